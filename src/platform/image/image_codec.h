@@ -1,0 +1,28 @@
+#pragma once
+// Reading and writing image files. Decoding accepts what stb_image reads (PNG, JPEG, BMP, GIF,
+// TGA, PSD, HDR, PIC, PNM) and always yields RGBA8 with the lower-left origin of Texture.
+// Failures return nullptr (or an empty buffer / false) and write one log line; hostile bytes
+// never crash.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "platform/image/texture.h"
+
+namespace pp {
+
+// Images larger than this on a side, or with more pixels in total, are refused before decoding
+// so that a forged header cannot make us allocate gigabytes.
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t{8192} * 8192;
+
+TexturePtr DecodeImage(std::span<const uint8_t> bytes);
+// The texture is named after the file's stem.
+TexturePtr DecodeImageFile(const std::filesystem::path& file);
+
+// PNG with 4 channels; the file's first row is the texture's top row. Empty on failure.
+std::vector<uint8_t> EncodePng(const Texture& texture);
+bool WritePng(const Texture& texture, const std::filesystem::path& file);
+
+}  // namespace pp
