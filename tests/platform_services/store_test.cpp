@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+
+#include "platform/store/memory_prefs_store.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/sqlite_prefs_store.h"
+#include "test_support.h"
+
+namespace pp {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogCapture;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// The int-or-text rules hold for every store, in memory and on disk.
+class PrefsRulesTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "memory") {
+      store_ = std::make_unique<MemoryPrefsStore>();
+    } else {
+      store_ = SqlitePrefsStore::Open(dir_ / "prefs.db");
+    }
+  }
+  TempDir dir_;
+  std::unique_ptr<IPrefsStore> store_;
+};
+
+TEST_P(PrefsRulesTest, AbsentKeysGiveTheCallersDefault) {
+  EXPECT_EQ(store_->GetInt("LevCount", 0), 0);
+  EXPECT_EQ(store_->GetInt("IndexAvatar", 1), 1);
+  EXPECT_EQ(store_->GetString("yourName", "NoName"), "NoName");
+  EXPECT_FALSE(store_->HasKey("LevCount"));
+  EXPECT_EQ(store_->KindOf("LevCount"), PrefKind::None);
+}
+
+TEST_P(PrefsRulesTest, ValuesRoundTripWithinTheRun) {
+  store_->SetInt("Coins", 250);
+  store_->SetInt("Min", INT_MIN);
+  store_->SetInt("Max", INT_MAX);
+  store_->SetString("yourName", "Zoë \"the\" knife");
+  store_->SetString("Empty", "");
+  EXPECT_EQ(store_->GetInt("Coins", 0), 250);
+  EXPECT_EQ(store_->GetInt("Min", 0), INT_MIN);
+  EXPECT_EQ(store_->GetInt("Max", 0), INT_MAX);
+  EXPECT_EQ(store_->GetString("yourName", "NoName"), "Zoë \"the\" knife");
+  EXPECT_EQ(store_->GetString("Empty", "NoName"), "");
+  EXPECT_TRUE(store_->HasKey("Empty"));
+  store_->SetInt("Coins", 50);
+  EXPECT_EQ(store_->GetInt("Coins", 0), 50);
+}
+
+TEST_P(PrefsRulesTest, KeysAreCaseSensitiveAndExact) {
+  store_->SetInt("KnifeSel", 3);
+  store_->SetInt("KnifeSel12", 1);
+  EXPECT_EQ(store_->GetInt("knifesel", -1), -1);
+  EXPECT_EQ(store_->GetInt("KnifeSel1", -1), -1);
+  EXPECT_EQ(store_->GetInt("KnifeSel", -1), 3);
+  EXPECT_EQ(store_->GetInt("KnifeSel12", -1), 1);
+}
+
+TEST_P(PrefsRulesTest, AKeyHoldsOneKindAndTheOtherKindReadsAsDefault) {
+  store_->SetInt("first", 1);
+  EXPECT_EQ(store_->GetString("first", "none"), "none");
+  EXPECT_EQ(store_->KindOf("first"), PrefKind::Int);
+  store_->SetString("first", "1");
+  EXPECT_EQ(store_->GetInt("first", -7), -7);
+  EXPECT_EQ(store_->GetString("first", "none"), "1");
+  EXPECT_EQ(store_->KindOf("first"), PrefKind::Text);
+}
+
+TEST_P(PrefsRulesTest, DeletedKeysReadAsAbsent) {
+  store_->SetInt("Coins", 9);
+  store_->DeleteKey("Coins");
+  store_->DeleteKey("NeverSet");
+  EXPECT_FALSE(store_->HasKey("Coins"));
+  EXPECT_EQ(store_->GetInt("Coins", 4), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsRulesTest, ::testing::Values("memory", "sqlite"));
+
+class SqlitePrefsStoreTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return dir_ / "data" / "prefs.db"; }
+  std::unique_ptr<SqlitePrefsStore> Open() { return SqlitePrefsStore::Open(file()); }
+
+  // Runs `body` in a child process that then dies by SIGKILL, without any clean-up.
+  void RunAndKill(const std::function<void(SqlitePrefsStore&)>& body) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = Open();
+      body(*store);
+      raise(SIGKILL);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  }
+
+  // The files beside the store whose name marks them as moved aside.
+  std::vector<fs::path> AsideFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(file().parent_path())) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
+          !name.ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  TempDir dir_;
+  LogCapture log_;
+};
+
+TEST_F(SqlitePrefsStoreTest, CreatesTheMissingFolderAndKeepsValuesAcrossReopen) {
+  {
+    auto store = Open();
+    EXPECT_TRUE(store->persistent());
+    store->SetInt("LevCount", 30);
+    store->SetString("yourName", "Ana");
+    store->SetInt("Gone", 1);
+    store->EndFrame();
+    store->DeleteKey("Gone");
+    store->Save();
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("LevCount", 0), 30);
+  EXPECT_EQ(store->GetString("yourName", "NoName"), "Ana");
+  EXPECT_FALSE(store->HasKey("Gone"));
+  EXPECT_EQ(log_.lines().size(), 0u);
+}
+
+TEST_F(SqlitePrefsStoreTest, WritesOfAFinishedFrameSurviveAKilledProcess) {
+  RunAndKill([](SqlitePrefsStore& store) {
+    store.SetInt("LevCount", 7);
+    store.SetString("yourName", "Kai");
+    store.SetInt("Coins", 10);
+    store.EndFrame();
+    store.SetInt("Coins", 20);  // the following frame never ends
+    store.EndFrame();
+    store.DeleteKey("yourName");
+  });
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("LevCount", 0), 7);
+  EXPECT_EQ(store->GetInt("Coins", 0), 20);
+  EXPECT_EQ(store->GetString("yourName", "NoName"), "Kai");
+}
+
+TEST_F(SqlitePrefsStoreTest, AWriteNeverEndedByAFrameIsTheOnlyLoss) {
+  RunAndKill([](SqlitePrefsStore& store) {
+    store.SetInt("first", 1);
+    store.EndFrame();
+    store.SetInt("Coins", 500);
+    store.SetInt("first", 2);
+  });
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("first", 0), 1);
+  EXPECT_FALSE(store->HasKey("Coins"));
+}
+
+TEST_F(SqlitePrefsStoreTest, ClosingCommitsWritesWithoutAnEndFrame) {
+  Open()->SetInt("KnifeSel", 4);
+  EXPECT_EQ(Open()->GetInt("KnifeSel", 0), 4);
+}
+
+// A damaged store, made by one of the functions below from a valid store file.
+struct Damage {
+  std::string name;
+  std::function<void(const fs::path&)> apply;
+};
+
+void Sql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+const Damage kDamages[] = {
+    {"GarbageBytes",
+     [](const fs::path& f) { WriteFile(f, std::string(3000, '\x5a') + "not a database"); }},
+    {"TruncatedDatabase", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+    {"HeaderOnly", [](const fs::path& f) { fs::resize_file(f, 40); }},
+    {"ForeignSchema",
+     [](const fs::path& f) {
+       fs::remove(f);
+       Sql(f, "CREATE TABLE scores(name TEXT, score INTEGER); PRAGMA user_version = 1;");
+     }},
+    {"UnknownSchemaVersion", [](const fs::path& f) { Sql(f, "PRAGMA user_version = 99;"); }},
+    {"TablesWithoutVersion",
+     [](const fs::path& f) {
+       fs::remove(f);
+       Sql(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);");
+     }},
+};
+
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.name;
+}
+
+class DamagedStoreTest : public SqlitePrefsStoreTest,
+                         public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideWithItsBytesAndTheStoreStartsFromDefaults) {
+  {
+    auto store = Open();
+    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+    store->SetInt("LevCount", 12);
+  }
+  GetParam().apply(file());
+  std::string damaged = ReadFile(file());
+
+  auto store = Open();
+  EXPECT_TRUE(store->persistent());
+  EXPECT_FALSE(store->HasKey("LevCount"));
+  EXPECT_EQ(store->GetInt("LevCount", 0), 0);
+  std::vector<fs::path> aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the file moved aside lost its bytes";
+  EXPECT_EQ(log_.Count("moved it to " + aside[0].string()), 1)
+      << testing::PrintToString(log_.lines());
+
+  store->SetInt("LevCount", 1);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("LevCount", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SqlitePrefsStoreTest, TheWalOfADamagedFileGoesAsideWithIt) {
+  fs::create_directories(file().parent_path());
+  WriteFile(file(), std::string(5000, 'Z'));
+  WriteFile(file().string() + "-wal", "stale wal");
+  auto store = Open();
+  EXPECT_TRUE(store->persistent());
+  ASSERT_EQ(AsideFiles().size(), 1u);
+  EXPECT_EQ(ReadFile(AsideFiles()[0].string() + "-wal"), "stale wal");
+}
+
+TEST_F(SqlitePrefsStoreTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
+  fs::create_directories(file().parent_path());
+  for (int i = 0; i < 2; ++i) {
+    WriteFile(file(), "garbage " + std::to_string(i) + std::string(600, '#'));
+    Open();
+  }
+  EXPECT_EQ(AsideFiles().size(), 2u);
+}
+
+TEST_F(SqlitePrefsStoreTest, AnUnusablePathKeepsValuesForTheRunOnly) {
+  struct Case {
+    std::string name;
+    fs::path file;
+  };
+  WriteFile(dir_ / "plainfile", "x");
+  fs::create_directories(dir_ / "folder.db");
+  const Case cases[] = {{"parent is a file", dir_ / "plainfile" / "prefs.db"},
+                        {"path is a folder", dir_ / "folder.db"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    auto store = SqlitePrefsStore::Open(c.file);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(log.Contains("kept for this run only")) << testing::PrintToString(log.lines());
+    store->SetInt("Coins", 3);
+    store->EndFrame();
+    EXPECT_EQ(store->GetInt("Coins", 0), 3);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
+  EXPECT_EQ(ReadFile(dir_ / "plainfile"), "x");
+}
+
+TEST(PlayerPrefsTest, ForwardsToTheInstalledStoreAndDropsWritesWithoutOne) {
+  LogCapture log;
+  PlayerPrefs::Install(nullptr);
+  PlayerPrefs::SetInt("Coins", 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("yourName", "NoName"), "NoName");
+  EXPECT_EQ(log.Count("SetInt(\"Coins\") dropped"), 1);
+
+  MemoryPrefsStore store;
+  PlayerPrefs::Install(&store);
+  PlayerPrefs::SetInt("Coins", 5);
+  PlayerPrefs::SetString("yourName", "Ana");
+  EXPECT_EQ(store.GetInt("Coins", 0), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("yourName", "NoName"), "Ana");
+  EXPECT_EQ(PlayerPrefs::KindOf("yourName"), PrefKind::Text);
+  PlayerPrefs::DeleteKey("Coins");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+  PlayerPrefs::Install(nullptr);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pp
