@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pp {
+
+// The folder of avatar pictures, one "<device id>.jpg" per player. Only ids that pass
+// IsValidDeviceId ever become file names, so no request can reach outside the folder.
+class AvatarFolder {
+ public:
+  static constexpr std::size_t kMaxPictureBytes = 1 << 20;
+
+  explicit AvatarFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // The picture of `idDevice`, or nothing for an invalid id or a missing file.
+  std::optional<std::string> Read(std::string_view idDevice) const;
+  // Copies a JPEG picture in as the avatar of `idDevice`, replacing any earlier one atomically.
+  // Throws std::runtime_error for an invalid id, a file that is not a decodable JPEG or one
+  // larger than kMaxPictureBytes.
+  void Import(std::string_view idDevice, const std::filesystem::path& picture) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace pp

@@ -1,0 +1,105 @@
+#include "server/score_protocol.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "server/input_rules.h"
+
+namespace pp {
+namespace {
+
+constexpr const char* kNull = "null";
+
+// A refused request; its message is the answer text.
+struct Refusal {
+  std::string message;
+};
+
+const std::string* Field(const FormFields& form, const char* name) {
+  const auto it = form.find(name);
+  return it == form.end() ? nullptr : &it->second;
+}
+
+const std::string& RequireField(const FormFields& form, const char* name) {
+  const std::string* value = Field(form, name);
+  if (!value) throw Refusal{std::string("missing field ") + name};
+  return *value;
+}
+
+int32_t RequireInt(const FormFields& form, const char* name) {
+  const auto value = ParseInt32(RequireField(form, name));
+  if (!value) throw Refusal{std::string("field ") + name + " is not a 32-bit integer"};
+  return *value;
+}
+
+std::optional<int32_t> OptionalInt(const FormFields& form, const char* name) {
+  if (!Field(form, name)) return std::nullopt;
+  return RequireInt(form, name);
+}
+
+std::string RequireDeviceId(const FormFields& form) {
+  const std::string& id = RequireField(form, "idDevice");
+  if (!IsValidDeviceId(id)) {
+    throw Refusal{"field idDevice must be 1 to " + std::to_string(kMaxDeviceIdLength) +
+                  " characters of A-Z a-z 0-9 _ -"};
+  }
+  return id;
+}
+
+template <typename Handler>
+ProtocolAnswer Answer(Handler&& handler) {
+  try {
+    return {200, handler()};
+  } catch (const Refusal& refusal) {
+    return {400, "Error: " + refusal.message};
+  } catch (const StoreError& error) {
+    std::fprintf(stderr, "storage error: %s\n", error.what());
+    return {503, "Error: storage unavailable"};
+  }
+}
+
+}  // namespace
+
+ProtocolAnswer ScoreProtocol::PostScore(const FormFields& form) {
+  return Answer([&] {
+    ScoreEntry entry;
+    entry.idDevice = RequireDeviceId(form);
+    entry.name = SanitizeName(RequireField(form, "name"));
+    entry.score = RequireInt(form, "score");
+    entry.weapon = RequireInt(form, "weapon");
+    entry.indexAvatar = RequireInt(form, "indexAvatar");
+    if (entry.score < 0) throw Refusal{"field score must not be negative"};
+    store_.Post({&entry, 1});
+    return std::string("Done");
+  });
+}
+
+ProtocolAnswer ScoreProtocol::GetScore(const FormFields& form) {
+  return Answer([&] {
+    const int32_t limit = std::min(RequireInt(form, "limit"), kMaxListRows);
+    const ScoreRange range{OptionalInt(form, "minScore"), OptionalInt(form, "maxScore")};
+    if (limit <= 0) return std::string(kNull);
+    const auto entries = store_.List(range, limit);
+    if (entries.empty()) return std::string(kNull);
+    std::string body;
+    int position = 0;
+    for (const ScoreEntry& e : entries) {
+      body += std::to_string(++position) + ';' + e.name + ';' + std::to_string(e.score) + ';' +
+              std::to_string(e.weapon) + ';' + std::to_string(e.indexAvatar) + ';' + e.idDevice +
+              '\n';
+    }
+    return body;
+  });
+}
+
+ProtocolAnswer ScoreProtocol::GetMyScore(const FormFields& form) {
+  return Answer([&] {
+    const auto found = store_.Find(RequireDeviceId(form));
+    if (!found) return std::string(kNull);
+    const ScoreEntry& e = found->entry;
+    return e.idDevice + ';' + e.name + ';' + std::to_string(e.score) + ';' +
+           std::to_string(found->rank) + ';' + std::to_string(e.indexAvatar) + '\n';
+  });
+}
+
+}  // namespace pp

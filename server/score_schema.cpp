@@ -1,0 +1,75 @@
+#include "server/score_schema.h"
+
+#include <array>
+#include <vector>
+
+#include "server/score_store.h"
+
+namespace pp {
+namespace {
+
+// entries: one row per device. `reached` (microseconds since the epoch) is when the entry first
+// posted its current score; it orders ties.
+// score_counts: how many entries hold each score, kept in the same transaction as the entries,
+// so a rank sums a few rows (one per distinct score above) instead of counting entries.
+struct Migration {
+  std::vector<const char*> sqlite;
+  std::vector<const char*> postgres;
+};
+
+const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
+    {{
+         "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+         " score INTEGER NOT NULL, weapon INTEGER NOT NULL, avatar INTEGER NOT NULL,"
+         " reached INTEGER NOT NULL) WITHOUT ROWID",
+         "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
+         "CREATE TABLE score_counts (score INTEGER PRIMARY KEY, n INTEGER NOT NULL)",
+     },
+     {
+         "CREATE TABLE entries (device_id TEXT COLLATE \"C\" PRIMARY KEY, name TEXT NOT NULL,"
+         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
+         " reached BIGINT NOT NULL)",
+         "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
+         "CREATE TABLE score_counts (score BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
+     }},
+}};
+
+int64_t CurrentVersion(SqlSession& session) {
+  const auto rows = session.Run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
+  return rows.empty() ? 0 : std::get<int64_t>(rows[0][0]);
+}
+
+}  // namespace
+
+void MigrateScoreSchema(SqlSession& session) {
+  session.BeginWrite();
+  try {
+    if (session.Dialect() == SqlDialect::kPostgres) {
+      // Serialises concurrent first starts; DDL alone would race on the catalog.
+      session.Run("SELECT pg_advisory_xact_lock(7342001)", {});
+    }
+    session.Run("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)", {});
+    const int64_t version = CurrentVersion(session);
+    if (version > kScoreSchemaVersion) {
+      throw StoreError("database schema version " + std::to_string(version) +
+                       " is newer than this server's " + std::to_string(kScoreSchemaVersion));
+    }
+    for (int64_t v = version; v < kScoreSchemaVersion; ++v) {
+      const Migration& step = kMigrations[v];
+      const auto& statements =
+          session.Dialect() == SqlDialect::kSqlite ? step.sqlite : step.postgres;
+      for (const char* sql : statements) session.Run(sql, {});
+    }
+    if (version != kScoreSchemaVersion) {
+      session.Run("DELETE FROM schema_version", {});
+      const SqlValue newVersion = kScoreSchemaVersion;
+      session.Run("INSERT INTO schema_version (version) VALUES ($1)", {&newVersion, 1});
+    }
+    session.Commit();
+  } catch (...) {
+    session.Rollback();
+    throw;
+  }
+}
+
+}  // namespace pp

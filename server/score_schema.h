@@ -1,0 +1,15 @@
+#pragma once
+
+#include "server/sql_session.h"
+
+namespace pp {
+
+// The schema version this server writes. Databases at a lower version are migrated on start.
+inline constexpr int64_t kScoreSchemaVersion = 1;
+
+// Creates the schema or migrates it to kScoreSchemaVersion, in one write transaction that
+// concurrent starts of other servers wait for. Throws StoreError for a database written by a
+// newer server.
+void MigrateScoreSchema(SqlSession& session);
+
+}  // namespace pp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "server/sql_session.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pp {
+
+// How hard a SQLite commit waits for the disk. In WAL mode, kNormal keeps every committed
+// transaction through a crash of the process; kFull also through a power loss or OS crash.
+enum class SqliteSync { kNormal, kFull };
+
+// A SQLite connection in WAL mode with a cache of prepared statements. Write transactions of all
+// sessions sharing `writeLock` are serialised in-process (cheaper than SQLite's busy retries);
+// other processes are waited for through the busy timeout.
+class SqliteSession : public SqlSession {
+ public:
+  SqliteSession(const std::string& path, SqliteSync sync, std::shared_ptr<std::mutex> writeLock);
+  ~SqliteSession() override;
+  SqliteSession(const SqliteSession&) = delete;
+  SqliteSession& operator=(const SqliteSession&) = delete;
+
+  SqlDialect Dialect() const override { return SqlDialect::kSqlite; }
+  std::vector<SqlRow> Run(std::string_view sql, std::span<const SqlValue> params) override;
+  void BeginWrite() override;
+  void Commit() override;
+  void Rollback() override;
+  bool Broken() const override { return false; }
+
+ private:
+  sqlite3_stmt* Prepare(std::string_view sql);
+  void Execute(const char* sql);
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  sqlite3* db_ = nullptr;
+  std::shared_ptr<std::mutex> writeLock_;
+  std::unique_lock<std::mutex> writing_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace pp

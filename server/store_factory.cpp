@@ -1,0 +1,31 @@
+#include "server/store_factory.h"
+
+#include <filesystem>
+
+#include "server/pg_session.h"
+#include "server/sql_score_store.h"
+
+namespace pp {
+
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::string& dataDir,
+                                           SqliteSync sync) {
+  if (db.starts_with("postgresql://") || db.starts_with("postgres://")) {
+    return std::make_unique<SqlScoreStore>([db] { return std::make_unique<PgSession>(db); });
+  }
+  std::string path;
+  if (db == "sqlite") {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) throw StoreError("cannot create data folder " + dataDir + ": " + error.message());
+    path = (std::filesystem::path(dataDir) / "scores.db").string();
+  } else if (db.starts_with("sqlite:")) {
+    path = db.substr(7);
+  } else {
+    throw StoreError("unknown database \"" + db + "\" (use sqlite, sqlite:PATH or postgresql://)");
+  }
+  auto writeLock = std::make_shared<std::mutex>();
+  return std::make_unique<SqlScoreStore>(
+      [path, sync, writeLock] { return std::make_unique<SqliteSession>(path, sync, writeLock); });
+}
+
+}  // namespace pp
