@@ -23,7 +23,16 @@ void CopyFlipped(const uint8_t* src, uint8_t* dst, size_t rowBytes, int rows) {
   }
 }
 
-TexturePtr Decode(std::span<const uint8_t> bytes, const std::string& what) {
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const auto* p = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
+
+TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string_view source) {
+  const std::string what(source);
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
     Log("image: cannot decode " + what + ": " + std::to_string(bytes.size()) + " bytes");
     return nullptr;
@@ -51,18 +60,6 @@ TexturePtr Decode(std::span<const uint8_t> bytes, const std::string& what) {
   return texture;
 }
 
-void AppendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  const auto* p = static_cast<const uint8_t*>(data);
-  out->insert(out->end(), p, p + size);
-}
-
-}  // namespace
-
-TexturePtr DecodeImage(std::span<const uint8_t> bytes) {
-  return Decode(bytes, "image data");
-}
-
 TexturePtr DecodeImageFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -71,7 +68,7 @@ TexturePtr DecodeImageFile(const std::filesystem::path& file) {
   }
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
-  TexturePtr texture = Decode(bytes, file.string());
+  TexturePtr texture = DecodeImage(bytes, file.string());
   if (texture) texture->name = file.stem().string();
   return texture;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/image/texture.h"
@@ -17,7 +18,8 @@ namespace pp {
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t{8192} * 8192;
 
-TexturePtr DecodeImage(std::span<const uint8_t> bytes);
+// `source` names the bytes' origin in the log line.
+TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string_view source = "image data");
 // The texture is named after the file's stem.
 TexturePtr DecodeImageFile(const std::filesystem::path& file);
 
