@@ -2,6 +2,7 @@
 // server (the leaderboard's five requests waiting for their answers).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,9 +15,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Times every Poll and reports the slowest one beside Google Benchmark's mean.
+void MeasurePolls(benchmark::State& state, pp::HttpClient& client) {
+  std::chrono::nanoseconds worst{0};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    client.Poll();
+    worst = std::max(worst, std::chrono::steady_clock::now() - start);
+  }
+  state.counters["worst_us"] = std::chrono::duration<double, std::micro>(worst).count();
+}
+
 void BM_PollIdle(benchmark::State& state) {
   pp::HttpClient client;
-  for (auto _ : state) client.Poll();
+  MeasurePolls(state, client);
 }
 BENCHMARK(BM_PollIdle);
 
@@ -35,7 +47,7 @@ void BM_PollFiveInFlight(benchmark::State& state) {
     client.Poll();
     std::this_thread::sleep_for(1ms);
   }
-  for (auto _ : state) client.Poll();
+  MeasurePolls(state, client);
   state.counters["in_flight"] = static_cast<double>(client.inFlight());
   server.gates().Open("done");
   while (client.inFlight() > 0) {
