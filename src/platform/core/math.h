@@ -52,7 +52,9 @@ struct RectI {
 
 struct RectF {
   float x = 0, y = 0, w = 0, h = 0;
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+  }
   constexpr bool Overlaps(const RectF& o) const {
     return x <= o.x + o.w && o.x <= x + w && y <= o.y + o.h && o.y <= y + h;
   }

@@ -1,0 +1,150 @@
+#pragma once
+// Builds a TypeInfo from one Describe function per component class.
+#include <tuple>
+#include <utility>
+
+#include "platform/core/field_traits.h"
+
+namespace pp {
+
+namespace detail {
+
+template <class A>
+std::decay_t<A> ArgFromJson(const Json& args, size_t i, const LoadContext& ctx) {
+  std::decay_t<A> v{};
+  if (!args.is_array() || i >= args.size())
+    throw FieldError("missing argument " + std::to_string(i + 1));
+  FieldTraits<std::decay_t<A>>::FromJson(args[i], v, ctx);
+  return v;
+}
+
+template <class R, class... A, class F, size_t... I>
+Json CallWithJson(F& f, const Json& args, const LoadContext& ctx, std::index_sequence<I...>) {
+  if constexpr (std::is_void_v<R>) {
+    f(ArgFromJson<A>(args, I, ctx)...);
+    return nullptr;
+  } else {
+    return FieldTraits<std::decay_t<R>>::ToJson(f(ArgFromJson<A>(args, I, ctx)...));
+  }
+}
+
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M, class C>
+  ClassBuilder& Field(const char* name, M C::*member) {
+    using Tr = FieldTraits<M>;
+    FieldInfo f;
+    f.name = name;
+    f.get = [member](const Component& c) { return Tr::ToJson(static_cast<const T&>(c).*member); };
+    f.set = [member](Component& c, const Json& j, const LoadContext& ctx) {
+      Tr::FromJson(j, static_cast<T&>(c).*member, ctx);
+    };
+    if constexpr (Tr::kHasRefs)
+      f.remap = [member](Component& c, const RemapContext& ctx) {
+        Tr::Remap(static_cast<T&>(c).*member, ctx);
+      };
+    if constexpr (requires(const M& m) { Tr::Target(m); })
+      f.target = [member](const Component& c) {
+        return Tr::Target(static_cast<const T&>(c).*member);
+      };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  ClassBuilder& Op(const char* name, R (C::*fn)(A...)) {
+    info_.ops.push_back(
+        {name, sizeof...(A), [fn](Component& c, const Json& args, const LoadContext& ctx) {
+           auto call = [&](auto&&... a) -> R {
+             return (static_cast<T&>(c).*fn)(std::forward<decltype(a)>(a)...);
+           };
+           return detail::CallWithJson<R, A...>(call, args, ctx, std::index_sequence_for<A...>{});
+         }});
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  ClassBuilder& Op(const char* name, R (C::*fn)(A...) const) {
+    info_.ops.push_back(
+        {name, sizeof...(A), [fn](Component& c, const Json& args, const LoadContext& ctx) {
+           auto call = [&](auto&&... a) -> R {
+             return (static_cast<const T&>(c).*fn)(std::forward<decltype(a)>(a)...);
+           };
+           return detail::CallWithJson<R, A...>(call, args, ctx, std::index_sequence_for<A...>{});
+         }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+// For classes with class-wide state only.
+class StaticBuilder {
+ public:
+  explicit StaticBuilder(StaticTypeInfo& info) : info_(info) {}
+
+  template <class M>
+  StaticBuilder& Field(const char* name, M* variable) {
+    using Tr = FieldTraits<M>;
+    info_.fields.push_back(
+        {name, [variable] { return Tr::ToJson(*variable); },
+         [variable](const Json& j, const LoadContext& ctx) { Tr::FromJson(j, *variable, ctx); }});
+    return *this;
+  }
+
+  template <class R, class... A>
+  StaticBuilder& Op(const char* name, R (*fn)(A...)) {
+    info_.ops.push_back({name, sizeof...(A), [fn](const Json& args, const LoadContext& ctx) {
+                           return detail::CallWithJson<R, A...>(fn, args, ctx,
+                                                                std::index_sequence_for<A...>{});
+                         }});
+    return *this;
+  }
+
+ private:
+  StaticTypeInfo& info_;
+};
+
+template <class T>
+const TypeInfo& BuildTypeInfo(const char* name) {
+  static TypeInfo info = [name] {
+    TypeInfo t;
+    t.name = name;
+    t.create = [] { return std::make_unique<T>(); };
+    t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    ClassBuilder<T> b(t);
+    T::Describe(b);
+    return t;
+  }();
+  static bool added = (TypeRegistry::Add(&info), true);
+  (void)added;
+  return info;
+}
+
+}  // namespace pp
+
+// Inside a component class: its run-time type, its copy for templates.
+#define PP_COMPONENT(T)                                              \
+ public:                                                             \
+  static const ::pp::TypeInfo& StaticType();                         \
+  const ::pp::TypeInfo& type() const override {                      \
+    return StaticType();                                             \
+  }                                                                  \
+  std::unique_ptr<::pp::Component> CloneComponent() const override { \
+    return std::make_unique<T>(*this);                               \
+  }                                                                  \
+  static void Describe(::pp::ClassBuilder<T>& c);                    \
+                                                                     \
+ private:
+
+// In the component's source file, next to its Describe.
+#define PP_DEFINE_COMPONENT(T)            \
+  const ::pp::TypeInfo& T::StaticType() { \
+    return ::pp::BuildTypeInfo<T>(#T);    \
+  }

@@ -1,0 +1,76 @@
+#pragma once
+// Base of every behaviour attached to a game object, with the life cycle the engine drives:
+// Awake (created) -> OnEnable -> Start (before its first frame) -> Update every frame ->
+// OnDisable -> OnDestroy; trigger contacts and application pause in between.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace pp {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+class Collider2D;
+class World;
+template <class T>
+class ClassBuilder;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  virtual const TypeInfo& type() const = 0;
+  virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  World* world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Engine-called entry points.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Named delayed calls of this component's own operations.
+  void Invoke(std::string_view op, float delay);
+  void InvokeRepeating(std::string_view op, float delay, float every);
+  void CancelInvoke(std::string_view op = {});
+  bool IsInvoking(std::string_view op = {}) const;
+
+  // Runs the routine at once up to its first wait; it then belongs to this component.
+  void StartCoroutine(Routine routine);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  // Copies made for templates keep the enabled flag only; identity and state are new.
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool pendingRemoval_ = false;
+};
+
+}  // namespace pp

@@ -1,0 +1,47 @@
+#pragma once
+// Input of the current frame, set by the app before the frame runs.
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace pp {
+
+class GameObject;
+
+struct InputFrame {
+  bool pointerDown = false;  // primary pointer went down this frame
+  bool pointerHeld = false;
+  Vec2 pointerWorld;      // where, in world units
+  bool backDown = false;  // device back key (Escape on desktop) went down this frame
+  std::string text;       // text typed this frame
+  int backspaces = 0;
+  bool submit = false;  // return key
+};
+
+enum class KeyCode { Escape };
+
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button) { return button == 0 && frame_.pointerDown; }
+  static bool GetMouseButton(int button) { return button == 0 && frame_.pointerHeld; }
+  static bool GetKeyDown(KeyCode k) { return k == KeyCode::Escape && frame_.backDown; }
+  static Vec2 pointerWorld() { return frame_.pointerWorld; }
+  static const InputFrame& frame() { return frame_; }
+  static void SetFrame(InputFrame f) { frame_ = std::move(f); }
+
+ private:
+  static InputFrame frame_;
+};
+
+// The UI's selected control. A tap on a control selects it; a tap on empty space clears it.
+class EventSystem {
+ public:
+  static GameObject* currentSelectedGameObject() { return selected_.get(); }
+  static void SetSelectedGameObject(GameObject* o) { selected_ = o; }
+
+ private:
+  static Ref<GameObject> selected_;
+};
+
+}  // namespace pp

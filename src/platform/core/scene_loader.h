@@ -1,0 +1,62 @@
+#pragma once
+// Builds scenes and templates from content files under assets/.
+//
+// A file holds {"objects": [OBJECT...], "settings": {...}}; a template file holds one OBJECT.
+// OBJECT: {"name", "id", "tag", "layer", "active", "position": [x, y, z], "rotation": z or
+// [x, y, z], "scale": s or [x, y, z], "components": [{"type": "Name", "enabled": b, FIELD:
+// VALUE...}], "children": [OBJECT...]}, or {"template": "name", ...} to start from a template's
+// copy (name, id, placement and "active" may then be given; "override": {"Type": {FIELD:
+// VALUE}} changes fields of its top object). In field values "#id" names an object of the same
+// file and "$name" a template.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/type_info.h"
+
+namespace pp {
+
+class World;
+class GameObject;
+class Component;
+
+class SceneLoader {
+ public:
+  SceneLoader(World& world, std::filesystem::path assetsDir, AssetDatabase* assets);
+
+  // Builds every object of the file, binds the field values, then lets the scene run: all its
+  // objects are created before any of them starts. False (and `error`) on bad content.
+  bool LoadScene(std::string_view file, std::string* error);
+  bool LoadSceneJson(const Json& scene, std::string_view label, std::string* error);
+  // A template object by name (assets/templates/<name>.json), built once, never running.
+  GameObject* Template(std::string_view name, std::string* error);
+
+  const Json& settings() const { return settings_; }
+
+ private:
+  struct Scope {
+    std::string label;
+    std::unordered_map<std::string, GameObject*> ids;
+  };
+  struct PendingFields {
+    Component* component;
+    const Json* values;
+    std::string where;
+  };
+  GameObject* Build(const Json& spec, GameObject* parent, Scope& scope,
+                    std::vector<PendingFields>& pending, const std::string& where);
+  void BindAll(Scope& scope, std::vector<PendingFields>& pending);
+  LoadContext ContextFor(Scope& scope);
+
+  World& world_;
+  std::filesystem::path assetsDir_;
+  AssetDatabase* assets_;
+  std::unordered_map<std::string, GameObject*> templates_;
+  std::vector<std::string> loadingTemplates_;
+  std::vector<Json> documents_;  // parsed files stay alive while their fields are bound
+  Json settings_ = Json::object();
+};
+
+}  // namespace pp

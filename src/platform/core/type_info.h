@@ -1,0 +1,100 @@
+#pragma once
+// Run-time description of component classes: their scene-set fields and public operations by
+// name. Each class declares them once (a static Describe); that one declaration serves the
+// scene loader, template copies, button and animation-event bindings, named delayed calls and
+// the headless driver.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pp {
+
+using Json = nlohmann::json;
+
+class Object;
+class Component;
+class GameObject;
+class AssetDatabase;
+
+// Raised by field conversions on a value that does not fit the field.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What a field value may refer to while it is read from content.
+struct LoadContext {
+  // "#id" names an object of the file being loaded; "$name" a template.
+  std::function<GameObject*(std::string_view)> resolveObject;
+  AssetDatabase* assets = nullptr;
+};
+
+// Original -> copy, for every object and component of a copied subtree.
+struct RemapContext {
+  const std::unordered_map<const Object*, Object*>* map = nullptr;
+  Object* Find(const Object* o) const {
+    auto it = map->find(o);
+    return it == map->end() ? nullptr : it->second;
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<Json(const Component&)> get;
+  std::function<void(Component&, const Json&, const LoadContext&)> set;
+  // Re-points references into a copied subtree; empty when the field holds none.
+  std::function<void(Component&, const RemapContext&)> remap;
+  // The object a reference field points to (nullptr when empty); empty for other fields.
+  std::function<Object*(const Component&)> target;
+};
+
+struct OpInfo {
+  std::string name;
+  size_t arity = 0;
+  std::function<Json(Component&, const Json& args, const LoadContext&)> call;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<bool(const Component&)> isInstance;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const OpInfo* FindOp(std::string_view n) const;
+};
+
+class TypeRegistry {
+ public:
+  static void Add(TypeInfo* t);
+  static const TypeInfo* Find(std::string_view name);
+  static const std::vector<TypeInfo*>& All();
+};
+
+// Class-wide state exposed by name (shared state classes that have no instances).
+struct StaticFieldInfo {
+  std::string name;
+  std::function<Json()> get;
+  std::function<void(const Json&, const LoadContext&)> set;
+};
+struct StaticOpInfo {
+  std::string name;
+  size_t arity = 0;
+  std::function<Json(const Json& args, const LoadContext&)> call;
+};
+struct StaticTypeInfo {
+  std::string name;
+  std::vector<StaticFieldInfo> fields;
+  std::vector<StaticOpInfo> ops;
+  const StaticFieldInfo* FindField(std::string_view n) const;
+  const StaticOpInfo* FindOp(std::string_view n) const;
+  static void Add(StaticTypeInfo* t);
+  static const StaticTypeInfo* Find(std::string_view name);
+};
+
+}  // namespace pp

@@ -1,0 +1,295 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/type_info.h"
+#include "platform/time/time.h"
+
+namespace pp {
+
+World* World::current_ = nullptr;
+
+World::World() {
+  current_ = this;
+  auto root = std::make_unique<GameObject>(*this, "[templates]");
+  root->activeSelf_ = false;
+  templateRoot_ = root.get();
+  objects_.push_back(std::move(root));
+}
+
+World::~World() {
+  // Routines first: their frames may refer to components.
+  for (auto& o : objects_)
+    for (auto& c : o->components_) scheduler_.StopRoutines(c.get());
+  systems_.clear();
+  for (auto& o : objects_) o->transform_.children_.clear();
+  objects_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  if (parent) {
+    raw->transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&raw->transform_);
+  }
+  return raw;
+}
+
+void World::Activate(GameObject* root) {
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->inWorld_ = true;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->gameObject());
+  }
+  root->RefreshActive();
+}
+
+void World::OnBecameActive(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+      if (!o.activeInHierarchy_) return;  // Awake deactivated its own object
+    }
+    if (c.enabled_) EnableComponent(c);
+  }
+}
+
+void World::OnBecameInactive(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) DisableComponent(*o.components_[i]);
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.enableCalled_ || c.pendingRemoval_) return;
+  c.enableCalled_ = true;
+  c.OnEnable();
+  if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  scheduler_.StopRoutines(&c);
+  c.OnDisable();
+}
+
+bool World::IsTemplate(const GameObject& o) const {
+  for (const Transform* t = &o.transform_; t; t = t->parent_)
+    if (t->owner_ == templateRoot_) return true;
+  return false;
+}
+
+GameObject* World::CloneTree(const GameObject& src,
+                             std::unordered_map<const Object*, Object*>& map) {
+  GameObject* dst = CreateObject(src.name);
+  dst->tag = src.tag;
+  dst->sceneId = src.sceneId;
+  dst->layer_ = src.layer_;
+  dst->activeSelf_ = src.activeSelf_;
+  dst->transform_.localPosition = src.transform_.localPosition;
+  dst->transform_.localEulerAngles = src.transform_.localEulerAngles;
+  dst->transform_.localScale = src.transform_.localScale;
+  map[&src] = dst;
+  for (auto& c : src.components_) {
+    if (c->pendingRemoval_) continue;
+    std::unique_ptr<Component> copy = c->CloneComponent();
+    copy->owner_ = dst;
+    map[c.get()] = copy.get();
+    dst->components_.push_back(std::move(copy));
+  }
+  for (Transform* child : src.transform_.children_) {
+    GameObject* cc = CloneTree(*child->gameObject(), map);
+    cc->transform_.parent_ = &dst->transform_;
+    dst->transform_.children_.push_back(&cc->transform_);
+  }
+  return dst;
+}
+
+GameObject* World::CloneDetached(const GameObject& original, GameObject* parent) {
+  std::unordered_map<const Object*, Object*> map;
+  Vec3 worldPos = original.transform_.position();
+  Vec3 worldRot = original.transform_.eulerAngles();
+  GameObject* copy = CloneTree(original, map);
+  RemapContext ctx{&map};
+  for (auto& [from, to] : map) {
+    auto* comp = dynamic_cast<Component*>(to);
+    if (!comp) continue;
+    for (const FieldInfo& f : comp->type().fields)
+      if (f.remap) f.remap(*comp, ctx);
+  }
+  if (parent) {
+    copy->transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&copy->transform_);
+  } else {
+    copy->transform_.localPosition = worldPos;
+    copy->transform_.localEulerAngles = worldRot;
+  }
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  GameObject* copy = CloneDetached(original, parent);
+  Activate(copy);
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles,
+                               GameObject* parent) {
+  GameObject* copy = Instantiate(original, parent);
+  copy->transform_.SetPosition(position);
+  copy->transform_.SetEulerAngles(eulerAngles);
+  return copy;
+}
+
+void World::Destroy(Object* target, float delay) {
+  if (!target) return;
+  if (delay > 0) {
+    scheduler_.DestroyLater(target, Time::timeAsDouble() + delay);
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (go == templateRoot_ || go->destroyed_) return;
+    destroyQueue_.push_back(go);
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    if (!c->pendingRemoval_) componentRemovals_.push_back(c);
+    c->pendingRemoval_ = true;
+  }
+}
+
+void World::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c || c->started_ || !c->enableCalled_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunUpdates() {
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    for (size_t j = 0; j < o->components_.size(); ++j) {
+      if (!o->activeInHierarchy_) break;
+      Component& c = *o->components_[j];
+      if (c.started_ && c.enableCalled_ && !c.pendingRemoval_) c.Update();
+    }
+  }
+}
+
+void World::DestroySubtreeNow(GameObject& o) {
+  for (Transform* child : o.transform_.children_) DestroySubtreeNow(*child->gameObject());
+  for (auto& c : o.components_) {
+    DisableComponent(*c);
+    scheduler_.CancelInvoke(c.get());
+    if (c->awoken_) c->OnDestroy();
+    scheduler_.StopRoutines(c.get());
+  }
+  o.destroyed_ = true;
+  o.activeInHierarchy_ = false;
+}
+
+void World::Sweep() {
+  while (!componentRemovals_.empty() || !destroyQueue_.empty()) {
+    std::vector<Ref<Component>> removals;
+    removals.swap(componentRemovals_);
+    for (auto& r : removals) {
+      Component* c = r.get();
+      if (!c) continue;
+      DisableComponent(*c);
+      scheduler_.CancelInvoke(c);
+      if (c->awoken_) c->OnDestroy();
+      scheduler_.StopRoutines(c);
+      auto& list = c->owner_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                 list.end());
+    }
+    std::vector<Ref<GameObject>> queue;
+    queue.swap(destroyQueue_);
+    bool any = false;
+    for (auto& r : queue) {
+      GameObject* o = r.get();
+      if (!o || o->destroyed_) continue;
+      DestroySubtreeNow(*o);
+      o->transform_.DetachFromParent();
+      any = true;
+    }
+    if (any)
+      objects_.erase(
+          std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }),
+          objects_.end());
+  }
+}
+
+void World::Step(float dt) {
+  current_ = this;
+  Time::BeginFrame(dt);
+  RunStarts();
+  fixedAccumulator_ += dt;
+  while (fixedAccumulator_ >= Time::kFixedDelta - 1e-6) {
+    fixedAccumulator_ -= Time::kFixedDelta;
+    for (auto& s : systems_) s->FixedStep(Time::kFixedDelta);
+  }
+  for (auto& s : systems_) s->ProcessInput();
+  RunUpdates();
+  scheduler_.RunDueCalls(Time::timeAsDouble());
+  scheduler_.ResumeRoutines(Time::timeAsDouble());
+  for (auto& s : systems_) s->Animate(dt);
+  for (auto& s : systems_) s->Render();
+  scheduler_.ResumeEndOfFrameRoutines();
+  Sweep();
+  for (auto& s : systems_) s->EndFrame();
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindBySceneId(std::string_view id) const {
+  for (auto& o : objects_)
+    if (!o->destroyed_ && o->sceneId == id && !IsTemplate(*o)) return o.get();
+  return nullptr;
+}
+
+Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {
+  for (auto& o : objects_) {
+    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+    if (includeInactive && IsTemplate(*o)) continue;
+    if (Component* c = o->GetComponent(type)) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> World::FindAll(const TypeInfo& type, bool includeInactive) const {
+  std::vector<Component*> out;
+  for (auto& o : objects_) {
+    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+    if (includeInactive && IsTemplate(*o)) continue;
+    for (auto& c : o->components_)
+      if (type.isInstance(*c) && !c->pendingRemoval_) out.push_back(c.get());
+  }
+  return out;
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o->activeInHierarchy_) continue;
+    for (size_t j = 0; j < o->components_.size(); ++j)
+      if (o->components_[j]->enableCalled_) o->components_[j]->OnApplicationPause(paused);
+  }
+}
+
+}  // namespace pp

@@ -1,0 +1,103 @@
+#pragma once
+// The scene: owns every game object, runs the life cycle and the frame loop.
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scheduler.h"
+
+namespace pp {
+
+class TypeInfo;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world game code talks to; there is one at a time.
+  static World* current() { return current_; }
+
+  // Builds an object that does not take part in the life cycle until Activate.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Lets a built subtree take part: the active part is created (Awake) and enabled at once and
+  // starts before its next frame.
+  void Activate(GameObject* root);
+
+  // A copy that does not take part in the life cycle until Activate (see Instantiate).
+  GameObject* CloneDetached(const GameObject& original, GameObject* parent);
+  // Copies an object with its subtree and components. With a parent the copy keeps the
+  // original's local placement under it; otherwise it lands at the scene root where the
+  // original is in the world.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles,
+                          GameObject* parent = nullptr);
+
+  // Takes effect at the end of the frame (after `delay` seconds when positive).
+  void Destroy(Object* target, float delay = 0);
+
+  // One frame: starts, fixed steps, input, updates, delayed calls and routines, animation,
+  // drawing, end-of-frame routines, the sweep of destroyed objects.
+  void Step(float dt);
+
+  // Queries. "First" is creation order.
+  GameObject* Find(std::string_view name) const;  // an active object by name
+  GameObject* FindBySceneId(std::string_view id) const;
+  Component* FindFirst(const TypeInfo& type, bool includeInactive = false) const;
+  std::vector<Component*> FindAll(const TypeInfo& type, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (includeInactive && IsTemplate(*o)) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  bool IsTemplate(const GameObject& o) const;
+
+  // Inactive holder of template objects: they never run.
+  GameObject* templateRoot() const { return templateRoot_; }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  void AddSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }
+  template <class S>
+  S* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  void BroadcastApplicationPause(bool paused);
+
+  // Life cycle, used by GameObject and Component.
+  void OnBecameActive(GameObject& o);
+  void OnBecameInactive(GameObject& o);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void Sweep();
+  void DestroySubtreeNow(GameObject& o);
+  GameObject* CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map);
+
+  static World* current_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  GameObject* templateRoot_ = nullptr;
+  Scheduler scheduler_{*this};
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentRemovals_;
+  double fixedAccumulator_ = 0;
+};
+
+}  // namespace pp

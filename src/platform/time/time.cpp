@@ -1,0 +1,25 @@
+#include "platform/time/time.h"
+
+namespace pp {
+
+float Time::delta_ = 0;
+float Time::smoothDelta_ = 0;
+double Time::time_ = 0;
+double Time::levelLoad_ = 0;
+long Time::frames_ = 0;
+int Application::targetFrameRate = -1;
+
+void Time::BeginFrame(float dt) {
+  if (frames_ > 0) time_ += dt;
+  delta_ = dt;
+  smoothDelta_ = frames_ == 0 ? dt : smoothDelta_ + (dt - smoothDelta_) * 0.2f;
+  ++frames_;
+}
+
+void Time::Reset() {
+  delta_ = smoothDelta_ = 0;
+  time_ = levelLoad_ = 0;
+  frames_ = 0;
+}
+
+}  // namespace pp
