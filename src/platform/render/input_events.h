@@ -1,0 +1,42 @@
+#pragma once
+// What the window reported in one frame. Positions are output pixels (y down), the space of
+// IRenderer::ScreenToWorld.
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace pp {
+
+struct InputEvents {
+  // Held across frames.
+  Vec2 pointerPosition;
+  bool pointerHeld = false;
+
+  // This frame only.
+  bool pointerDown = false;  // left mouse button or the primary finger
+  Vec2 pointerDownPosition;
+  bool pointerUp = false;
+  bool backDown = false;  // Escape or the device's back key
+  std::string text;       // UTF-8 typed while text input is on
+  int backspaces = 0;
+  int returns = 0;
+  bool quit = false;
+  bool focusLost = false;
+  bool focusGained = false;
+  bool minimized = false;  // the window minimised or the app sent to the background
+  bool restored = false;
+
+  // Clears the fields of this frame; keeps the text's capacity.
+  void BeginFrame() {
+    const Vec2 position = pointerPosition;
+    const bool held = pointerHeld;
+    std::string typed = std::move(text);
+    typed.clear();
+    *this = InputEvents{};
+    pointerPosition = position;
+    pointerHeld = held;
+    text = std::move(typed);
+  }
+};
+
+}  // namespace pp

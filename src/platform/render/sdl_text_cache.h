@@ -1,0 +1,95 @@
+#pragma once
+// Text rendered by SDL_ttf into textures, kept per (text, size, weight, outline, wrap, alignment)
+// so that a steady frame renders no glyphs. Glyphs are rendered white; colour comes from the
+// texture colour mod at draw time, so a colour change costs nothing.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/render/render_types.h"
+#include "platform/render/sdl_handles.h"
+
+namespace pp {
+
+struct FontFiles {
+  std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+struct TextKeyView {
+  std::string_view text;
+  int emPx = 0;       // font size: pixels per em
+  int outlinePx = 0;  // 0 = no outline
+  int wrapPx = 0;     // 0 = break at line feeds only
+  bool bold = false;
+  HAlign align = HAlign::Center;
+  bool operator==(const TextKeyView&) const = default;
+};
+
+// Pixels of one rendered text. With an outline, `outline` covers the whole image and `fill` sits
+// `outlinePx` in from its top-left corner.
+struct TextImage {
+  SdlTextureHandle fill;
+  SdlTextureHandle outline;
+  int width = 0, height = 0;  // the whole image
+  int fillWidth = 0, fillHeight = 0;
+  int outlinePx = 0;
+  uint64_t lastUsed = 0;
+};
+
+class SdlTextCache {
+ public:
+  SdlTextCache(SDL_Renderer* renderer, const FontFiles& fonts);
+  ~SdlTextCache();
+  SdlTextCache(const SdlTextCache&) = delete;
+  SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+  // nullptr when the fonts are missing or the text renders to nothing (e.g. empty).
+  const TextImage* Get(const TextKeyView& key, uint64_t frame);
+  void Evict(uint64_t frame, uint64_t maxIdleFrames);
+
+  uint64_t renders() const { return renders_; }
+  size_t size() const { return images_.size(); }
+
+ private:
+  struct Key {
+    std::string text;
+    TextKeyView rest;  // `text` of this view is unused
+    TextKeyView View() const {
+      TextKeyView v = rest;
+      v.text = text;
+      return v;
+    }
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& k) const;
+    size_t operator()(const Key& k) const { return (*this)(k.View()); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return ViewOf(a) == ViewOf(b);
+    }
+    static TextKeyView ViewOf(const TextKeyView& k) { return k; }
+    static TextKeyView ViewOf(const Key& k) { return k.View(); }
+  };
+
+  TextImage Render(const TextKeyView& key);
+  SdlTextureHandle RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx, int wrapPx,
+                              int* width, int* height);
+
+  SDL_Renderer* renderer_;
+  bool ttfStarted_ = false;
+  TTF_Font* regular_ = nullptr;
+  TTF_Font* bold_ = nullptr;
+  std::unordered_map<Key, TextImage, Hash, Equal> images_;
+  uint64_t renders_ = 0;
+};
+
+}  // namespace pp

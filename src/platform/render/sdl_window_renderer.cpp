@@ -1,0 +1,91 @@
+#include "platform/render/sdl_window_renderer.h"
+
+#include "platform/log/log.h"
+
+namespace pp {
+namespace {
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync) {
+  const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                             (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, accelerated)) return r;
+  Log(std::string("render: no accelerated renderer (") + SDL_GetError() +
+      "), using the software renderer");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Create(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log(std::string("render: no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window ? MakeRenderer(window, options.vsync) : nullptr;
+  int width = 0, height = 0;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+    Log(std::string("render: cannot open the window: ") + SDL_GetError());
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlWindowRenderer>(
+      new SdlWindowRenderer(window, renderer, width, height, options.fonts));
+}
+
+SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, int width,
+                                     int height, const FontFiles& fonts)
+    : SdlRendererCore(renderer, width, height, fonts), window_(window) {}
+
+SdlWindowRenderer::~SdlWindowRenderer() {
+  frame_.reset();
+  ShutDown();
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowRenderer::PrepareFrameTexture(int width, int height) {
+  if (frame_ && frameWidth_ == width && frameHeight_ == height) return true;
+  frame_.reset(
+      SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!frame_) {
+    Log(std::string("render: no frame texture, drawing straight to the window: ") + SDL_GetError());
+    return false;
+  }
+  frameWidth_ = width;
+  frameHeight_ = height;
+  return true;
+}
+
+void SdlWindowRenderer::BeginFrame(const CameraView& camera, Color clear) {
+  int width = OutputWidth(), height = OutputHeight();
+  SDL_GetRendererOutputSize(sdl(), &width, &height);
+  finished_ = false;
+  const bool toTexture = SDL_RenderTargetSupported(sdl()) && PrepareFrameTexture(width, height);
+  SDL_SetRenderTarget(sdl(), toTexture ? frame_.get() : nullptr);
+  BeginTarget(camera, clear, width, height);
+}
+
+void SdlWindowRenderer::EndFrame() {
+  if (SDL_GetRenderTarget(sdl())) {
+    SDL_SetRenderTarget(sdl(), nullptr);
+    SDL_RenderCopy(sdl(), frame_.get(), nullptr, nullptr);
+    finished_ = true;
+  }
+  SDL_RenderPresent(sdl());
+  FinishFrame();
+}
+
+TexturePtr SdlWindowRenderer::ReadPixels() {
+  if (!finished_) return nullptr;
+  SDL_SetRenderTarget(sdl(), frame_.get());
+  TexturePtr pixels = ReadTarget();
+  SDL_SetRenderTarget(sdl(), nullptr);
+  return pixels;
+}
+
+}  // namespace pp
