@@ -50,10 +50,12 @@ SdlWindowRenderer::~SdlWindowRenderer() {
 
 bool SdlWindowRenderer::PrepareFrameTexture(int width, int height) {
   if (frame_ && frameWidth_ == width && frameHeight_ == height) return true;
+  if (noFrameTexture_) return false;
   frame_.reset(
       SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!frame_) {
     Log(std::string("render: no frame texture, drawing straight to the window: ") + SDL_GetError());
+    noFrameTexture_ = true;
     return false;
   }
   frameWidth_ = width;

@@ -37,6 +37,7 @@ class SdlWindowRenderer final : public SdlRendererCore {
   SDL_Window* window_;
   SdlTextureHandle frame_;
   int frameWidth_ = 0, frameHeight_ = 0;
+  bool noFrameTexture_ = false;  // the renderer refused one; frames go straight to the window
   bool finished_ = false;
 };
 
