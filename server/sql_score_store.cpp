@@ -63,7 +63,8 @@ void PostOne(SqlSession& session, const ScoreEntry& e, int64_t now) {
     BumpCount(session, e.score, +1);
     return;
   }
-  session.Run(kUpdateProfile, {params, 5});
+  const SqlValue profile[] = {e.idDevice, e.name, int64_t{e.weapon}, int64_t{e.indexAvatar}};
+  session.Run(kUpdateProfile, profile);
   const auto rows = session.Run(kSelectScore, {params, 1});
   const int64_t old = std::get<int64_t>(rows.at(0).at(0));
   if (old == e.score) return;

@@ -1,0 +1,35 @@
+#include "raw_connection.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pp::test {
+
+RawConnection::RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{30, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+RawConnection::~RawConnection() {
+  close(fd_);
+}
+
+bool RawConnection::Send(const std::string& data) const {
+  return send(fd_, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+}
+
+std::string RawConnection::ReadAll() const {
+  std::string data;
+  char buffer[4096];
+  for (ssize_t n; (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;) data.append(buffer, n);
+  return data;
+}
+
+}  // namespace pp::test

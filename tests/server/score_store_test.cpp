@@ -1,0 +1,171 @@
+// One contract, run against every storage backend.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "pg_cluster.h"
+#include "server/pg_session.h"
+#include "server/store_factory.h"
+#include "temp_dir.h"
+
+namespace pp {
+namespace {
+
+using test::PgCluster;
+using test::TempDir;
+
+ScoreEntry Entry(std::string id, int32_t score, std::string name = "P") {
+  return {std::move(id), std::move(name), score, 1, 2};
+}
+
+std::vector<std::string> Ids(const std::vector<ScoreEntry>& entries) {
+  std::vector<std::string> ids;
+  for (const auto& e : entries) ids.push_back(e.idDevice);
+  return ids;
+}
+
+class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "postgresql") {
+      const auto uri = PgCluster::FreshDatabase();
+      if (!uri) GTEST_SKIP() << PgCluster::SkipReason();
+      spec_ = *uri;
+    } else {
+      spec_ = "sqlite:" + (dir_ / "scores.db").string();
+    }
+    store_ = Open();
+  }
+
+  std::unique_ptr<ScoreStore> Open() {
+    return OpenScoreStore(spec_, dir_.path().string(), SqliteSync::kNormal);
+  }
+
+  std::unique_ptr<SqlSession> RawSession() {
+    if (GetParam() == "postgresql") return std::make_unique<PgSession>(spec_);
+    return std::make_unique<SqliteSession>(spec_.substr(7), SqliteSync::kNormal,
+                                           std::make_shared<std::mutex>());
+  }
+
+  void Post(const ScoreEntry& entry) { store_->Post({&entry, 1}); }
+
+  // Every stored entry's rank must be 1 + the number of entries with a higher score, and the full
+  // list must be ordered best first.
+  void ExpectRanksMatch(const std::map<std::string, int32_t>& model) {
+    const auto all = store_->List({}, 100000);
+    ASSERT_EQ(all.size(), model.size());
+    for (size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i - 1].score, all[i].score);
+    for (const auto& [id, score] : model) {
+      int64_t better = 0;
+      for (const auto& [other, otherScore] : model) better += otherScore > score;
+      const auto found = store_->Find(id);
+      ASSERT_TRUE(found) << id;
+      EXPECT_EQ(found->entry.score, score) << id;
+      EXPECT_EQ(found->rank, better + 1) << id;
+    }
+  }
+
+  TempDir dir_;
+  std::string spec_;
+  std::unique_ptr<ScoreStore> store_;
+};
+
+TEST_P(ScoreStoreTest, PostCreatesThenReplacesTheEntryOfADevice) {
+  EXPECT_FALSE(store_->Find("abc"));
+  EXPECT_TRUE(store_->List({}, 10).empty());
+  Post({"abc", "Ann", 120, 3, 0});
+  Post({"abc", "J\xC3\xBCrgen \xF0\x9F\x8D\x89", 7, 4, -1});
+  const auto found = store_->Find("abc");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->entry.name, "J\xC3\xBCrgen \xF0\x9F\x8D\x89");
+  EXPECT_EQ(found->entry.score, 7);
+  EXPECT_EQ(found->entry.weapon, 4);
+  EXPECT_EQ(found->entry.indexAvatar, -1);
+  EXPECT_EQ(found->rank, 1);
+  EXPECT_EQ(store_->List({}, 10).size(), 1u);
+  EXPECT_TRUE(store_->Healthy());
+}
+
+TEST_P(ScoreStoreTest, RanksFollowScoresThroughRandomMovesUpAndDown) {
+  std::mt19937 random(7);
+  std::map<std::string, int32_t> model;
+  for (int round = 0; round < 400; ++round) {
+    const std::string id = "d" + std::to_string(random() % 60);
+    const int32_t score = static_cast<int32_t>(random() % 12);
+    Post(Entry(id, score));
+    model[id] = score;
+  }
+  std::vector<ScoreEntry> batch;
+  for (int i = 0; i < 30; ++i) {
+    batch.push_back(Entry("d" + std::to_string(i * 3), 20 + i % 4));
+    model[batch.back().idDevice] = batch.back().score;
+  }
+  store_->Post(batch);
+  ExpectRanksMatch(model);
+}
+
+TEST_P(ScoreStoreTest, TiesShareARankAndListInTheOrderTheyReachedTheScore) {
+  for (const char* id : {"c", "a", "b"}) Post(Entry(id, 50));
+  Post(Entry("top", 60));
+  Post(Entry("c", 50, "renamed"));  // same score: keeps its place
+  EXPECT_EQ(Ids(store_->List({}, 10)), (std::vector<std::string>{"top", "c", "a", "b"}));
+  Post(Entry("c", 51));
+  Post(Entry("c", 50));  // reached 50 again, now last
+  EXPECT_EQ(Ids(store_->List({}, 10)), (std::vector<std::string>{"top", "a", "b", "c"}));
+  for (const char* id : {"a", "b", "c"}) EXPECT_EQ(store_->Find(id)->rank, 2) << id;
+  EXPECT_EQ(store_->Find("top")->rank, 1);
+}
+
+TEST_P(ScoreStoreTest, RangesIncludeTheLowBoundAndExcludeTheHighOne) {
+  for (const int32_t score : {0, 99, 100, 499, 500, 999, 1000, 5000}) {
+    Post(Entry("s" + std::to_string(score), score));
+  }
+  const auto scores = [&](ScoreRange range, int32_t limit) {
+    std::vector<int32_t> out;
+    for (const auto& e : store_->List(range, limit)) out.push_back(e.score);
+    return out;
+  };
+  EXPECT_EQ(scores({1000, std::nullopt}, 30), (std::vector<int32_t>{5000, 1000}));
+  EXPECT_EQ(scores({500, 1000}, 30), (std::vector<int32_t>{999, 500}));
+  EXPECT_EQ(scores({100, 500}, 30), (std::vector<int32_t>{499, 100}));
+  EXPECT_EQ(scores({0, 100}, 30), (std::vector<int32_t>{99, 0}));
+  EXPECT_EQ(scores({std::nullopt, std::nullopt}, 3), (std::vector<int32_t>{5000, 1000, 999}));
+  EXPECT_EQ(scores({std::nullopt, 100}, 30), (std::vector<int32_t>{99, 0}));
+  EXPECT_TRUE(scores({600, 700}, 30).empty());
+}
+
+TEST_P(ScoreStoreTest, ConcurrentPostsKeepRanksConsistent) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([this, t] {
+      std::mt19937 random(t);
+      for (int i = 0; i < 120; ++i) {
+        Post(Entry("d" + std::to_string(random() % 40), static_cast<int32_t>(random() % 8)));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::map<std::string, int32_t> model;
+  for (const auto& e : store_->List({}, 1000)) model[e.idDevice] = e.score;
+  ExpectRanksMatch(model);
+}
+
+TEST_P(ScoreStoreTest, ReopeningKeepsEntriesAndANewerSchemaIsRefused) {
+  Post(Entry("abc", 9));
+  store_.reset();
+  store_ = Open();
+  ASSERT_TRUE(store_->Find("abc"));
+  EXPECT_EQ(store_->Find("abc")->entry.score, 9);
+  store_.reset();
+  RawSession()->Run("UPDATE schema_version SET version = 99", {});
+  EXPECT_THROW(Open(), StoreError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace pp

@@ -1,0 +1,181 @@
+// Operations of the real pulp-scores process: avatars, request limits, metrics, access log, and
+// several instances on one PostgreSQL database.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "pg_cluster.h"
+#include "raw_connection.h"
+#include "server_process.h"
+#include "temp_dir.h"
+
+namespace pp::test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+void WriteJpeg(const std::filesystem::path& path, int width, int height) {
+  std::vector<unsigned char> pixels(width * height * 3, 200);
+  ASSERT_TRUE(stbi_write_jpg(path.c_str(), width, height, 3, pixels.data(), 90));
+}
+
+httplib::Params Form(const std::string& id, int score) {
+  return {{"idDevice", id},
+          {"name", "N"},
+          {"score", std::to_string(score)},
+          {"weapon", "0"},
+          {"indexAvatar", "0"}};
+}
+
+TEST(ScoreServerOps, ServesImportedAvatarsAndNothingOutsideTheirFolder) {
+  TempDir dir;
+  const auto data = dir / "data";
+  WriteJpeg(dir / "pic.jpg", 300, 200);
+  std::ofstream(dir / "fake.jpg") << "not a picture";
+  const std::string dataArg = data.string();
+  EXPECT_EQ(
+      RunScoresCommand({"avatar-import", "abc", (dir / "pic.jpg").string(), "--data-dir", dataArg}),
+      0);
+  EXPECT_NE(RunScoresCommand(
+                {"avatar-import", "abc", (dir / "fake.jpg").string(), "--data-dir", dataArg}),
+            0);
+  EXPECT_NE(RunScoresCommand(
+                {"avatar-import", "../abc", (dir / "pic.jpg").string(), "--data-dir", dataArg}),
+            0);
+  EXPECT_NE(RunScoresCommand(
+                {"avatar-import", "abc", (dir / "missing.jpg").string(), "--data-dir", dataArg}),
+            0);
+  // Pictures a path trick could reach: beside the folder and in the data folder.
+  WriteJpeg(data / "secret.jpg", 8, 8);
+  WriteJpeg(dir / "secret.jpg", 8, 8);
+
+  ServerProcess server(data);
+  const auto picture = server.Get(kApi + "avatars/abc.jpg");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_EQ(picture->body, ReadFile(dir / "pic.jpg"));
+  EXPECT_EQ(server.Get(kApi + "avatars/nobody.jpg")->status, 404);
+
+  for (const std::string path :
+       {"avatars/../secret.jpg", "avatars/%2e%2e/secret.jpg", "avatars/..%2Fsecret.jpg",
+        "avatars/%2E%2E%2F%2E%2E%2Fsecret.jpg", "avatars/..%5Csecret.jpg", "avatars/.jpg",
+        "avatars/abc%00.jpg", "avatars/abc.jpg%00", "avatars/%2Fetc%2Fpasswd.jpg",
+        "avatars/abc.jpg/", "avatars//abc.jpg"}) {
+    RawConnection raw(server.port());
+    ASSERT_TRUE(
+        raw.Send("GET " + kApi + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    const std::string answer = raw.ReadAll();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 404") || answer.starts_with("HTTP/1.1 400"))
+        << path << "\n"
+        << answer;
+    EXPECT_EQ(answer.find("\xFF\xD8\xFF"), std::string::npos) << path;
+  }
+}
+
+TEST(ScoreServerOps, RefusesOversizedBodiesAndDropsSilentClients) {
+  TempDir dir;
+  ServerProcess server(dir / "data",
+                       {"--threads", "2", "--read-timeout", "1", "--keep-alive", "1"});
+  auto huge = Form("big", 5);
+  huge.find("name")->second = std::string(100000, 'x');
+  const auto refused = server.Post("PostScore.php", huge);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 413);
+  EXPECT_NE(refused->body, "Done");
+
+  // A client that stops mid-request loses its connection; the server keeps serving others.
+  RawConnection silent(server.port());
+  ASSERT_TRUE(silent.Send("POST " + kApi + "PostScore.php HTTP/1.1\r\nHost: x\r\nContent-Le"));
+  EXPECT_EQ(server.Ask("PostScore.php", Form("other", 5)), "Done");
+  EXPECT_EQ(silent.ReadAll().find("Done"), std::string::npos);
+  EXPECT_EQ(server.Ask("GetScore.php", {{"limit", "10"}}), "1;N;5;0;0;other\n");
+}
+
+TEST(ScoreServerOps, CountsRequestsByEndpointAndLogsEachOnce) {
+  TempDir dir;
+  const auto log = dir / "access.log";
+  ServerProcess server(dir / "data", {"--access-log", log.string()});
+  EXPECT_EQ(server.Ask("PostScore.php", Form("abc", 5)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", Form("abc", 6)), "Done");
+  EXPECT_EQ(server.Post("PostScore.php", {{"idDevice", "abc"}})->status, 400);
+  EXPECT_EQ(server.Post("GetMyScore.php", {{"idDevice", "abc"}})->status, 200);
+  EXPECT_EQ(server.Get("/no\x01such")->status, 404);
+  const auto health = server.Get("/healthz");
+  EXPECT_EQ(health->status, 200);
+  EXPECT_EQ(health->body, "ok\n");
+
+  const std::string metrics = server.Get("/metrics")->body;
+  for (const char* line :
+       {"pulp_scores_requests_total{endpoint=\"post_score\",code=\"2xx\"} 2\n",
+        "pulp_scores_requests_total{endpoint=\"post_score\",code=\"4xx\"} 1\n",
+        "pulp_scores_errors_total{endpoint=\"post_score\"} 1\n",
+        "pulp_scores_request_duration_seconds_count{endpoint=\"post_score\"} 3\n",
+        "pulp_scores_request_duration_seconds_bucket{endpoint=\"post_score\",le=\"+Inf\"} 3\n",
+        "pulp_scores_requests_total{endpoint=\"get_my_score\",code=\"2xx\"} 1\n",
+        "pulp_scores_errors_total{endpoint=\"other\"} 1\n",
+        "pulp_scores_requests_total{endpoint=\"healthz\",code=\"2xx\"} 1\n",
+        "# TYPE pulp_scores_request_duration_seconds histogram\n"}) {
+    EXPECT_NE(metrics.find(line), std::string::npos) << line << "\nin\n" << metrics;
+  }
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0);
+  std::istringstream lines(ReadFile(log));
+  std::vector<std::string> entries;
+  for (std::string line; std::getline(lines, line);) entries.push_back(line);
+  ASSERT_EQ(entries.size(), 7u) << ReadFile(log);
+  EXPECT_NE(entries[0].find("\"POST /Harrowmoor/Kestrelpaw/PostScore.php\" 200 4 "),
+            std::string::npos)
+      << entries[0];
+  EXPECT_NE(entries[4].find("\"GET /no\\x01such\" 404"), std::string::npos) << entries[4];
+}
+
+TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
+  const auto uri = PgCluster::FreshDatabase();
+  if (!uri) GTEST_SKIP() << PgCluster::SkipReason();
+  TempDir dir;
+  ServerProcess a(dir / "a", {"--db", *uri, "--access-log", "off"});
+  ServerProcess b(dir / "b", {"--db", *uri, "--access-log", "off"});
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      const ServerProcess& target = w % 2 ? a : b;
+      for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(target.Ask("PostScore.php", Form("d" + std::to_string((w * 7 + i) % 25), i % 9)),
+                  "Done");
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  const std::string list = a.Ask("GetScore.php", {{"limit", "100"}});
+  EXPECT_EQ(list, b.Ask("GetScore.php", {{"limit", "100"}}));
+  // Every rank, asked of either instance, agrees with the shared list.
+  std::vector<std::pair<std::string, int>> rows;
+  std::istringstream in(list);
+  for (std::string row; std::getline(in, row);) {
+    std::vector<std::string> f;
+    std::istringstream fields(row);
+    for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
+    rows.emplace_back(f.at(5), std::stoi(f.at(2)));
+  }
+  ASSERT_EQ(rows.size(), 25u);
+  for (const auto& [id, score] : rows) {
+    int better = 0;
+    for (const auto& other : rows) better += other.second > score;
+    const std::string expected =
+        ";" + std::to_string(score) + ";" + std::to_string(better + 1) + ";";
+    EXPECT_NE(a.Ask("GetMyScore.php", {{"idDevice", id}}).find(expected), std::string::npos);
+    EXPECT_NE(b.Ask("GetMyScore.php", {{"idDevice", id}}).find(expected), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pp::test

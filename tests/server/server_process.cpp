@@ -1,0 +1,116 @@
+#include "server_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pp::test {
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& stderrPath) {
+  std::vector<char*> argv;
+  std::string binary = PP_SCORES_BIN;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!stderrPath.empty()) {
+      if (!std::freopen(stderrPath.c_str(), "a", stderr)) _exit(126);
+    }
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  if (pid < 0) throw std::runtime_error("fork failed");
+  return pid;
+}
+
+int WaitStatus(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::vector<std::string> args)
+    : stderrPath_(dataDir.parent_path() / (dataDir.filename().string() + ".stderr")) {
+  std::filesystem::create_directories(dataDir);
+  const auto portFile = dataDir.parent_path() / (dataDir.filename().string() + ".port");
+  std::filesystem::remove(portFile);
+  std::vector<std::string> all = {"--listen",        "127.0.0.1:0", "--port-file",
+                                  portFile.string(), "--data-dir",  dataDir.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  pid_ = Spawn(all, stderrPath_);
+  // Start-up is waited for, never timed: the port file appears once the socket is bound.
+  for (int i = 0; i < 3000 && port_ == 0; ++i) {
+    std::ifstream in(portFile);
+    if (!(in >> port_)) {
+      port_ = 0;
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        throw std::runtime_error("pulp-scores exited at start:\n" + ErrorOutput());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (port_ == 0) throw std::runtime_error("pulp-scores did not start:\n" + ErrorOutput());
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    WaitStatus(pid_);
+  }
+}
+
+void ServerProcess::Signal(int signal) const {
+  kill(pid_, signal);
+}
+
+int ServerProcess::Wait() {
+  const int status = WaitStatus(pid_);
+  pid_ = -1;
+  return status;
+}
+
+std::string ServerProcess::ErrorOutput() const {
+  std::ifstream in(stderrPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+httplib::Result ServerProcess::Post(const std::string& endpoint,
+                                    const httplib::Params& form) const {
+  httplib::Client client("127.0.0.1", port_);
+  client.set_read_timeout(30);
+  return client.Post(kApi + endpoint, form);
+}
+
+std::string ServerProcess::Ask(const std::string& endpoint, const httplib::Params& form) const {
+  const auto result = Post(endpoint, form);
+  EXPECT_TRUE(result) << endpoint << " failed: " << httplib::to_string(result.error());
+  return result ? result->body : std::string();
+}
+
+httplib::Result ServerProcess::Get(const std::string& path) const {
+  httplib::Client client("127.0.0.1", port_);
+  client.set_read_timeout(30);
+  return client.Get(path);
+}
+
+int RunScoresCommand(const std::vector<std::string>& args) {
+  return WaitStatus(Spawn(args, {}));
+}
+
+}  // namespace pp::test
