@@ -1,0 +1,117 @@
+#include "platform/audio/sdl_mixer_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio_test_support.h"
+#include "platform/audio/audio_playback.h"
+#include "platform/audio/silent_backend.h"
+
+namespace pp {
+namespace {
+
+// Ten seconds of sound, so no voice ends by itself while a test runs.
+std::shared_ptr<AudioClip> LongClip(int rate, int channels) {
+  return AudioClip::FromSamples("long", rate, std::vector<int16_t>(10 * rate * channels, 1000),
+                                channels);
+}
+
+class SdlMixerBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend_ = SdlMixerBackend::Open();
+    ASSERT_TRUE(backend_) << "the dummy driver needs no sound card";
+  }
+  std::unique_ptr<SdlMixerBackend> backend_;
+};
+
+TEST_F(SdlMixerBackendTest, VoicesFollowPlayPauseResumeAndStop) {
+  auto clip = LongClip(22050, 1);  // converted to the device's rate and channels
+  VoiceId v = backend_->Play(*clip, 0, false, 0.5f);
+  ASSERT_NE(v, kNoVoice);
+  EXPECT_TRUE(backend_->IsVoiceActive(v));
+  backend_->Pause(v);
+  EXPECT_TRUE(backend_->IsVoiceActive(v)) << "a paused voice still exists";
+  backend_->Resume(v);
+  backend_->SetVolume(v, 2);
+  EXPECT_TRUE(backend_->IsVoiceActive(v));
+  backend_->Stop(v);
+  EXPECT_FALSE(backend_->IsVoiceActive(v));
+  backend_->Stop(v);  // stale voices are ignored
+  backend_->Pause(kNoVoice);
+  EXPECT_FALSE(backend_->IsVoiceActive(kNoVoice));
+}
+
+TEST_F(SdlMixerBackendTest, StartsPartWayInAndGrowsChannelsOnDemand) {
+  auto clip = LongClip(44100, 2);
+  std::vector<VoiceId> voices;
+  voices.push_back(backend_->Play(*clip, 220500, false, 1));
+  voices.push_back(backend_->Play(*clip, 220500, true, 1));
+  voices.push_back(backend_->Play(*clip, clip->frames() + 50, false, 1));  // clamped to the end
+  for (int i = 0; i < 10; ++i) voices.push_back(backend_->Play(*clip, 0, i % 2 == 0, 1));
+  EXPECT_GE(backend_->channelCount(), 13);
+  for (VoiceId v : voices) {
+    EXPECT_NE(v, kNoVoice);
+    EXPECT_TRUE(backend_->IsVoiceActive(v)) << v;
+  }
+  for (VoiceId v : voices) backend_->Stop(v);
+  // Freed channels are reused before new ones are added.
+  const int channels = backend_->channelCount();
+  for (int i = 0; i < 5; ++i) backend_->Play(*clip, 100, true, 1);
+  EXPECT_EQ(backend_->channelCount(), channels);
+}
+
+TEST_F(SdlMixerBackendTest, DecodesAFileOnItsFirstPlayAndRefusesOneThatIsGone) {
+  test::TempDir dir;
+  auto path = dir.Write("knife.wav", test::Wav16(11025, 1, std::vector<int16_t>(110250, 500)));
+  auto clip = AudioClip::LoadWav(path);
+  auto gone = AudioClip::LoadWav(dir.Write("gone.wav", test::Wav16(11025, 1, {1, 2, 3})));
+  ASSERT_TRUE(clip && gone);
+  EXPECT_FALSE(clip->decoded());
+  EXPECT_NE(backend_->Play(*clip, 0, false, 1), kNoVoice);
+  EXPECT_TRUE(clip->decoded());
+
+  std::filesystem::remove(dir.path() / "gone.wav");
+  test::LogCapture log;
+  EXPECT_EQ(backend_->Play(*gone, 0, false, 1), kNoVoice);
+  EXPECT_EQ(backend_->Play(*gone, 0, false, 1), kNoVoice);
+  EXPECT_EQ(log.lines.size(), 1u) << "a clip that cannot play is reported once";
+}
+
+TEST_F(SdlMixerBackendTest, DrivesAPlaybackThroughItsStates) {
+  AudioPlayback source(*backend_);
+  source.SetClip(LongClip(22050, 1));
+  source.Play();
+  source.Advance(1);
+  source.Pause();
+  source.SetTimeSamples(source.timeSamples());
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(source.timeSamples(), 22050);
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, OnlyOneMixerAtATime) {
+  test::LogCapture log;
+  EXPECT_EQ(SdlMixerBackend::Open(), nullptr);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("already open"), std::string::npos);
+}
+
+TEST(SdlMixerFallback, AnUnusableDeviceFallsBackToSilence) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  test::LogCapture log;
+  auto backend = SdlMixerBackend::OpenOrSilent();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(backend);
+  EXPECT_NE(dynamic_cast<SilentBackend*>(backend.get()), nullptr);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[0].find("audio: cannot"), std::string::npos) << log.lines[0];
+  EXPECT_EQ(log.lines[1], "audio: playing silently");
+}
+
+}  // namespace
+}  // namespace pp
