@@ -103,6 +103,12 @@ TEST_F(TriggerTest, SleepingBodyMeetsANewOrReEnabledTrigger) {
   world.SetColliderEnabled(late, true);
   world.Step(kStep);
   EXPECT_EQ(Enters(world, late, ballCollider), 1);
+
+  world.SetTransform(other, {-3, 0}, 0);
+  test::StepFor(world, 2.0f);
+  world.SetTransform(other, {3, 0}, 0);  // a static trigger moved onto the sleeping ball
+  world.Step(kStep);
+  EXPECT_EQ(Enters(world, late, ballCollider), 1);
 }
 
 TEST_F(TriggerTest, TurningATriggerSolidEndsItsReports) {

@@ -396,7 +396,12 @@ BodyType PhysicsWorld::GetBodyType(BodyId id) const {
 void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angleDeg) {
   if (b2Body* b = impl_->Body(id)) {
     b->SetTransform(ToB2(Finite(position, "position")), Finite(angleDeg, 0, "angle") * kDegToRad);
-    impl_->WakeAround(b);
+    // A moved body that is awake meets whatever it now overlaps; a static one cannot be awake.
+    if (b->GetType() == b2_staticBody) {
+      impl_->WakeAround(b);
+    } else {
+      b->SetAwake(true);
+    }
   }
 }
 
