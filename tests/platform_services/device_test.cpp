@@ -18,10 +18,7 @@ namespace pp {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogCapture;
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using namespace test;
 
 TEST(DeviceIdTest, IsMadeOnceAndKept) {
   TempDir dir;

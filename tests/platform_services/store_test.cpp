@@ -16,10 +16,7 @@ namespace pp {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogCapture;
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using namespace test;
 
 // The int-or-text rules hold for every store, in memory and on disk.
 class PrefsRulesTest : public ::testing::TestWithParam<std::string> {

@@ -1,0 +1,34 @@
+#include "platform/services/services.h"
+
+#include "platform/services/desktop_analytics_service.h"
+#include "platform/services/desktop_attribution_service.h"
+
+namespace pp {
+
+void Services::PollAll() {
+  if (ads) ads->Poll();
+  if (social) social->Poll();
+  if (push) push->Poll();
+  if (gallery) gallery->Poll();
+}
+
+Services MakeDesktopServices(const std::filesystem::path& dataDir,
+                             const DesktopServicesSettings& settings) {
+  auto log = std::make_shared<ServiceLog>(dataDir / "services.jsonl");
+  Services services;
+  auto ads = std::make_unique<DesktopAdsService>(log, settings.ads);
+  auto social = std::make_unique<DesktopSocialService>(log, settings.social);
+  auto push = std::make_unique<DesktopPushService>(log);
+  auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage);
+  services.desktop = {ads.get(), social.get(), push.get(), gallery.get()};
+  services.ads = std::move(ads);
+  services.social = std::move(social);
+  services.push = std::move(push);
+  services.gallery = std::move(gallery);
+  services.analytics = std::make_unique<DesktopAnalyticsService>(log);
+  services.attribution =
+      std::make_unique<DesktopAttributionService>(log, settings.attributionDeviceId);
+  return services;
+}
+
+}  // namespace pp

@@ -1,0 +1,51 @@
+#pragma once
+// One of each outside service, and the desktop set with its controls.
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/ads_service.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/attribution_service.h"
+#include "platform/services/desktop_ads_service.h"
+#include "platform/services/desktop_gallery_picker.h"
+#include "platform/services/desktop_push_service.h"
+#include "platform/services/desktop_social_service.h"
+#include "platform/services/gallery_picker.h"
+#include "platform/services/push_service.h"
+#include "platform/services/social_service.h"
+
+namespace pp {
+
+struct DesktopServicesSettings {
+  AdsSettings ads{};
+  SocialSettings social{};
+  std::filesystem::path galleryImage{};  // empty: browsing the gallery is cancelled
+  std::string attributionDeviceId = "0000000000000-0000000000000000000";
+};
+
+struct Services {
+  std::unique_ptr<IAdsService> ads;
+  std::unique_ptr<ISocialService> social;
+  std::unique_ptr<IAnalyticsService> analytics;
+  std::unique_ptr<IAttributionService> attribution;
+  std::unique_ptr<IPushService> push;
+  std::unique_ptr<IGalleryPicker> gallery;
+
+  // The desktop implementations behind the fields above, for tests and the headless driver;
+  // null when the services are not the desktop ones.
+  struct DesktopControls {
+    DesktopAdsService* ads = nullptr;
+    DesktopSocialService* social = nullptr;
+    DesktopPushService* push = nullptr;
+    DesktopGalleryPicker* gallery = nullptr;
+  } desktop;
+
+  // Delivers the queued callbacks of every service; the loop calls it once a frame.
+  void PollAll();
+};
+
+// Every service records its calls to "services.jsonl" in `dataDir`.
+Services MakeDesktopServices(const std::filesystem::path& dataDir,
+                             const DesktopServicesSettings& settings);
+
+}  // namespace pp
