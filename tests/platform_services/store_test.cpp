@@ -169,6 +169,17 @@ TEST_F(SqlitePrefsStoreTest, AWriteNeverEndedByAFrameIsTheOnlyLoss) {
   EXPECT_FALSE(store->HasKey("Coins"));
 }
 
+TEST_F(SqlitePrefsStoreTest, AWalWithoutItsIndexFileIsStillRecovered) {
+  RunAndKill([](SqlitePrefsStore& store) {
+    store.SetInt("Coins", 30);
+    store.EndFrame();
+  });
+  ASSERT_TRUE(fs::exists(file().string() + "-wal"));
+  fs::remove(file().string() + "-shm");
+  EXPECT_EQ(Open()->GetInt("Coins", 0), 30);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
 TEST_F(SqlitePrefsStoreTest, ClosingCommitsWritesWithoutAnEndFrame) {
   Open()->SetInt("KnifeSel", 4);
   EXPECT_EQ(Open()->GetInt("KnifeSel", 0), 4);

@@ -46,6 +46,11 @@ OpenResult Damaged(sqlite3* db, std::string reason) {
   return result;
 }
 
+// A schema found wrong is damage; a schema that cannot be read may be a passing I/O error.
+OpenResult SchemaFailure(sqlite3* db, int rc, std::string reason) {
+  return rc == SQLITE_FORMAT ? Damaged(db, std::move(reason)) : Failed(db, rc, std::move(reason));
+}
+
 // Runs a statement that answers one row and returns its first column as text.
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
   sqlite3_stmt* stmt = nullptr;
@@ -126,9 +131,7 @@ OpenResult Inspect(const fs::path& file) {
   if (check != "ok") return Damaged(db, "integrity check failed: " + check);
   bool empty = false;
   std::string schemaError = CheckSchema(db, rc, empty);
-  if (!schemaError.empty()) {
-    return IsDamage(rc) ? Damaged(db, schemaError) : Failed(db, rc, schemaError);
-  }
+  if (!schemaError.empty()) return SchemaFailure(db, rc, schemaError);
   sqlite3_close(db);
   return {};
 }
@@ -136,8 +139,9 @@ OpenResult Inspect(const fs::path& file) {
 OpenResult TryOpen(const fs::path& file) {
   std::error_code ec;
   if (fs::exists(file, ec)) {
+    // A file the read-only connection cannot open is judged by the writable one below.
     OpenResult inspected = Inspect(file);
-    if (inspected.outcome != OpenOutcome::Ok) return inspected;
+    if (inspected.outcome == OpenOutcome::Damaged) return inspected;
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -145,7 +149,7 @@ OpenResult TryOpen(const fs::path& file) {
   sqlite3_busy_timeout(db, 1000);
   bool empty = false;
   std::string schemaError = CheckSchema(db, rc, empty);
-  if (!schemaError.empty()) return Failed(db, rc, schemaError);
+  if (!schemaError.empty()) return SchemaFailure(db, rc, schemaError);
   std::string mode;
   rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
   if (rc != SQLITE_OK) return Failed(db, rc, "cannot switch to WAL");
