@@ -24,9 +24,9 @@ struct ForceCase {
   Vec2 expectedVelocity;  // after one step, without gravity
 };
 
-class ForceTest : public testing::TestWithParam<ForceCase> {};
+class PhysicsForceTest : public testing::TestWithParam<ForceCase> {};
 
-TEST_P(ForceTest, VelocityChangeUsesTheSetMassWhateverTheColliders) {
+TEST_P(PhysicsForceTest, VelocityChangeUsesTheSetMassWhateverTheColliders) {
   const ForceCase& c = GetParam();
   PhysicsWorld world({0, 0});
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0}, c.mass);
@@ -47,7 +47,7 @@ TEST_P(ForceTest, VelocityChangeUsesTheSetMassWhateverTheColliders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceTest,
+    Modes, PhysicsForceTest,
     testing::Values(
         ForceCase{"ForceNoCollider", Shape::None, 2, ForceMode::Force, {0, 1300}, {0, 13}},
         ForceCase{"ForceSmallCircle", Shape::SmallCircle, 2, ForceMode::Force, {0, 1300}, {0, 13}},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ImpulseLargeBox", Shape::LargeBox, 4, ForceMode::Impulse, {2, -6}, {0.5f, -1.5f}}),
     [](const testing::TestParamInfo<ForceCase>& info) { return info.param.name; });
 
-TEST(Bodies, ImpulseActsAtOnceAndForceOnlyAtTheStep) {
+TEST(PhysicsBodies, ImpulseActsAtOnceAndForceOnlyAtTheStep) {
   PhysicsWorld world({0, 0});
   BodyId a = AddBody(world, BodyType::Dynamic, {0, 0}, 2);
   BodyId b = AddBody(world, BodyType::Dynamic, {5, 0}, 2);
@@ -73,7 +73,7 @@ TEST(Bodies, ImpulseActsAtOnceAndForceOnlyAtTheStep) {
   EXPECT_FLOAT_EQ(world.GetVelocity(b).x, 0);
 }
 
-TEST(Bodies, ThrownKnifeGainsForceTimesStepOverMassAgainstGravity) {
+TEST(PhysicsBodies, ThrownKnifeGainsForceTimesStepOverMassAgainstGravity) {
   // A kinematic body switched to dynamic keeps its mass and takes a continuous force.
   PhysicsWorld world;
   BodyId knife = AddBody(world, BodyType::Kinematic, {0, -2.5f}, 2);
@@ -85,7 +85,7 @@ TEST(Bodies, ThrownKnifeGainsForceTimesStepOverMassAgainstGravity) {
   EXPECT_FLOAT_EQ(world.GetMass(knife), 2);
 }
 
-TEST(Bodies, InertiaFollowsTheSetMassAndTorqueTurnsByIt) {
+TEST(PhysicsBodies, InertiaFollowsTheSetMassAndTorqueTurnsByIt) {
   PhysicsWorld world({0, 0});
   BodyDef def;
   def.mass = 3;
@@ -111,7 +111,7 @@ TEST(Bodies, InertiaFollowsTheSetMassAndTorqueTurnsByIt) {
   EXPECT_NEAR(world.GetInertia(body), 2 * inertia, 1e-5f);
 }
 
-TEST(Bodies, BodyWithoutCollidersTurnsLikeAUnitDisc) {
+TEST(PhysicsBodies, BodyWithoutCollidersTurnsLikeAUnitDisc) {
   PhysicsWorld world({0, 0});
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0}, 4);
   EXPECT_NEAR(world.GetInertia(body), 4 * 0.125f, 1e-6f);
@@ -119,7 +119,7 @@ TEST(Bodies, BodyWithoutCollidersTurnsLikeAUnitDisc) {
   EXPECT_NEAR(world.GetAngularVelocityDeg(body), 1 / 0.5f * kRadToDeg, 1e-3f);
 }
 
-TEST(Bodies, FixedRotationIgnoresTorque) {
+TEST(PhysicsBodies, FixedRotationIgnoresTorque) {
   PhysicsWorld world({0, 0});
   BodyDef def;
   def.fixedRotation = true;
@@ -132,7 +132,7 @@ TEST(Bodies, FixedRotationIgnoresTorque) {
   EXPECT_EQ(world.GetAngleDeg(body), 0);
 }
 
-TEST(Bodies, GravityScaleAndLinearDragShapeOneStep) {
+TEST(PhysicsBodies, GravityScaleAndLinearDragShapeOneStep) {
   PhysicsWorld world;
   for (float scale : {0.0f, 1.0f, 2.0f, -0.5f}) {
     BodyId body = AddBody(world, BodyType::Dynamic, {scale * 10, 0});
@@ -154,7 +154,7 @@ TEST(Bodies, GravityScaleAndLinearDragShapeOneStep) {
   EXPECT_NEAR(world.GetVelocity(dragged).x, 10 / (1 + kStep * 2), 1e-5f);
 }
 
-TEST(Bodies, KinematicAndStaticBodiesIgnoreGravityAndForces) {
+TEST(PhysicsBodies, KinematicAndStaticBodiesIgnoreGravityAndForces) {
   PhysicsWorld world;
   BodyId kinematic = AddBody(world, BodyType::Kinematic, {0, 0});
   BodyId fixed = AddBody(world, BodyType::Static, {3, 0});
@@ -171,7 +171,7 @@ TEST(Bodies, KinematicAndStaticBodiesIgnoreGravityAndForces) {
   EXPECT_EQ(world.GetBodyType(fixed), BodyType::Static);
 }
 
-TEST(Bodies, TransformIsInDegreesCounterClockwise) {
+TEST(PhysicsBodies, TransformIsInDegreesCounterClockwise) {
   PhysicsWorld world({0, 0});
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0});
   world.SetTransform(body, {1, 2}, 90);
@@ -183,7 +183,7 @@ TEST(Bodies, TransformIsInDegreesCounterClockwise) {
   EXPECT_NEAR(world.GetAngleDeg(body), 90 + 45, 0.5f);
 }
 
-TEST(Bodies, DisabledBodyStaysPut) {
+TEST(PhysicsBodies, DisabledBodyStaysPut) {
   PhysicsWorld world;
   BodyDef def;
   def.enabled = false;
@@ -196,7 +196,7 @@ TEST(Bodies, DisabledBodyStaysPut) {
   EXPECT_LT(world.GetPosition(body).y, 0);
 }
 
-TEST(Handles, DeadHandlesReadEmptyAndNeverReachAReusedSlot) {
+TEST(PhysicsHandles, DeadHandlesReadEmptyAndNeverReachAReusedSlot) {
   PhysicsWorld world({0, 0});
   EXPECT_FALSE(BodyId{});
   BodyId first = AddBody(world, BodyType::Dynamic, {1, 1});

@@ -64,7 +64,7 @@ Outcome RunScene(float firstX) {
   return out;
 }
 
-TEST(Determinism, SameSceneTwiceGivesTheSameHash) {
+TEST(PhysicsDeterminism, SameSceneTwiceGivesTheSameHash) {
   Outcome first = RunScene(0);
   Outcome second = RunScene(0);
   EXPECT_EQ(first.hash, second.hash);

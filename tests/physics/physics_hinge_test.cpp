@@ -20,12 +20,12 @@ Vec2 Rotated(Vec2 v, float deg) {
 
 // A wheel turning on a world hinge at (0, 1.8), with a fruit hinged at its centre one unit to
 // the wheel's right, first to the world and then to the wheel.
-class WheelTest : public testing::Test {
+class PhysicsWheelTest : public testing::Test {
  protected:
   static constexpr Vec2 kCentre{0, 1.8f};
   static constexpr Vec2 kFruitStart{1, 1.8f};
 
-  WheelTest() {
+  PhysicsWheelTest() {
     wheel = AddBody(world, BodyType::Dynamic, kCentre, 5);
     AddBox(world, wheel, {2, 2});
     HingeDef hinge;
@@ -45,7 +45,7 @@ class WheelTest : public testing::Test {
   JointId wheelHinge, fruitHinge;
 };
 
-TEST_F(WheelTest, WheelReachesItsMotorSpeedCounterClockwiseAndStaysOnItsHinge) {
+TEST_F(PhysicsWheelTest, WheelReachesItsMotorSpeedCounterClockwiseAndStaysOnItsHinge) {
   test::StepFor(world, 1.0f);
   EXPECT_NEAR(world.GetAngularVelocityDeg(wheel), 90, 0.5f);
   EXPECT_NEAR(world.GetAngleDeg(wheel), 90, 3);
@@ -59,14 +59,14 @@ TEST_F(WheelTest, WheelReachesItsMotorSpeedCounterClockwiseAndStaysOnItsHinge) {
   EXPECT_NEAR(world.GetAngularVelocityDeg(wheel), -45, 0.5f);
 }
 
-TEST_F(WheelTest, WorldHingedFruitHangsInPlace) {
+TEST_F(PhysicsWheelTest, WorldHingedFruitHangsInPlace) {
   test::StepFor(world, 1.0f);
   EXPECT_NEAR(world.GetPosition(fruit).x, kFruitStart.x, 0.01f);
   EXPECT_NEAR(world.GetPosition(fruit).y, kFruitStart.y, 0.01f);
   EXPECT_FALSE(world.GetConnectedBody(fruitHinge));
 }
 
-TEST_F(WheelTest, FruitConnectedToTheWheelIsCarriedRoundAndTurnsWithIt) {
+TEST_F(PhysicsWheelTest, FruitConnectedToTheWheelIsCarriedRoundAndTurnsWithIt) {
   world.SetMotor(fruitHinge, true, {0, 10000});  // locked to the wheel
   world.SetConnectedBody(fruitHinge, wheel);
   EXPECT_EQ(world.GetConnectedBody(fruitHinge), wheel);
@@ -84,7 +84,7 @@ TEST_F(WheelTest, FruitConnectedToTheWheelIsCarriedRoundAndTurnsWithIt) {
   EXPECT_NEAR(world.GetAngularVelocityDeg(fruit), world.GetAngularVelocityDeg(wheel) + 30, 0.5f);
 }
 
-TEST_F(WheelTest, DestroyingTheWheelPinsItsFruitToTheWorld) {
+TEST_F(PhysicsWheelTest, DestroyingTheWheelPinsItsFruitToTheWorld) {
   world.SetConnectedBody(fruitHinge, wheel);
   test::StepFor(world, 0.5f);
   Vec2 where = world.GetPosition(fruit);
@@ -100,7 +100,7 @@ TEST_F(WheelTest, DestroyingTheWheelPinsItsFruitToTheWorld) {
   EXPECT_FALSE(world.IsAlive(fruitHinge));
 }
 
-TEST_F(WheelTest, FreedFruitFallsAndRefusedHingesChangeNothing) {
+TEST_F(PhysicsWheelTest, FreedFruitFallsAndRefusedHingesChangeNothing) {
   EXPECT_FALSE(world.AddHinge({.body = fruit, .connected = fruit}));
   BodyId dead = AddBody(world, BodyType::Dynamic, {0, 0});
   world.DestroyBody(dead);

@@ -50,9 +50,9 @@ struct ShapeCase {
   bool accepted;
 };
 
-class ColliderInputTest : public testing::TestWithParam<ShapeCase> {};
+class PhysicsColliderInputTest : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(ColliderInputTest, DegenerateShapesAreRefused) {
+TEST_P(PhysicsColliderInputTest, DegenerateShapesAreRefused) {
   const ShapeCase& c = GetParam();
   PhysicsWorld world;
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0}, 2);
@@ -65,7 +65,7 @@ TEST_P(ColliderInputTest, DegenerateShapesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, ColliderInputTest,
+    Shapes, PhysicsColliderInputTest,
     testing::Values(ShapeCase{"Triangle", Polygon({{0, 0}, {1, 0}, {0, 1}}), true},
                     ShapeCase{"ConcaveTakesItsHull",
                               Polygon({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}), true},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
-TEST(Input, BadNumbersAreReplacedBySafeValues) {
+TEST(PhysicsInput, BadNumbersAreReplacedBySafeValues) {
   PhysicsWorld world;
   BodyDef def;
   def.position = {kNaN, 1};
@@ -121,7 +121,7 @@ TEST(Input, BadNumbersAreReplacedBySafeValues) {
   EXPECT_NEAR(world.GetVelocity(body).y, -9.81f * kStep, 1e-5f);
 }
 
-TEST(Input, LayersOutsideTheRangeAreRefused) {
+TEST(PhysicsInput, LayersOutsideTheRangeAreRefused) {
   PhysicsWorld world;
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0});
   ColliderDef def = Circle(0.5f);
@@ -137,7 +137,7 @@ TEST(Input, LayersOutsideTheRangeAreRefused) {
   EXPECT_EQ(world.GetLayerCollisionMask(32), 0u);
 }
 
-TEST(Input, DeadAndEmptyHandlesAreIgnored) {
+TEST(PhysicsInput, DeadAndEmptyHandlesAreIgnored) {
   PhysicsWorld world;
   BodyId body = AddBody(world, BodyType::Dynamic, {0, 0});
   ColliderId collider = world.AddCollider(body, Circle(0.5f));

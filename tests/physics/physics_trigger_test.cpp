@@ -15,9 +15,9 @@ using test::Enters;
 using test::kStep;
 
 // A trigger box at the origin and a dynamic circle that is moved onto and off it.
-class TriggerTest : public testing::Test {
+class PhysicsTriggerTest : public testing::Test {
  protected:
-  TriggerTest() {
+  PhysicsTriggerTest() {
     zoneBody = AddBody(world, BodyType::Static, {0, 0});
     zone = AddBox(world, zoneBody, {1, 1}, true);
     ball = AddBody(world, BodyType::Dynamic, {5, 0});
@@ -35,7 +35,7 @@ class TriggerTest : public testing::Test {
   ColliderId zone, ballCollider;
 };
 
-TEST_F(TriggerTest, ReportedOncePerTouchAndAgainAfterSeparating) {
+TEST_F(PhysicsTriggerTest, ReportedOncePerTouchAndAgainAfterSeparating) {
   EXPECT_EQ(StepAt({0, 0}), 1);
   EXPECT_EQ(StepAt({0.1f, 0}), 0);  // still touching
   EXPECT_EQ(StepAt({0, 0}), 0);
@@ -44,7 +44,7 @@ TEST_F(TriggerTest, ReportedOncePerTouchAndAgainAfterSeparating) {
   EXPECT_EQ(world.TriggerEnters().size(), 1u);
 }
 
-TEST_F(TriggerTest, ContactCarriesBothCollidersAndTheirUserData) {
+TEST_F(PhysicsTriggerTest, ContactCarriesBothCollidersAndTheirUserData) {
   ColliderDef def;
   def.radius = 0.25f;
   def.userData = 77;
@@ -59,7 +59,7 @@ TEST_F(TriggerTest, ContactCarriesBothCollidersAndTheirUserData) {
   EXPECT_EQ(world.GetBody(tagged), ball);
 }
 
-TEST_F(TriggerTest, FallingBodyCrossesTheZoneOnce) {
+TEST_F(PhysicsTriggerTest, FallingBodyCrossesTheZoneOnce) {
   BodyId falling = AddBody(world, BodyType::Dynamic, {0.2f, 3});
   ColliderId fallingCollider = AddCircle(world, falling, 0.1f);
   world.SetVelocity(falling, {0, -5});
@@ -72,7 +72,7 @@ TEST_F(TriggerTest, FallingBodyCrossesTheZoneOnce) {
   EXPECT_EQ(enters, 1);
 }
 
-TEST_F(TriggerTest, DisabledColliderStopsNewContactsAndReportsAgainWhenReEnabled) {
+TEST_F(PhysicsTriggerTest, DisabledColliderStopsNewContactsAndReportsAgainWhenReEnabled) {
   world.SetColliderEnabled(zone, false);
   EXPECT_FALSE(world.IsColliderEnabled(zone));
   EXPECT_EQ(StepAt({0, 0}), 0);
@@ -83,14 +83,14 @@ TEST_F(TriggerTest, DisabledColliderStopsNewContactsAndReportsAgainWhenReEnabled
   EXPECT_EQ(Enters(world, zone, ballCollider), 1);
 }
 
-TEST_F(TriggerTest, DestroyedColliderStopsContacts) {
+TEST_F(PhysicsTriggerTest, DestroyedColliderStopsContacts) {
   world.DestroyCollider(zone);
   EXPECT_FALSE(world.IsAlive(zone));
   EXPECT_EQ(StepAt({0, 0}), 0);
   EXPECT_TRUE(world.TriggerEnters().empty());
 }
 
-TEST_F(TriggerTest, SleepingBodyMeetsANewOrReEnabledTrigger) {
+TEST_F(PhysicsTriggerTest, SleepingBodyMeetsANewOrReEnabledTrigger) {
   world.SetTransform(ball, {3, 0}, 0);
   test::StepFor(world, 2.0f);  // long enough to fall asleep
   BodyId other = AddBody(world, BodyType::Static, {3, 0});
@@ -111,7 +111,7 @@ TEST_F(TriggerTest, SleepingBodyMeetsANewOrReEnabledTrigger) {
   EXPECT_EQ(Enters(world, late, ballCollider), 1);
 }
 
-TEST_F(TriggerTest, TurningATriggerSolidEndsItsReports) {
+TEST_F(PhysicsTriggerTest, TurningATriggerSolidEndsItsReports) {
   world.SetTrigger(zone, false);
   EXPECT_FALSE(world.IsTrigger(zone));
   EXPECT_EQ(StepAt({0, 0}), 0);  // solid against solid: a collision, not a trigger
@@ -126,10 +126,10 @@ struct PairCase {
   int expected;
 };
 
-class TriggerPairTest : public testing::TestWithParam<PairCase> {};
+class PhysicsTriggerPairTest : public testing::TestWithParam<PairCase> {};
 
 // The physics library never lets two non-dynamic bodies touch, triggers included.
-TEST_P(TriggerPairTest, ReportsForPairsWithADynamicBody) {
+TEST_P(PhysicsTriggerPairTest, ReportsForPairsWithADynamicBody) {
   const PairCase& c = GetParam();
   PhysicsWorld world({0, 0});
   BodyId mover = AddBody(world, c.mover, {-3, 0});
@@ -146,7 +146,7 @@ TEST_P(TriggerPairTest, ReportsForPairsWithADynamicBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BodyTypes, TriggerPairTest,
+    BodyTypes, PhysicsTriggerPairTest,
     testing::Values(PairCase{"DynamicStatic", BodyType::Dynamic, BodyType::Static, 1},
                     PairCase{"DynamicKinematic", BodyType::Dynamic, BodyType::Kinematic, 1},
                     PairCase{"DynamicDynamic", BodyType::Dynamic, BodyType::Dynamic, 1},
@@ -161,12 +161,12 @@ struct LayerCase {
   bool collide;
 };
 
-class LayerTest : public testing::TestWithParam<LayerCase> {};
+class PhysicsLayerTest : public testing::TestWithParam<LayerCase> {};
 
 constexpr int kGroundLayer = 3;
 constexpr int kBoxLayer = 8;
 
-TEST_P(LayerTest, PairTouchesOnlyWhenBothMasksAllowIt) {
+TEST_P(PhysicsLayerTest, PairTouchesOnlyWhenBothMasksAllowIt) {
   const LayerCase& c = GetParam();
   PhysicsWorld world;
   world.SetLayerCollisionMask(kBoxLayer, c.maskOfBoxLayer);
@@ -195,7 +195,7 @@ constexpr uint32_t Without(int layer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Masks, LayerTest,
+    Masks, PhysicsLayerTest,
     testing::Values(LayerCase{"Default", kAllLayers, kAllLayers, true},
                     LayerCase{"OnlyEachOther", 1u << kGroundLayer, 1u << kBoxLayer, true},
                     LayerCase{"BoxLayerRefuses", Without(kGroundLayer), kAllLayers, false},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LayerCase{"BothRefuse", Without(kGroundLayer), Without(kBoxLayer), false}),
     [](const testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 
-TEST(Layers, TriggersIgnoreExcludedLayers) {
+TEST(PhysicsLayers, TriggersIgnoreExcludedLayers) {
   PhysicsWorld world({0, 0});
   world.SetLayersCollide(2, 5, false);
   EXPECT_EQ(world.GetLayerCollisionMask(2), Without(5));
@@ -218,7 +218,7 @@ TEST(Layers, TriggersIgnoreExcludedLayers) {
   EXPECT_EQ(Enters(world, zone, ballCollider), 1);
 }
 
-TEST(Layers, ChangingALayerAtRunTimeRefiltersRestingBodies) {
+TEST(PhysicsLayers, ChangingALayerAtRunTimeRefiltersRestingBodies) {
   PhysicsWorld world;
   world.SetLayersCollide(0, 8, false);
   AddBox(world, AddBody(world, BodyType::Static, {0, -0.5f}), {10, 1});
@@ -232,7 +232,7 @@ TEST(Layers, ChangingALayerAtRunTimeRefiltersRestingBodies) {
   EXPECT_LT(world.GetPosition(piece).y, -1);
 }
 
-TEST(AfterStep, HandlersMayCreateDestroyAndRetypeAnything) {
+TEST(PhysicsAfterStep, HandlersMayCreateDestroyAndRetypeAnything) {
   PhysicsWorld world;
   BodyId zoneBody = AddBody(world, BodyType::Static, {0, 0});
   ColliderId zone = AddBox(world, zoneBody, {6, 1}, true);

@@ -168,10 +168,6 @@ struct JointRecord {
   b2RevoluteJoint* joint = nullptr;
 };
 
-void Erase(std::vector<JointId>& ids, JointId id) {
-  std::erase(ids, id);
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
@@ -314,7 +310,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
   void Reconnect(JointId id, BodyId connected) {
     JointRecord& r = *joints.Get(id);
     world.DestroyJoint(r.joint);
-    if (BodyRecord* old = bodies.Get(r.def.connected)) Erase(old->joints, id);
+    if (BodyRecord* old = bodies.Get(r.def.connected)) std::erase(old->joints, id);
     r.def.connected = connected;
     if (BodyRecord* now = bodies.Get(connected)) now->joints.push_back(id);
     BuildJoint(r);
@@ -332,7 +328,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     if (!r) return;
     world.DestroyJoint(r->joint);
     for (BodyId end : {r->def.body, r->def.connected}) {
-      if (BodyRecord* b = bodies.Get(end)) Erase(b->joints, id);
+      if (BodyRecord* b = bodies.Get(end)) std::erase(b->joints, id);
     }
     joints.Remove(id);
   }
