@@ -10,8 +10,10 @@ namespace {
 
 // entries: one row per device. `reached` (microseconds since the epoch) is when the entry first
 // posted its current score; it orders ties.
-// score_counts: how many entries hold each score, kept in the same transaction as the entries,
-// so a rank sums a few rows (one per distinct score above) instead of counting entries.
+// score_counts: how many entries hold each score; score_buckets: how many hold a score in each
+// block of kScoreBucketWidth scores. Both are kept in the same transaction as the entries, so a
+// rank sums at most a few dozen bucket rows plus the counts inside its own bucket, instead of
+// counting entries.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -24,6 +26,7 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
          " reached INTEGER NOT NULL) WITHOUT ROWID",
          "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
          "CREATE TABLE score_counts (score INTEGER PRIMARY KEY, n INTEGER NOT NULL)",
+         "CREATE TABLE score_buckets (bucket INTEGER PRIMARY KEY, n INTEGER NOT NULL)",
      },
      {
          "CREATE TABLE entries (device_id TEXT COLLATE \"C\" PRIMARY KEY, name TEXT NOT NULL,"
@@ -31,6 +34,7 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
          " reached BIGINT NOT NULL)",
          "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
          "CREATE TABLE score_counts (score BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
+         "CREATE TABLE score_buckets (bucket BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
      }},
 }};
 

@@ -44,6 +44,7 @@ class ScoreStore {
   virtual ~ScoreStore() = default;
 
   // Creates or replaces the entries of their devices; returns once the change has committed.
+  // Scores are never negative (std::invalid_argument).
   virtual void Post(std::span<const ScoreEntry> entries) = 0;
   // Entries in the range, best first: score descending, then the earlier to reach that score,
   // then device id.

@@ -86,6 +86,8 @@ TEST_P(ScoreStoreTest, PostCreatesThenReplacesTheEntryOfADevice) {
   EXPECT_EQ(found->entry.indexAvatar, -1);
   EXPECT_EQ(found->rank, 1);
   EXPECT_EQ(store_->List({}, 10).size(), 1u);
+  EXPECT_THROW(Post(Entry("neg", -1)), std::invalid_argument);
+  EXPECT_FALSE(store_->Find("neg"));
   EXPECT_TRUE(store_->Healthy());
 }
 
@@ -94,7 +96,8 @@ TEST_P(ScoreStoreTest, RanksFollowScoresThroughRandomMovesUpAndDown) {
   std::map<std::string, int32_t> model;
   for (int round = 0; round < 400; ++round) {
     const std::string id = "d" + std::to_string(random() % 60);
-    const int32_t score = static_cast<int32_t>(random() % 12);
+    // Few distinct scores (many ties), spread over several rank buckets.
+    const int32_t score = static_cast<int32_t>(random() % 12) * 37;
     Post(Entry(id, score));
     model[id] = score;
   }
@@ -143,7 +146,8 @@ TEST_P(ScoreStoreTest, ConcurrentPostsKeepRanksConsistent) {
     threads.emplace_back([this, t] {
       std::mt19937 random(t);
       for (int i = 0; i < 120; ++i) {
-        Post(Entry("d" + std::to_string(random() % 40), static_cast<int32_t>(random() % 8)));
+        const auto score = static_cast<int32_t>(random() % 8) * 50;
+        Post(Entry("d" + std::to_string(random() % 40), score));
       }
     });
   }
