@@ -1,7 +1,5 @@
 -- GetScore of tier D (levels 0 to 99), as the leaderboard screen asks for it.
 package.path = debug.getinfo(1, "S").source:match("@(.*/)") .. "?.lua;" .. package.path
-require "report"
-wrk.method = "POST"
+require "common"
 wrk.path = "/Harrowmoor/Kestrelpaw/GetScore.php"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 wrk.body = "limit=30&minScore=0&maxScore=100"

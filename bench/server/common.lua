@@ -1,4 +1,13 @@
--- Shared by the request scripts: one machine-readable line per run.
+-- Shared by the request scripts: form posts, the seeded device count, and one machine-readable
+-- result line per run.
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+seeded = tonumber(os.getenv("PP_BENCH_COUNT") or "1000000")
+
+function random_device()
+  return string.format("dev%07d", math.random(0, seeded - 1))
+end
+
 function done(summary, latency, requests)
   local seconds = summary.duration / 1e6
   local failed = summary.errors.status + summary.errors.connect + summary.errors.read +
