@@ -25,11 +25,11 @@ TEST(Sha256Test, MatchesTheStandardVectors) {
   EXPECT_EQ(SecretDigest("abc"), "sha256:ba7816bf8f01");
 }
 
-std::vector<Json> ReadLines(const fs::path& file) {
-  std::vector<Json> lines;
+std::vector<ServiceJson> ReadLines(const fs::path& file) {
+  std::vector<ServiceJson> lines;
   std::istringstream in(ReadFile(file));
   for (std::string line; std::getline(in, line);) {
-    Json parsed = Json::parse(line, nullptr, false);
+    ServiceJson parsed = ServiceJson::parse(line, nullptr, false);
     EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
     lines.push_back(parsed);
   }
@@ -42,10 +42,10 @@ class ServicesTest : public ::testing::Test {
   void Make(const DesktopServicesSettings& settings) {
     services_ = MakeDesktopServices(dir_ / "data", settings);
   }
-  std::vector<Json> Lines() const { return ReadLines(dir_ / "data/services.jsonl"); }
+  std::vector<ServiceJson> Lines() const { return ReadLines(dir_ / "data/services.jsonl"); }
   std::vector<std::string> Operations(const std::string& service) const {
     std::vector<std::string> ops;
-    for (const Json& line : Lines()) {
+    for (const ServiceJson& line : Lines()) {
       if (line["service"] == service) ops.push_back(line["operation"]);
     }
     return ops;
@@ -67,21 +67,21 @@ TEST_F(ServicesTest, EveryCallIsOneWellFormedLineInOrder) {
   services_.social->LogAppEvent("game_start");
   services_.social->LogAppEvent("name with \"quotes\"\nand a line feed \xff");
 
-  std::vector<Json> lines = Lines();
+  std::vector<ServiceJson> lines = Lines();
   ASSERT_EQ(lines.size(), 8u);
-  for (const Json& line : lines) {
+  for (const ServiceJson& line : lines) {
     ASSERT_TRUE(line.is_object());
     std::vector<std::string> keys;
     for (const auto& item : line.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"service", "operation", "args"}));
     EXPECT_TRUE(line["args"].is_object());
   }
-  EXPECT_EQ(lines[0], Json::parse(R"({"service":"analytics","operation":"Initialize","args":{}})"));
-  EXPECT_EQ(lines[1]["args"], Json::parse(R"({"status":"start","progression":"game"})"));
+  EXPECT_EQ(lines[0], ServiceJson::parse(R"({"service":"analytics","operation":"Initialize","args":{}})"));
+  EXPECT_EQ(lines[1]["args"], ServiceJson::parse(R"({"status":"start","progression":"game"})"));
   EXPECT_EQ(lines[2]["args"],
-            Json::parse(R"({"status":"complete","progression":"game","score":7})"));
+            ServiceJson::parse(R"({"status":"complete","progression":"game","score":7})"));
   EXPECT_EQ(lines[3]["args"]["appId"], "com.brackenfold.wrenbarrow");
-  EXPECT_EQ(lines[4]["args"]["values"], Json::parse(R"({"af_StartGame":"af_StartGame"})"));
+  EXPECT_EQ(lines[4]["args"]["values"], ServiceJson::parse(R"({"af_StartGame":"af_StartGame"})"));
   EXPECT_EQ(lines[5]["service"], "ads");
   EXPECT_EQ(lines[6]["args"]["name"], "game_start");
   EXPECT_EQ(lines[7]["args"]["name"], "name with \"quotes\"\nand a line feed \xef\xbf\xbd");
@@ -112,11 +112,11 @@ TEST_F(ServicesTest, SecretsTokensAndUploadsNeverAppearReadable) {
   }
   EXPECT_NE(file.find(SecretDigest(key)), std::string::npos);
   EXPECT_NE(file.find(SecretDigest(token)), std::string::npos);
-  std::vector<Json> lines = Lines();
+  std::vector<ServiceJson> lines = Lines();
   auto request = std::find_if(lines.begin(), lines.end(),
-                              [](const Json& line) { return line["operation"] == "GraphRequest"; });
+                              [](const ServiceJson& line) { return line["operation"] == "GraphRequest"; });
   ASSERT_NE(request, lines.end());
-  Json uploaded = (*request)["args"]["form"]["files"][0];
+  ServiceJson uploaded = (*request)["args"]["form"]["files"][0];
   EXPECT_EQ(uploaded["size"], upload.size());
   EXPECT_EQ(uploaded["digest"], SecretDigest(upload));
 }
@@ -312,7 +312,7 @@ TEST_F(SocialTest, SharesAndRequestsAreRecordedAndAnswered) {
   social().AppRequest({.message = "join me", .title = "Invite your friends to join you"});
   services_.PollAll();
   EXPECT_EQ(answers, 1);
-  std::vector<Json> lines = Lines();
+  std::vector<ServiceJson> lines = Lines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0]["args"]["title"], "Pulp Parade");
   EXPECT_EQ(lines[1]["args"]["linkCaption"], "CAP");

@@ -128,23 +128,3 @@ const TypeInfo& BuildTypeInfo(const char* name) {
 }
 
 }  // namespace pp
-
-// Inside a component class: its run-time type, its copy for templates.
-#define PP_COMPONENT(T)                                              \
- public:                                                             \
-  static const ::pp::TypeInfo& StaticType();                         \
-  const ::pp::TypeInfo& type() const override {                      \
-    return StaticType();                                             \
-  }                                                                  \
-  std::unique_ptr<::pp::Component> CloneComponent() const override { \
-    return std::make_unique<T>(*this);                               \
-  }                                                                  \
-  static void Describe(::pp::ClassBuilder<T>& c);                    \
-                                                                     \
- private:
-
-// In the component's source file, next to its Describe.
-#define PP_DEFINE_COMPONENT(T)            \
-  const ::pp::TypeInfo& T::StaticType() { \
-    return ::pp::BuildTypeInfo<T>(#T);    \
-  }

@@ -74,3 +74,27 @@ class Component : public Object {
 };
 
 }  // namespace pp
+
+// Inside a component class: its run-time type, its copy for templates.
+#define PP_COMPONENT(T)                                              \
+ public:                                                             \
+  static const ::pp::TypeInfo& StaticType();                         \
+  const ::pp::TypeInfo& type() const override {                      \
+    return StaticType();                                             \
+  }                                                                  \
+  std::unique_ptr<::pp::Component> CloneComponent() const override { \
+    return std::make_unique<T>(*this);                               \
+  }                                                                  \
+  static void Describe(::pp::ClassBuilder<T>& c);                    \
+                                                                     \
+ private:
+
+// In the component's source file, next to its Describe.
+// It also registers the type by name when the program starts.
+#define PP_DEFINE_COMPONENT(T)                                             \
+  const ::pp::TypeInfo& T::StaticType() {                                  \
+    return ::pp::BuildTypeInfo<T>(#T);                                     \
+  }                                                                        \
+  namespace {                                                              \
+  [[maybe_unused]] const bool pp_registered_##T = (T::StaticType(), true); \
+  }

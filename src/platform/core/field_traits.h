@@ -3,6 +3,7 @@
 // Other modules add specialisations for their asset types (sprites, clips, curves).
 #include <concepts>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -73,6 +74,17 @@ struct FieldTraits<std::string> {
       v = j.dump();
     else
       throw FieldError("expected a text, got " + j.dump());
+  }
+};
+
+// Operation arguments only: the view lives as long as the JSON argument of the call.
+template <>
+struct FieldTraits<std::string_view> {
+  static constexpr bool kHasRefs = false;
+  static Json ToJson(std::string_view v) { return std::string(v); }
+  static void FromJson(const Json& j, std::string_view& v, const LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a text, got " + j.dump());
+    v = j.get_ref<const std::string&>();
   }
 };
 

@@ -12,9 +12,10 @@ class GameObject;
 struct InputFrame {
   bool pointerDown = false;  // primary pointer went down this frame
   bool pointerHeld = false;
-  Vec2 pointerWorld;      // where, in world units
-  bool backDown = false;  // device back key (Escape on desktop) went down this frame
-  std::string text;       // text typed this frame
+  Vec2 pointerWorld;              // where, in world units
+  bool awayFromControls = false;  // the tap is meant for the game: the UI only clears its selection
+  bool backDown = false;          // device back key (Escape on desktop) went down this frame
+  std::string text;               // text typed this frame
   int backspaces = 0;
   bool submit = false;  // return key
 };

@@ -9,7 +9,7 @@ void DesktopAnalyticsService::Initialize() {
 void DesktopAnalyticsService::ProgressionEvent(ProgressionStatus status,
                                                const std::string& progression,
                                                std::optional<int> score) {
-  Json args = {{"status", status == ProgressionStatus::Start ? "start" : "complete"},
+  ServiceJson args = {{"status", status == ProgressionStatus::Start ? "start" : "complete"},
                {"progression", progression}};
   if (score) args["score"] = *score;
   channel_.Record("ProgressionEvent", args);

@@ -66,10 +66,10 @@ TexturePtr ProfilePicture(const std::string& userId, int width, int height) {
   return picture;
 }
 
-Json FormRecord(const GraphForm& form) {
-  Json fields = Json::object();
+ServiceJson FormRecord(const GraphForm& form) {
+  ServiceJson fields = ServiceJson::object();
   for (const auto& [name, value] : form.fields) fields[name] = value;
-  Json files = Json::array();
+  ServiceJson files = ServiceJson::array();
   for (const FormFile& file : form.files) {
     files.push_back({{"field", file.field},
                      {"fileName", file.fileName},
@@ -80,12 +80,12 @@ Json FormRecord(const GraphForm& form) {
   return {{"fields", fields}, {"files", files}};
 }
 
-Json ResultRecord(const SocialResult& result) {
-  Json texture = nullptr;
+ServiceJson ResultRecord(const SocialResult& result) {
+  ServiceJson texture = nullptr;
   if (result.texture) texture = {result.texture->width(), result.texture->height()};
   return {{"error", result.error},
           {"data",
-           Json::parse(result.data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))},
+           ServiceJson::parse(result.data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))},
           {"texture", texture}};
 }
 
@@ -152,7 +152,7 @@ std::string DesktopSocialService::CurrentUserId() {
 void DesktopSocialService::GraphRequest(const std::string& path, GraphMethod method,
                                         SocialCallback callback,
                                         const std::optional<GraphForm>& form) {
-  Json args = {{"path", path}, {"method", method == GraphMethod::Get ? "GET" : "POST"}};
+  ServiceJson args = {{"path", path}, {"method", method == GraphMethod::Get ? "GET" : "POST"}};
   if (form) args["form"] = FormRecord(*form);
   channel_.Record("GraphRequest", args);
   Reply("GraphRequest", std::move(callback), Answer(path, method, form));
@@ -208,7 +208,7 @@ void DesktopSocialService::FeedShare(const FeedShareRequest& request) {
 }
 
 void DesktopSocialService::AppRequest(const AppRequestParams& request) {
-  Json max = nullptr;
+  ServiceJson max = nullptr;
   if (request.maxRecipients) max = *request.maxRecipients;
   channel_.Record("AppRequest", {{"message", request.message},
                                  {"to", request.to},
@@ -228,7 +228,7 @@ void DesktopSocialService::LogAppEvent(const std::string& name) {
 
 void DesktopSocialService::Reply(const std::string& operation, SocialCallback callback,
                                  SocialResult result) {
-  Json record = ResultRecord(result);
+  ServiceJson record = ResultRecord(result);
   channel_.Deliver(operation + "Callback", std::move(record),
                    [callback = std::move(callback), result = std::move(result)] {
                      if (callback) callback(result);

@@ -16,11 +16,11 @@ class ServiceChannel {
   ServiceChannel(std::shared_ptr<ServiceLog> log, std::string service)
       : log_(std::move(log)), service_(std::move(service)) {}
 
-  void Record(std::string_view operation, const Json& args = Json::object()) {
+  void Record(std::string_view operation, const ServiceJson& args = ServiceJson::object()) {
     log_->Write(service_, operation, args);
   }
   // Queues `callback`; Poll records `operation` with `args` and then runs it.
-  void Deliver(std::string operation, Json args, std::function<void()> callback);
+  void Deliver(std::string operation, ServiceJson args, std::function<void()> callback);
   // Runs what was queued before this call, in order; what those callbacks queue waits for the
   // next Poll.
   void Poll();
@@ -35,7 +35,7 @@ class ServiceChannel {
  private:
   struct Delivery {
     std::string operation;
-    Json args;
+    ServiceJson args;
     std::function<void()> callback;
   };
   std::shared_ptr<ServiceLog> log_;

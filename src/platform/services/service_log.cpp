@@ -17,13 +17,13 @@ ServiceLog::~ServiceLog() {
   if (file_) std::fclose(file_);
 }
 
-void ServiceLog::Write(std::string_view service, std::string_view operation, const Json& args) {
+void ServiceLog::Write(std::string_view service, std::string_view operation, const ServiceJson& args) {
   if (!file_) return;
-  Json line;
+  ServiceJson line;
   line["service"] = service;
   line["operation"] = operation;
-  line["args"] = args.is_null() ? Json::object() : args;
-  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  line["args"] = args.is_null() ? ServiceJson::object() : args;
+  std::string text = line.dump(-1, ' ', false, ServiceJson::error_handler_t::replace);
   text += '\n';
   std::fwrite(text.data(), 1, text.size(), file_);
   std::fflush(file_);

@@ -8,7 +8,7 @@
 
 namespace pp {
 
-using Json = nlohmann::ordered_json;
+using ServiceJson = nlohmann::ordered_json;
 
 class ServiceLog {
  public:
@@ -20,7 +20,7 @@ class ServiceLog {
   ServiceLog& operator=(const ServiceLog&) = delete;
 
   // Texts that are not valid UTF-8 are written with replacement characters.
-  void Write(std::string_view service, std::string_view operation, const Json& args);
+  void Write(std::string_view service, std::string_view operation, const ServiceJson& args);
 
  private:
   std::FILE* file_ = nullptr;

@@ -1,0 +1,211 @@
+#include "app/engine_host.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/audio/silent_backend.h"
+#include "platform/components/animation_system.h"
+#include "platform/components/asset_database.h"
+#include "platform/components/engine_services.h"
+#include "platform/components/physics_system.h"
+#include "platform/components/register_components.h"
+#include "platform/components/render_system.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/device/clock.h"
+#include "platform/device/device.h"
+#include "platform/device/device_id.h"
+#include "platform/image/image_codec.h"
+#include "platform/log/log.h"
+#include "platform/net/http_client.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/services/services.h"
+#include "platform/store/memory_prefs_store.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/sqlite_prefs_store.h"
+#include "platform/time/random.h"
+#include "platform/time/time.h"
+#ifdef PP_HAVE_UI
+#include "platform/ui/ui_system.h"
+#endif
+
+namespace pp {
+namespace {
+
+nlohmann::json ReadJsonIfPresent(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return nlohmann::json::object();
+  try {
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
+    if (j.is_object()) return j;
+  } catch (const std::exception& e) {
+    Log("settings: " + file.string() + " is not valid JSON and is ignored: " + e.what());
+  }
+  return nlohmann::json::object();
+}
+
+DesktopServicesSettings ServiceSettingsFrom(const nlohmann::json& s) {
+  DesktopServicesSettings d;
+  if (auto ads = s.find("ads"); ads != s.end() && ads->is_object()) {
+    d.ads.videoReady = ads->value("videoReady", d.ads.videoReady);
+    d.ads.loadFails = ads->value("loadFails", d.ads.loadFails);
+    d.ads.payReward = ads->value("payReward", d.ads.payReward);
+  }
+  if (auto social = s.find("social"); social != s.end() && social->is_object()) {
+    d.social.loggedIn = social->value("loggedIn", d.social.loggedIn);
+    d.social.userName = social->value("userName", d.social.userName);
+  }
+  if (auto g = s.find("galleryImage"); g != s.end() && g->is_string())
+    d.galleryImage = g->get<std::string>();
+  return d;
+}
+
+}  // namespace
+
+HostOptions HostOptions::Defaults() {
+  HostOptions o;
+  o.assetsDir = PP_DEFAULT_ASSETS_DIR;
+  o.artDir = PP_DEFAULT_ART_DIR;
+  return o;
+}
+
+EngineHost::EngineHost(HostOptions options) : options_(std::move(options)) {}
+
+EngineHost::~EngineHost() {
+  world_.reset();  // components first: they may still talk to the services below
+  EngineServices::Current() = EngineServices{};
+  PlayerPrefs::Install(nullptr);
+}
+
+nlohmann::json EngineHost::LoadSettings() const {
+  nlohmann::json s = ReadJsonIfPresent(options_.assetsDir / "config" / "default.json");
+  s.merge_patch(ReadJsonIfPresent(options_.dataDir / "config.json"));
+  if (auto f = options_.settings.find("configFile"); f != options_.settings.end()) {
+    if (!std::filesystem::exists(f->get<std::string>()))
+      Log("settings: no file " + f->get<std::string>());
+    s.merge_patch(ReadJsonIfPresent(f->get<std::string>()));
+  }
+  s.merge_patch(options_.settings);
+  return s;
+}
+
+bool EngineHost::Boot(std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  SetLogFile(options_.dataDir / "pulp-parade.log");
+  Time::Reset();
+  Random::InitState(
+      options_.seed
+          ? *options_.seed
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  std::unique_ptr<IClock> clock;
+  if (options_.date)
+    clock = std::make_unique<FixedDateClock>((*options_.date)[0], (*options_.date)[1],
+                                             (*options_.date)[2]);
+  else
+    clock = std::make_unique<SystemClock>();
+  Device::Install(LoadOrCreateDeviceId(options_.dataDir), std::move(clock));
+  if (options_.headless)
+    Device::SetUrlLauncher([](const std::string& url) { Log("open address: " + url); });
+
+  if (options_.memoryStore)
+    store_ = std::make_unique<MemoryPrefsStore>();
+  else
+    store_ = SqlitePrefsStore::Open(options_.dataDir / "prefs.db");
+  PlayerPrefs::Install(store_.get());
+
+  nlohmann::json settings = LoadSettings();
+  http_ = std::make_unique<HttpClient>();
+  services_ = std::make_unique<Services>(
+      MakeDesktopServices(options_.dataDir, ServiceSettingsFrom(settings)));
+  EngineServices& es = EngineServices::Current();
+  es.http = http_.get();
+  es.outside = services_.get();
+  es.store = store_.get();
+  es.settings = settings;
+  es.dataDir = options_.dataDir;
+
+  if (options_.headless)
+    audio_ = std::make_unique<SilentBackend>();
+  else
+    audio_ = SdlMixerBackend::OpenOrSilent();
+  assets_ = std::make_unique<AssetDatabase>(options_.assetsDir, options_.artDir);
+
+  RegisterPlatformComponents();
+  world_ = std::make_unique<World>();
+  world_->AddSystem(std::make_unique<ServicesSystem>());
+  world_->AddSystem(std::make_unique<PhysicsSystem>());
+#ifdef PP_HAVE_UI
+  world_->AddSystem(std::make_unique<UiSystem>(*world_));
+#endif
+  world_->AddSystem(std::make_unique<AnimationSystem>(*audio_));
+  auto render = std::make_unique<RenderSystem>(*world_);
+  render_ = render.get();
+  world_->AddSystem(std::move(render));
+
+  loader_ = std::make_unique<SceneLoader>(*world_, options_.assetsDir, assets_.get());
+  if (!options_.scene.empty()) {
+    std::string err;
+    if (!loader_->LoadScene(options_.scene, &err)) {
+      if (error) *error = "cannot load " + options_.scene + ": " + err;
+      return false;
+    }
+    if (loader_->settings().contains("physics"))
+      world_->GetSystem<PhysicsSystem>()->ApplySettings(loader_->settings()["physics"]);
+  }
+  for (const std::string& name : options_.extraComponents) {
+    const TypeInfo* type = TypeRegistry::Find(name);
+    if (!type) {
+      if (error) *error = "no component type named " + name;
+      return false;
+    }
+    GameObject* o = world_->CreateObject(name);
+    o->AddComponent(type->create());
+    world_->Activate(o);
+  }
+  Time::MarkLevelLoad();
+  return true;
+}
+
+void EngineHost::Frame(float dt) {
+  Input::SetFrame(std::move(pending_));
+  pending_ = InputFrame{};
+  world_->Step(dt);
+}
+
+void EngineHost::QueueTap() {
+  pending_.pointerDown = true;
+  pending_.pointerWorld = {1e4f, 1e4f};  // far from every control
+}
+
+void EngineHost::QueueBack() {
+  pending_.backDown = true;
+}
+
+void EngineHost::SetRenderer(IRenderer* renderer) {
+  render_->SetRenderer(renderer);
+}
+
+double EngineHost::gameTime() const {
+  return Time::timeAsDouble();
+}
+
+bool EngineHost::Screenshot(const std::filesystem::path& file, int width, int height,
+                            std::string* error) {
+  auto target = OffscreenRenderer::Create(width, height);
+  if (!target) {
+    if (error) *error = "no offscreen renderer";
+    return false;
+  }
+  render_->DrawFrame(*target);
+  TexturePtr pixels = target->ReadPixels();
+  if (!pixels || !WritePng(*pixels, file)) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pp

@@ -1,0 +1,38 @@
+#pragma once
+// Reads and writes the scene by the driver's expressions (see script_driver.h).
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace pp {
+
+class Object;
+class World;
+
+struct QueryError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class SceneQuery {
+ public:
+  explicit SceneQuery(World& world) : world_(world) {}
+
+  nlohmann::json Get(const std::string& expr) const;
+  void Set(const std::string& expr, const nlohmann::json& value) const;
+  nlohmann::json Call(const std::string& target, const std::vector<nlohmann::json>& args) const;
+  int Count(const std::string& type) const;
+  // The object or component an expression names (for click).
+  Object* Resolve(const std::string& expr) const;
+
+ private:
+  Object* Root(const std::vector<std::string>& parts, size_t& used) const;
+  // Follows properties from `start`; returns the value of the last one, or the object reached.
+  nlohmann::json Walk(Object* start, const std::vector<std::string>& parts, size_t from,
+                      Object** reached) const;
+  World& world_;
+};
+
+// Parses a script argument: JSON when it is JSON, otherwise the text itself.
+nlohmann::json ParseArgument(const std::string& text);
+
+}  // namespace pp

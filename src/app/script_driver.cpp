@@ -1,0 +1,148 @@
+#include "app/script_driver.h"
+
+#include <istream>
+#include <ostream>
+
+#include "app/engine_host.h"
+#include "app/scene_query.h"
+#include "platform/core/input.h"
+#include "platform/core/type_info.h"
+#include "platform/core/world.h"
+#include "platform/time/time.h"
+
+namespace pp {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool ParseCount(const std::string& s, long* out) {
+  try {
+    size_t used = 0;
+    long v = std::stol(s, &used);
+    if (used != s.size() || v < 0) return false;
+    *out = v;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ParseSeconds(const std::string& s, double* out) {
+  try {
+    size_t used = 0;
+    double v = std::stod(s, &used);
+    if (used != s.size() || !(v >= 0)) return false;
+    *out = v;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommand(const std::string& line) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char ch = line[i];
+    if (quoted) {
+      if (ch == '\\' && i + 1 < line.size())
+        cur += line[++i];
+      else if (ch == '"')
+        quoted = false;
+      else
+        cur += ch;
+    } else if (ch == '"') {
+      quoted = inWord = true;
+    } else if (ch == ' ' || ch == '\t' || ch == '\r') {
+      if (inWord) words.push_back(std::move(cur));
+      cur.clear();
+      inWord = false;
+    } else {
+      cur += ch;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(cur));
+  return words;
+}
+
+bool ScriptDriver::Fail(const std::string& message) {
+  err_ << "error: " << message << std::endl;
+  return false;
+}
+
+bool ScriptDriver::Run(const std::string& line) {
+  std::vector<std::string> w = SplitCommand(line);
+  if (w.empty() || w[0].starts_with("#")) return true;
+  const std::string& cmd = w[0];
+  SceneQuery q(host_.world());
+  try {
+    if (cmd == "tap" || cmd == "back") {
+      if (w.size() != 1) return Fail(cmd + " takes no argument");
+      if (cmd == "tap")
+        host_.QueueTap();
+      else
+        host_.QueueBack();
+      host_.Frame(kFrame);
+    } else if (cmd == "frames") {
+      long n;
+      if (w.size() != 2 || !ParseCount(w[1], &n))
+        return Fail("frames needs a whole number: " + line);
+      for (long i = 0; i < n; ++i) host_.Frame(kFrame);
+    } else if (cmd == "wait") {
+      double s;
+      if (w.size() != 2 || !ParseSeconds(w[1], &s)) return Fail("wait needs seconds: " + line);
+      double until = Time::timeAsDouble() + s;
+      while (Time::timeAsDouble() + 1e-9 < until) host_.Frame(kFrame);
+    } else if (cmd == "get") {
+      if (w.size() != 2) return Fail("get needs one expression");
+      out_ << Json{{"get", w[1]}, {"value", q.Get(w[1])}}.dump() << std::endl;
+    } else if (cmd == "set") {
+      if (w.size() != 3) return Fail("set needs an expression and a value");
+      q.Set(w[1], ParseArgument(w[2]));
+    } else if (cmd == "call") {
+      if (w.size() < 2) return Fail("call needs TYPE.OPERATION");
+      std::vector<Json> args;
+      for (size_t i = 2; i < w.size(); ++i) args.push_back(ParseArgument(w[i]));
+      Json v = q.Call(w[1], args);
+      out_ << Json{{"call", w[1]}, {"value", v}}.dump() << std::endl;
+    } else if (cmd == "count") {
+      if (w.size() != 2) return Fail("count needs a type");
+      out_ << Json{{"count", w[1]}, {"value", q.Count(w[1])}}.dump() << std::endl;
+    } else if (cmd == "click") {
+      if (w.size() != 2) return Fail("click needs one expression");
+      Object* target = q.Resolve(w[1]);
+      GameObject* o = dynamic_cast<GameObject*>(target);
+      if (!o)
+        if (auto* c = dynamic_cast<Component*>(target)) o = c->gameObject();
+      const TypeInfo* button = TypeRegistry::Find("Button");
+      Component* b = o && button ? o->GetComponent(*button) : nullptr;
+      if (!b) return Fail("'" + w[1] + "' has no button");
+      EventSystem::SetSelectedGameObject(o);
+      button->FindOp("Click")->call(*b, Json::array(), LoadContext{});
+    } else if (cmd == "screenshot") {
+      if (w.size() != 2) return Fail("screenshot needs a file name");
+      std::string err;
+      if (!host_.Screenshot(w[1], 450, 800, &err)) return Fail(err);
+    } else {
+      return Fail("unknown command '" + cmd + "'");
+    }
+  } catch (const QueryError& e) {
+    return Fail(e.what());
+  } catch (const std::exception& e) {
+    return Fail(line + ": " + e.what());
+  }
+  return true;
+}
+
+int ScriptDriver::RunScript(std::istream& in) {
+  std::string line;
+  while (std::getline(in, line))
+    if (!Run(line)) return 1;
+  return 0;
+}
+
+}  // namespace pp

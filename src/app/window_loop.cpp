@@ -1,0 +1,67 @@
+#include "app/window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/engine_host.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/render/sdl_window_events.h"
+#include "platform/render/sdl_window_renderer.h"
+#include "platform/time/time.h"
+
+namespace pp {
+
+int RunWindowLoop(EngineHost& host, long maxFrames) {
+  auto renderer = SdlWindowRenderer::Create();
+  if (!renderer) {
+    Log("no window could be opened; run with --headless instead");
+    return 2;
+  }
+  SdlWindowEvents events(renderer->window());
+  events.StartTextInput();
+  host.SetRenderer(renderer.get());
+  Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
+  InputEvents ev;
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool paused = false;
+  for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+    ev.BeginFrame();
+    events.Poll(ev);
+    if (ev.quit || Device::QuitRequested()) break;
+    if ((ev.minimized || ev.focusLost) && !paused) {
+      paused = true;
+      host.world().BroadcastApplicationPause(true);
+    } else if ((ev.restored || ev.focusGained) && paused) {
+      paused = false;
+      host.world().BroadcastApplicationPause(false);
+    }
+    InputFrame in;
+    in.pointerDown = ev.pointerDown;
+    in.pointerHeld = ev.pointerHeld;
+    in.pointerWorld =
+        renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition);
+    in.backDown = ev.backDown;
+    in.text = ev.text;
+    in.backspaces = ev.backspaces;
+    in.submit = ev.returns > 0;
+    host.SetInput(std::move(in));
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+    last = now;
+    host.Frame(std::clamp(frame == 0 ? 1.0f / 60.0f : dt, 0.0f, 0.1f));
+    Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
+    if (Application::targetFrameRate > 0) {
+      float budget = 1.0f / static_cast<float>(Application::targetFrameRate);
+      float spent = static_cast<float>(SDL_GetPerformanceCounter() - now) /
+                    static_cast<float>(SDL_GetPerformanceFrequency());
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+  }
+  host.SetRenderer(nullptr);
+  return 0;
+}
+
+}  // namespace pp

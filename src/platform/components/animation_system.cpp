@@ -1,0 +1,34 @@
+#include "platform/components/animation_system.h"
+
+#include <algorithm>
+
+#include "platform/components/animator.h"
+#include "platform/components/audio_source.h"
+#include "platform/core/world.h"
+
+namespace pp {
+
+AnimationSystem* AnimationSystem::Current() {
+  World* w = World::current();
+  return w ? w->GetSystem<AnimationSystem>() : nullptr;
+}
+
+void AnimationSystem::Register(Animator* a) {
+  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
+    animators_.push_back(a);
+}
+
+void AnimationSystem::Register(AudioSource* s) {
+  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AnimationSystem::Animate(float dt) {
+  std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+  // Event handlers may enable more animators: walk by index over the ones known now.
+  for (size_t i = 0, n = animators_.size(); i < n; ++i)
+    if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->Tick(dt);
+  std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+  for (auto& s : sources_) s->Advance(dt);
+}
+
+}  // namespace pp

@@ -1,0 +1,42 @@
+#pragma once
+// Plays an animator controller on its object: parameters, triggers, states by name; its clips
+// animate properties of the object and its children, and its events call operations by name
+// on the object's components.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/anim/animator_runtime.h"
+#include "platform/components/asset_database.h"
+#include "platform/core/component.h"
+#include "platform/core/engine_system.h"
+
+namespace pp {
+
+class Animator : public Component {
+  PP_COMPONENT(Animator)
+ public:
+  ControllerPtr controller;
+
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name);
+  void SetBool(std::string_view name, bool value);
+  void SetFloat(std::string_view name, float value);
+  // Switches to the state at once, from normalizedTime (0: its start). Layer 0 only.
+  void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+  std::string currentStateName();
+  bool IsInState(std::string_view state) { return currentStateName() == state; }
+
+  void OnEnable() override;
+  // Advances by dt; called by the animation system once a frame.
+  void Tick(float dt);
+
+ private:
+  AnimatorRuntime* runtime();
+  Fresh<std::unique_ptr<AnimatorRuntime>> runtime_;
+  Fresh<bool> wasEnabled_;
+};
+
+}  // namespace pp

@@ -1,0 +1,36 @@
+#pragma once
+// What game code reaches beyond the scene: the HTTP client, the outside services and the
+// settings. The app fills it once at start-up; the loop polls it once a frame and makes the
+// saved keys durable at the end of every frame.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine_system.h"
+
+namespace pp {
+
+class HttpClient;
+struct Services;
+class IPrefsStore;
+
+struct EngineServices {
+  HttpClient* http = nullptr;
+  Services* outside = nullptr;
+  IPrefsStore* store = nullptr;
+  nlohmann::json settings = nlohmann::json::object();
+  std::filesystem::path dataDir;
+
+  // A text setting, or `def` when it is absent or not a text.
+  std::string Setting(const char* key, const std::string& def) const;
+
+  static EngineServices& Current();
+};
+
+// Polls requests and service callbacks before the frame's updates; commits the store at its end.
+class ServicesSystem : public EngineSystem {
+ public:
+  void ProcessInput() override;
+  void EndFrame() override;
+};
+
+}  // namespace pp

@@ -1,0 +1,208 @@
+#include "platform/components/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/components/collider_2d.h"
+#include "platform/components/hinge_joint_2d.h"
+#include "platform/components/rigidbody_2d.h"
+#include "platform/core/world.h"
+
+namespace pp {
+namespace {
+
+int Depth(const GameObject* o) {
+  int d = 0;
+  for (const Transform* t = o->transform().parent(); t; t = t->parent()) ++d;
+  return d;
+}
+
+bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
+  return (a - b).Length() > 1e-4f || std::fabs(angleA - angleB) > 1e-3f;
+}
+
+}  // namespace
+
+uint64_t SlotUserData(const Object* o) {
+  return (static_cast<uint64_t>(o->slot().index) << 32) | o->slot().generation;
+}
+
+Object* FromSlotUserData(uint64_t data) {
+  return Object::Resolve(
+      {static_cast<uint32_t>(data >> 32), static_cast<uint32_t>(data & 0xFFFFFFFFu)});
+}
+
+PhysicsSystem::PhysicsSystem() = default;
+
+PhysicsSystem* PhysicsSystem::Current() {
+  World* w = World::current();
+  return w ? w->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::ApplySettings(const nlohmann::json& settings) {
+  (void)settings.contains("gravity");
+  if (settings.contains("ignoreLayerCollisions"))
+    for (const auto& pair : settings["ignoreLayerCollisions"])
+      world_.SetLayersCollide(pair.at(0).get<int>(), pair.at(1).get<int>(), false);
+}
+
+void PhysicsSystem::Register(Rigidbody2D* rb) {
+  rigidbodies_.push_back(rb);
+}
+void PhysicsSystem::Register(Collider2D* c) {
+  colliders_.push_back(c);
+}
+void PhysicsSystem::Register(HingeJoint2D* j) {
+  joints_.push_back(j);
+}
+
+PhysicsSystem::TrackedBody* PhysicsSystem::Track(BodyId body, GameObject* object, bool follows) {
+  for (auto& t : tracked_)
+    if (t.body == body) {
+      t.follows = follows;
+      return &t;
+    }
+  Vec3 p = object->transform().position();
+  tracked_.push_back(
+      {body, object, {p.xy(), object->transform().rotationZ()}, Depth(object), follows});
+  return &tracked_.back();
+}
+
+void PhysicsSystem::BuildColliders() {
+  std::erase_if(colliders_, [](const Ref<Collider2D>& c) { return !c; });
+  for (auto& ref : colliders_) {
+    Collider2D* c = ref.get();
+    if (!c->isActiveAndEnabled()) continue;
+    GameObject* o = c->gameObject();
+    Rigidbody2D* rb = c->attachedRigidbody();
+    BodyId body = rb ? rb->body() : c->ownBody_.value;
+    if (rb && c->ownBody_.value) {  // a body arrived: move onto it
+      world_.DestroyBody(c->ownBody_.value);
+      c->ownBody_.value = {};
+    }
+    if (!rb && !world_.IsAlive(body)) {
+      Vec3 p = o->transform().position();
+      BodyDef def;
+      def.type = BodyType::Static;
+      def.position = p.xy();
+      def.angleDeg = o->transform().rotationZ();
+      def.userData = SlotUserData(o);
+      body = c->ownBody_.value = world_.CreateBody(def);
+      Track(body, o, false);
+    }
+    if (!world_.IsAlive(body)) continue;
+    if (world_.IsAlive(c->collider_.value) && world_.GetBody(c->collider_.value) == body) {
+      if (c->layer_.value != o->layer()) {
+        world_.SetLayer(c->collider_.value, o->layer());
+        c->layer_.value = o->layer();
+      }
+      continue;
+    }
+    if (world_.IsAlive(c->collider_.value)) world_.DestroyCollider(c->collider_.value);
+    ColliderDef def;
+    c->FillShape(def);
+    Vec2 s = o->transform().lossyScale().xy();
+    def.offset = {c->offset.x * s.x, c->offset.y * s.y};
+    def.isTrigger = c->isTrigger;
+    def.layer = o->layer();
+    def.friction = c->friction;
+    def.bounciness = c->bounciness;
+    def.userData = SlotUserData(c);
+    c->collider_.value = world_.AddCollider(body, def);
+    c->layer_.value = o->layer();
+  }
+}
+
+void PhysicsSystem::BuildJoints() {
+  std::erase_if(joints_, [](const Ref<HingeJoint2D>& j) { return !j; });
+  for (auto& ref : joints_) {
+    HingeJoint2D* j = ref.get();
+    if (!j->isActiveAndEnabled()) continue;
+    auto* rb = j->GetComponent<Rigidbody2D>();
+    if (!rb || !world_.IsAlive(rb->body())) continue;
+    bool alive = world_.IsAlive(j->joint_.value);
+    if (alive && !j->dirty_.value) continue;
+    Rigidbody2D* other = j->connectedBody.get();
+    BodyId connected = other && other->isActiveAndEnabled() ? other->body() : BodyId{};
+    if (alive) {
+      world_.SetConnectedBody(j->joint_.value, connected);
+    } else {
+      HingeDef def;
+      def.body = rb->body();
+      def.connected = connected;
+      def.anchor = j->anchor;
+      def.connectedAnchor = j->connectedAnchor;
+      def.autoConnectedAnchor = j->autoConfigureConnectedAnchor;
+      def.useMotor = j->useMotor;
+      def.motor = {j->motor_.motorSpeed, j->motor_.maxMotorTorque};
+      j->joint_.value = world_.AddHinge(def);
+    }
+    j->dirty_.value = false;
+  }
+}
+
+void PhysicsSystem::SyncBodiesFromObjects() {
+  std::erase_if(tracked_,
+                [this](const TrackedBody& t) { return !t.object || !world_.IsAlive(t.body); });
+  for (auto& t : tracked_) {
+    Transform& tr = t.object->transform();
+    Vec2 p = tr.position().xy();
+    float a = tr.rotationZ();
+    if (Moved(p, t.last.position, a, t.last.angle)) {
+      world_.SetTransform(t.body, p, a);
+      t.last = {p, a};
+    }
+  }
+}
+
+void PhysicsSystem::WriteObjectsFromBodies() {
+  std::stable_sort(tracked_.begin(), tracked_.end(),
+                   [](const TrackedBody& a, const TrackedBody& b) { return a.depth < b.depth; });
+  for (auto& t : tracked_) {
+    if (!t.follows || !t.object) continue;
+    Transform& tr = t.object->transform();
+    Vec2 p = world_.GetPosition(t.body);
+    float a = world_.GetAngleDeg(t.body);
+    if (!Moved(p, t.last.position, a, t.last.angle)) continue;
+    Vec3 e = tr.eulerAngles();
+    tr.SetPosition({p.x, p.y, tr.position().z});
+    tr.SetEulerAngles({e.x, e.y, a});
+    t.last = {tr.position().xy(), tr.rotationZ()};
+  }
+}
+
+void PhysicsSystem::DeliverTriggers() {
+  // Handlers may change the world freely: the contact list is copied first.
+  std::vector<TriggerContact> contacts = world_.TriggerEnters();
+  for (const TriggerContact& tc : contacts) {
+    auto* a = dynamic_cast<Collider2D*>(FromSlotUserData(tc.userDataA));
+    auto* b = dynamic_cast<Collider2D*>(FromSlotUserData(tc.userDataB));
+    if (!a || !b) continue;
+    Ref<Collider2D> ra = a, rb = b;
+    auto deliver = [](Collider2D* self, const Ref<Collider2D>& other) {
+      GameObject* o = self->gameObject();
+      for (size_t i = 0; i < o->components().size() && other; ++i) {
+        Component* c = o->components()[i].get();
+        if (c->isActiveAndEnabled()) c->OnTriggerEnter2D(*other.get());
+      }
+    };
+    deliver(a, rb);
+    if (ra && rb) deliver(b, ra);
+  }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+  std::erase_if(rigidbodies_, [](const Ref<Rigidbody2D>& r) { return !r; });
+  for (auto& r : rigidbodies_)
+    if (world_.IsAlive(r->body()))
+      Track(r->body(), r->gameObject(), r->bodyType != RigidbodyType2D::Static);
+  BuildColliders();
+  BuildJoints();
+  SyncBodiesFromObjects();
+  world_.Step(dt);
+  ++steps_;
+  WriteObjectsFromBodies();
+  DeliverTriggers();
+}
+
+}  // namespace pp

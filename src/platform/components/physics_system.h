@@ -1,0 +1,66 @@
+#pragma once
+// Runs the physics world at the fixed step: builds colliders and joints that became due,
+// moves bodies whose objects were moved from code, steps, writes the bodies' poses back to
+// their objects (parents first) and delivers trigger-enter contacts to both objects.
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+
+namespace pp {
+
+class Rigidbody2D;
+class Collider2D;
+class HingeJoint2D;
+class GameObject;
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+
+  PhysicsWorld& physics() { return world_; }
+  // {"gravity": [x, y], "ignoreLayerCollisions": [[a, b], ...]}
+  void ApplySettings(const nlohmann::json& settings);
+
+  void FixedStep(float dt) override;
+
+  void Register(Rigidbody2D* rb);
+  void Register(Collider2D* c);
+  void Register(HingeJoint2D* j);
+  size_t stepCount() const { return steps_; }
+
+  static PhysicsSystem* Current();
+
+ private:
+  struct Pose {
+    Vec2 position;
+    float angle = 0;
+  };
+  struct TrackedBody {
+    BodyId body;
+    Ref<GameObject> object;
+    Pose last;
+    int depth = 0;
+    bool follows = false;  // dynamic or kinematic: the object follows the body
+  };
+  void BuildColliders();
+  void BuildJoints();
+  void SyncBodiesFromObjects();
+  void WriteObjectsFromBodies();
+  void DeliverTriggers();
+  TrackedBody* Track(BodyId body, GameObject* object, bool follows);
+
+  PhysicsWorld world_;
+  std::vector<Ref<Rigidbody2D>> rigidbodies_;
+  std::vector<Ref<Collider2D>> colliders_;
+  std::vector<Ref<HingeJoint2D>> joints_;
+  std::vector<TrackedBody> tracked_;
+  size_t steps_ = 0;
+};
+
+uint64_t SlotUserData(const Object* o);
+Object* FromSlotUserData(uint64_t data);
+
+}  // namespace pp
