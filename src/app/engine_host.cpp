@@ -27,6 +27,13 @@
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #ifdef PP_HAVE_UI
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #endif
 
@@ -134,6 +141,11 @@ bool EngineHost::Boot(std::string* error) {
   assets_ = std::make_unique<AssetDatabase>(options_.assetsDir, options_.artDir);
 
   RegisterPlatformComponents();
+#ifdef PP_HAVE_UI
+  for (const TypeInfo* t : {&Canvas::StaticType(), &Image::StaticType(), &Text::StaticType(), &Slider::StaticType(),
+                            &Button::StaticType(), &InputField::StaticType(), &Outline::StaticType()})
+    (void)t;
+#endif
   world_ = std::make_unique<World>();
   world_->AddSystem(std::make_unique<ServicesSystem>());
   world_->AddSystem(std::make_unique<PhysicsSystem>());

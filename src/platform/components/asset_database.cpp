@@ -21,7 +21,9 @@ void AssetDatabase::LoadManifest() {
   }
   try {
     nlohmann::json m = nlohmann::json::parse(in);
-    for (auto& [name, e] : m.value("sprites", nlohmann::json::object()).items()) {
+    const nlohmann::json sprites = m.value("sprites", nlohmann::json::object());
+    const nlohmann::json sounds = m.value("sounds", nlohmann::json::object());
+    for (auto& [name, e] : sprites.items()) {
       auto pivot = e.value("pivot", nlohmann::json::array({0.5, 0.5}));
       spriteEntries_[name] = {e.at("file").get<std::string>(),
                               e.at("w").get<int>(),
@@ -29,7 +31,7 @@ void AssetDatabase::LoadManifest() {
                               {pivot.at(0).get<float>(), pivot.at(1).get<float>()},
                               e.value("ppu", 100.0f)};
     }
-    for (auto& [name, e] : m.value("sounds", nlohmann::json::object()).items())
+    for (auto& [name, e] : sounds.items())
       soundFiles_[name] = e.at("file").get<std::string>();
     manifestLoaded_ = true;
   } catch (const std::exception& e) {

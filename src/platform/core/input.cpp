@@ -7,4 +7,7 @@ namespace pp {
 InputFrame Input::frame_;
 Ref<GameObject> EventSystem::selected_;
 
+GameObject* EventSystem::currentSelectedGameObject() { return selected_.get(); }
+void EventSystem::SetSelectedGameObject(GameObject* o) { selected_ = o; }
+
 }  // namespace pp

@@ -38,8 +38,8 @@ class Input {
 // The UI's selected control. A tap on a control selects it; a tap on empty space clears it.
 class EventSystem {
  public:
-  static GameObject* currentSelectedGameObject() { return selected_.get(); }
-  static void SetSelectedGameObject(GameObject* o) { selected_ = o; }
+  static GameObject* currentSelectedGameObject();
+  static void SetSelectedGameObject(GameObject* o);
 
  private:
   static Ref<GameObject> selected_;
