@@ -1,0 +1,29 @@
+#include "platform/ui/button.h"
+
+#include "platform/core/class_builder.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_layout.h"
+
+namespace pp {
+
+PP_DEFINE_COMPONENT(Button)
+
+void Button::Describe(ClassBuilder<Button>& c) {
+  c.Field("size", &Button::size);
+  c.Field("interactable", &Button::interactable);
+  c.Field("onClick", &Button::onClick);
+  c.Op("Click", &Button::Click);
+}
+
+void Button::Click() {
+  // Handlers may change this button, its list or its object: run from copies.
+  const std::vector<ClickBinding> handlers = onClick;
+  const std::string where = "button '" + gameObject()->name + "'";
+  for (const ClickBinding& h : handlers) h.Invoke(where);
+}
+
+bool Button::Contains(Vec2 world) const {
+  return UiRectContains(gameObject()->transform(), size, world);
+}
+
+}  // namespace pp

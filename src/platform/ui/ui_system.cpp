@@ -1,0 +1,116 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/core/input.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_layout.h"
+
+namespace pp {
+namespace {
+
+bool IsControl(const Component& c) {
+  return dynamic_cast<const Button*>(&c) || dynamic_cast<const InputField*>(&c);
+}
+
+bool IsInteractable(const Component& c) {
+  if (!c.isActiveAndEnabled()) return false;
+  if (const auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
+  if (const auto* f = dynamic_cast<const InputField*>(&c)) return f->interactable;
+  return false;
+}
+
+// Whether something on `o` catches a tap at `p`.
+bool Catches(const GameObject& o, Vec2 p) {
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (const auto* b = dynamic_cast<const Button*>(c.get());
+        b && b->interactable && b->Contains(p))
+      return true;
+    if (const auto* f = dynamic_cast<const InputField*>(c.get());
+        f && f->interactable && f->Contains(p))
+      return true;
+    if (const auto* i = dynamic_cast<const Image*>(c.get());
+        i && i->raycastTarget && UiRectContains(o.transform(), i->rectSize(), p))
+      return true;
+  }
+  return false;
+}
+
+struct Landing {
+  bool hit = false;
+  int order = 0;
+  Component* control = nullptr;  // may be disabled or not interactable
+};
+
+// Visits in draw order, so among the catchers of the highest order the last one is on top.
+void Visit(const GameObject& o, Component* control, Vec2 p, Landing& top) {
+  if (!o.activeInHierarchy()) return;
+  for (auto& c : o.components())
+    if (c->enabled() && IsControl(*c)) {
+      control = c.get();
+      break;
+    }
+  if (Catches(o, p)) {
+    const int order = UiDrawOrder(o);
+    if (!top.hit || order >= top.order) top = {true, order, control};
+  }
+  for (const Transform* child : o.transform().children())
+    Visit(*child->gameObject(), control, p, top);
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Current() {
+  World* w = World::current();
+  return w ? w->GetSystem<UiSystem>() : nullptr;
+}
+
+Component* UiSystem::ControlAt(Vec2 world) const {
+  Landing top;
+  for (auto& o : world_.objects())
+    if (!o->transform().parent() && o.get() != world_.templateRoot())
+      Visit(*o, nullptr, world, top);
+  return top.control && IsInteractable(*top.control) ? top.control : nullptr;
+}
+
+void UiSystem::ProcessInput() {
+  const InputFrame& frame = Input::frame();
+  if (frame.pointerDown) {
+    if (frame.awayFromControls)
+      EventSystem::SetSelectedGameObject(nullptr);
+    else
+      Tap(frame.pointerWorld);
+  }
+  Type();
+}
+
+void UiSystem::Tap(Vec2 world) {
+  Component* control = ControlAt(world);
+  EventSystem::SetSelectedGameObject(control ? control->gameObject() : nullptr);
+  if (auto* button = dynamic_cast<Button*>(control)) button->Click();
+  if (auto* field = dynamic_cast<InputField*>(control)) field->isFocused = true;
+}
+
+void UiSystem::Type() const {
+  const InputFrame& frame = Input::frame();
+  if (frame.text.empty() && frame.backspaces == 0 && !frame.submit) return;
+  GameObject* selected = EventSystem::currentSelectedGameObject();
+  auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+  if (field && field->isActiveAndEnabled() && field->isFocused) field->ApplyTyping(frame);
+}
+
+bool UiSystem::ClickButton(Button& button) {
+  if (!IsInteractable(button)) {
+    Log("button '" + button.gameObject()->name +
+        "' was not clicked: it is inactive, disabled or not interactable");
+    return false;
+  }
+  EventSystem::SetSelectedGameObject(button.gameObject());
+  button.Click();
+  return true;
+}
+
+}  // namespace pp

@@ -1,0 +1,37 @@
+#pragma once
+// Routes the frame's pointer and typed text to the UI. A tap lands on the topmost thing that
+// catches it (in reverse draw order): an interactable Button or InputField by its own hit area,
+// or a raycast-target Image, which hands the tap to the nearest enabled Button or InputField on
+// its object or above it. A tap that lands on an interactable control selects it and clicks it
+// (or focuses the field); any other tap clears the selection, so it counts as a game tap.
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+
+namespace pp {
+
+class World;
+class Component;
+class Button;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(World& world) : world_(world) {}
+
+  void ProcessInput() override;
+
+  // The same as a tap on the button: selects it and runs its click. Refused (logged, false)
+  // when the button is inactive, disabled or not interactable, as a tap would be.
+  bool ClickButton(Button& button);
+  // The interactable Button or InputField a tap at `world` would reach, or nullptr.
+  Component* ControlAt(Vec2 world) const;
+
+  static UiSystem* Current();
+
+ private:
+  void Tap(Vec2 world);
+  void Type() const;
+
+  World& world_;
+};
+
+}  // namespace pp
