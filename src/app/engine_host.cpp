@@ -26,16 +26,8 @@
 #include "platform/store/sqlite_prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
-#ifdef PP_HAVE_UI
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/input_field.h"
-#include "platform/ui/outline.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "platform/ui/register_ui_components.h"
 #include "platform/ui/ui_system.h"
-#endif
 
 namespace pp {
 namespace {
@@ -141,17 +133,11 @@ bool EngineHost::Boot(std::string* error) {
   assets_ = std::make_unique<AssetDatabase>(options_.assetsDir, options_.artDir);
 
   RegisterPlatformComponents();
-#ifdef PP_HAVE_UI
-  for (const TypeInfo* t : {&Canvas::StaticType(), &Image::StaticType(), &Text::StaticType(), &Slider::StaticType(),
-                            &Button::StaticType(), &InputField::StaticType(), &Outline::StaticType()})
-    (void)t;
-#endif
+  RegisterUiComponents();
   world_ = std::make_unique<World>();
   world_->AddSystem(std::make_unique<ServicesSystem>());
   world_->AddSystem(std::make_unique<PhysicsSystem>());
-#ifdef PP_HAVE_UI
   world_->AddSystem(std::make_unique<UiSystem>(*world_));
-#endif
   world_->AddSystem(std::make_unique<AnimationSystem>(*audio_));
   auto render = std::make_unique<RenderSystem>(*world_);
   render_ = render.get();
@@ -189,7 +175,7 @@ void EngineHost::Frame(float dt) {
 
 void EngineHost::QueueTap() {
   pending_.pointerDown = true;
-  pending_.pointerWorld = {1e4f, 1e4f};  // far from every control
+  pending_.awayFromControls = true;
 }
 
 void EngineHost::QueueBack() {

@@ -9,6 +9,8 @@
 #include "platform/core/type_info.h"
 #include "platform/core/world.h"
 #include "platform/time/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace pp {
 namespace {
@@ -118,11 +120,12 @@ bool ScriptDriver::Run(const std::string& line) {
       GameObject* o = dynamic_cast<GameObject*>(target);
       if (!o)
         if (auto* c = dynamic_cast<Component*>(target)) o = c->gameObject();
-      const TypeInfo* button = TypeRegistry::Find("Button");
-      Component* b = o && button ? o->GetComponent(*button) : nullptr;
+      Button* b = o ? o->GetComponent<Button>() : nullptr;
       if (!b) return Fail("'" + w[1] + "' has no button");
-      EventSystem::SetSelectedGameObject(o);
-      button->FindOp("Click")->call(*b, Json::array(), LoadContext{});
+      UiSystem* ui = UiSystem::Current();
+      if (!ui || !ui->ClickButton(*b))
+        return Fail("the button on '" + o->name +
+                    "' cannot be clicked (inactive or not interactable)");
     } else if (cmd == "screenshot") {
       if (w.size() != 2) return Fail("screenshot needs a file name");
       std::string err;

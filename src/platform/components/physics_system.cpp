@@ -163,7 +163,11 @@ void PhysicsSystem::WriteObjectsFromBodies() {
     Transform& tr = t.object->transform();
     Vec2 p = world_.GetPosition(t.body);
     float a = world_.GetAngleDeg(t.body);
-    if (!Moved(p, t.last.position, a, t.last.angle)) continue;
+    // Compared with where the object is now: a moving parent carries its children along.
+    if (!Moved(p, tr.position().xy(), a, tr.rotationZ())) {
+      t.last = {p, a};
+      continue;
+    }
     Vec3 e = tr.eulerAngles();
     tr.SetPosition({p.x, p.y, tr.position().z});
     tr.SetEulerAngles({e.x, e.y, a});
@@ -196,9 +200,9 @@ void PhysicsSystem::FixedStep(float dt) {
   for (auto& r : rigidbodies_)
     if (world_.IsAlive(r->body()))
       Track(r->body(), r->gameObject(), r->bodyType != RigidbodyType2D::Static);
+  SyncBodiesFromObjects();
   BuildColliders();
   BuildJoints();
-  SyncBodiesFromObjects();
   world_.Step(dt);
   ++steps_;
   WriteObjectsFromBodies();

@@ -141,9 +141,10 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles,
                                GameObject* parent) {
-  GameObject* copy = Instantiate(original, parent);
+  GameObject* copy = CloneDetached(original, parent);
   copy->transform_.SetPosition(position);
   copy->transform_.SetEulerAngles(eulerAngles);
+  Activate(copy);
   return copy;
 }
 
