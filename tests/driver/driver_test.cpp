@@ -1,0 +1,141 @@
+// The headless driver, through the real game binary on the demo scene.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriverRun {
+  int exitCode;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("pp-driver-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  DriverRun Drive(const std::string& script, const std::string& extra = "") {
+    std::ofstream(dir / "script.txt") << script;
+    std::string cmd =
+        std::string(PP_GAME_BINARY) + " --headless --seed 7 --scene scenes/demo.json --data-dir " +
+        (dir / "data").string() + " " + extra + " --script " + (dir / "script.txt").string() +
+        " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    DriverRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ReadAll(dir / "err.txt")};
+    std::istringstream out(ReadAll(dir / "out.txt"));
+    for (std::string line; std::getline(out, line);) r.lines.push_back(nlohmann::json::parse(line));
+    return r;
+  }
+  fs::path dir;
+};
+
+TEST_F(DriverTest, CommandsReadWriteCallCountClickAndAdvanceTime) {
+  DriverRun r = Drive(
+      "get DemoThrower.thrown\n"
+      "set DemoThrower.force 1000\n"
+      "get DemoThrower.force\n"
+      "tap\n"
+      "wait 1.5\n"
+      "get DemoThrower.thrown\n"
+      "get DemoTriggerCounter.hits\n"
+      "click @ThrowButton\n"
+      "wait 1.5\n"
+      "get DemoTriggerCounter.label.text\n"
+      "get @Hits.text\n"
+      "call DemoTriggerCounter.ResetCount\n"
+      "get DemoTriggerCounter.hits\n"
+      "count Rigidbody2D\n"
+      "get @Wheel.child.0.name\n"
+      "get @Wheel.childCount\n"
+      "get DemoThrower.projectile\n"
+      "set prefs.LevCount 30\n"
+      "set prefs.yourName \"Zoë M\"\n"
+      "get prefs.LevCount\n"
+      "get prefs.yourName\n"
+      "get prefs.absent\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<nlohmann::json> values;
+  for (auto& l : r.lines) values.push_back(l["value"]);
+  nlohmann::json expected = nlohmann::json::parse(
+      R"([0, 1000.0, 1, 1, "HITS 2", "HITS 2", null, 0, 7, "Body0", 4, "Projectile", 30, "Zoë M", null])");
+  EXPECT_EQ(nlohmann::json(values), expected);
+  EXPECT_EQ(r.lines[0]["get"], "DemoThrower.thrown");
+  EXPECT_EQ(r.lines[6]["call"], "DemoTriggerCounter.ResetCount");
+  EXPECT_EQ(r.lines[7]["get"], "DemoTriggerCounter.hits");
+}
+
+TEST_F(DriverTest, UnknownNamesFailWithAMessageNamingThem) {
+  struct Case {
+    const char* line;
+    const char* named;
+  } cases[] = {
+      {"jump", "jump"},
+      {"get NoSuchType.x", "NoSuchType"},
+      {"get DemoThrower.nofield", "nofield"},
+      {"call DemoThrower.Nope", "DemoThrower.Nope"},
+      {"set DemoThrower.force \"fast\"", "force"},
+      {"frames many", "frames"},
+      {"click @Wheel", "no button"},
+      {"count Ghost", "Ghost"},
+  };
+  for (const Case& c : cases) {
+    DriverRun r =
+        Drive(std::string("get DemoThrower.thrown\n") + c.line + "\nget DemoThrower.thrown\n");
+    EXPECT_NE(r.exitCode, 0) << c.line;
+    EXPECT_EQ(r.lines.size(), 1u) << c.line;  // the driver stops at the failing command
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.line << " -> " << r.err;
+  }
+}
+
+TEST_F(DriverTest, SameSeedSameRunAndScreenshots) {
+  const std::string script =
+      "tap\nwait 0.7\ntap\nwait 2\nget @Wheel.rotation\nget @Body2.position\nget "
+      "DemoTriggerCounter.hits\n"
+      "screenshot " +
+      (dir / "shot.png").string() + "\n";
+  DriverRun a = Drive(script);
+  DriverRun b = Drive(script);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(nlohmann::json(a.lines), nlohmann::json(b.lines));
+  ASSERT_TRUE(fs::exists(dir / "shot.png"));
+  std::ifstream png(dir / "shot.png", std::ios::binary);
+  char sig[8] = {};
+  png.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(dir / "shot.png"), 10000u);
+}
+
+TEST_F(DriverTest, FramesOptionRunsAndExitsAndBadOptionsAreRefused) {
+  std::string base = std::string(PP_GAME_BINARY) +
+                     " --headless --scene scenes/demo.json --data-dir " + (dir / "data").string();
+  EXPECT_EQ(std::system((base + " --frames 10 > /dev/null 2>&1").c_str()), 0);
+  int bad = std::system((base + " --frames -3 > /dev/null 2>&1").c_str());
+  EXPECT_NE(WEXITSTATUS(bad), 0);
+  bad = std::system((base + " --date 2026-13-40 --frames 1 > /dev/null 2>&1").c_str());
+  EXPECT_NE(WEXITSTATUS(bad), 0);
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
+}
+
+}  // namespace
