@@ -31,8 +31,7 @@ void AssetDatabase::LoadManifest() {
                               {pivot.at(0).get<float>(), pivot.at(1).get<float>()},
                               e.value("ppu", 100.0f)};
     }
-    for (auto& [name, e] : sounds.items())
-      soundFiles_[name] = e.at("file").get<std::string>();
+    for (auto& [name, e] : sounds.items()) soundFiles_[name] = e.at("file").get<std::string>();
     manifestLoaded_ = true;
   } catch (const std::exception& e) {
     Log(std::string("assets: the art manifest is damaged: ") + e.what());

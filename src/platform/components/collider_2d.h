@@ -37,8 +37,9 @@ class Collider2D : public Component {
   friend class PhysicsSystem;
   PhysicsSystem* system() const;
   Fresh<ColliderId> collider_;
-  Fresh<BodyId> ownBody_;  // the static body of a collider without a Rigidbody2D
-  Fresh<int> layer_;       // layer the physics world was last told
+  Fresh<BodyId> ownBody_;       // the static body of a collider without a Rigidbody2D
+  Fresh<int> layer_;            // layer the physics world was last told
+  Fresh<BodyId> attachedBody_;  // the body its collider was built on
 };
 
 class CircleCollider2D : public Collider2D {

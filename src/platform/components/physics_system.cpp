@@ -40,14 +40,21 @@ PhysicsSystem* PhysicsSystem::Current() {
 }
 
 void PhysicsSystem::ApplySettings(const nlohmann::json& settings) {
-  (void)settings.contains("gravity");
   if (settings.contains("ignoreLayerCollisions"))
     for (const auto& pair : settings["ignoreLayerCollisions"])
       world_.SetLayersCollide(pair.at(0).get<int>(), pair.at(1).get<int>(), false);
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
-  rigidbodies_.push_back(rb);
+  Track(rb->body(), rb->gameObject(), rb->bodyType != RigidbodyType2D::Static);
+  // Colliders already on the object move onto the new body at the next step.
+  for (auto& c : rb->gameObject()->components())
+    if (auto* col = dynamic_cast<Collider2D*>(c.get())) col->attachedBody_.value = {};
+}
+
+void PhysicsSystem::SetFollows(BodyId body, bool follows) {
+  for (auto& t : tracked_)
+    if (t.body == body) t.follows = follows;
 }
 void PhysicsSystem::Register(Collider2D* c) {
   colliders_.push_back(c);
@@ -56,16 +63,11 @@ void PhysicsSystem::Register(HingeJoint2D* j) {
   joints_.push_back(j);
 }
 
-PhysicsSystem::TrackedBody* PhysicsSystem::Track(BodyId body, GameObject* object, bool follows) {
-  for (auto& t : tracked_)
-    if (t.body == body) {
-      t.follows = follows;
-      return &t;
-    }
+void PhysicsSystem::Track(BodyId body, GameObject* object, bool follows) {
   Vec3 p = object->transform().position();
   tracked_.push_back(
       {body, object, {p.xy(), object->transform().rotationZ()}, Depth(object), follows});
-  return &tracked_.back();
+  trackedSorted_ = false;
 }
 
 void PhysicsSystem::BuildColliders() {
@@ -74,6 +76,10 @@ void PhysicsSystem::BuildColliders() {
     Collider2D* c = ref.get();
     if (!c->isActiveAndEnabled()) continue;
     GameObject* o = c->gameObject();
+    if (c->attachedBody_.value && c->layer_.value == o->layer() &&
+        world_.IsAlive(c->collider_.value) &&
+        world_.GetBody(c->collider_.value) == c->attachedBody_.value)
+      continue;  // built and current: the common case
     Rigidbody2D* rb = c->attachedRigidbody();
     BodyId body = rb ? rb->body() : c->ownBody_.value;
     if (rb && c->ownBody_.value) {  // a body arrived: move onto it
@@ -110,6 +116,7 @@ void PhysicsSystem::BuildColliders() {
     def.userData = SlotUserData(c);
     c->collider_.value = world_.AddCollider(body, def);
     c->layer_.value = o->layer();
+    c->attachedBody_.value = body;
   }
 }
 
@@ -118,10 +125,10 @@ void PhysicsSystem::BuildJoints() {
   for (auto& ref : joints_) {
     HingeJoint2D* j = ref.get();
     if (!j->isActiveAndEnabled()) continue;
-    auto* rb = j->GetComponent<Rigidbody2D>();
-    if (!rb || !world_.IsAlive(rb->body())) continue;
     bool alive = world_.IsAlive(j->joint_.value);
     if (alive && !j->dirty_.value) continue;
+    auto* rb = j->GetComponent<Rigidbody2D>();
+    if (!rb || !world_.IsAlive(rb->body())) continue;
     Rigidbody2D* other = j->connectedBody.get();
     BodyId connected = other && other->isActiveAndEnabled() ? other->body() : BodyId{};
     if (alive) {
@@ -156,8 +163,11 @@ void PhysicsSystem::SyncBodiesFromObjects() {
 }
 
 void PhysicsSystem::WriteObjectsFromBodies() {
-  std::stable_sort(tracked_.begin(), tracked_.end(),
-                   [](const TrackedBody& a, const TrackedBody& b) { return a.depth < b.depth; });
+  if (!trackedSorted_) {
+    std::stable_sort(tracked_.begin(), tracked_.end(),
+                     [](const TrackedBody& a, const TrackedBody& b) { return a.depth < b.depth; });
+    trackedSorted_ = true;
+  }
   for (auto& t : tracked_) {
     if (!t.follows || !t.object) continue;
     Transform& tr = t.object->transform();
@@ -196,10 +206,6 @@ void PhysicsSystem::DeliverTriggers() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
-  std::erase_if(rigidbodies_, [](const Ref<Rigidbody2D>& r) { return !r; });
-  for (auto& r : rigidbodies_)
-    if (world_.IsAlive(r->body()))
-      Track(r->body(), r->gameObject(), r->bodyType != RigidbodyType2D::Static);
   SyncBodiesFromObjects();
   BuildColliders();
   BuildJoints();

@@ -29,6 +29,9 @@ class PhysicsSystem : public EngineSystem {
   void Register(Rigidbody2D* rb);
   void Register(Collider2D* c);
   void Register(HingeJoint2D* j);
+  // The object follows the body after each step (dynamic and kinematic bodies), or only moves
+  // it (static ones).
+  void SetFollows(BodyId body, bool follows);
   size_t stepCount() const { return steps_; }
 
   static PhysicsSystem* Current();
@@ -50,13 +53,13 @@ class PhysicsSystem : public EngineSystem {
   void SyncBodiesFromObjects();
   void WriteObjectsFromBodies();
   void DeliverTriggers();
-  TrackedBody* Track(BodyId body, GameObject* object, bool follows);
+  void Track(BodyId body, GameObject* object, bool follows);
 
   PhysicsWorld world_;
-  std::vector<Ref<Rigidbody2D>> rigidbodies_;
   std::vector<Ref<Collider2D>> colliders_;
   std::vector<Ref<HingeJoint2D>> joints_;
   std::vector<TrackedBody> tracked_;
+  bool trackedSorted_ = true;
   size_t steps_ = 0;
 };
 

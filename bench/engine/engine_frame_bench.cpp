@@ -1,0 +1,146 @@
+// The whole engine frame (updates, physics with trigger delivery, animation, the draw list)
+// on the 200-body demo world, against the same world stepped by bare Box2D.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bare_demo_world.h"
+#include "demo_layout.h"
+#include "platform/audio/silent_backend.h"
+#include "platform/components/animation_system.h"
+#include "platform/components/collider_2d.h"
+#include "platform/components/hinge_joint_2d.h"
+#include "platform/components/physics_system.h"
+#include "platform/components/render_system.h"
+#include "platform/components/rigidbody_2d.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/world.h"
+#include "platform/time/time.h"
+
+namespace pp::bench {
+namespace {
+
+// Puts its body back on top when it falls out, as the bare loop does.
+class Respawner : public Component {
+  PP_COMPONENT(Respawner)
+ public:
+  int triggers = 0;
+  void Update() override {
+    Transform& t = gameObject()->transform();
+    if (t.position().y >= kDemoRespawnBelowY) return;
+    t.SetPosition({DemoRespawnPoint(next++).x, DemoRespawnPoint(0).y, 0});
+    if (auto* rb = GetComponent<Rigidbody2D>()) rb->SetVelocity({0, 0});
+  }
+  void OnTriggerEnter2D(Collider2D&) override { ++triggers; }
+  static size_t next;
+};
+size_t Respawner::next = 0;
+PP_DEFINE_COMPONENT(Respawner)
+void Respawner::Describe(ClassBuilder<Respawner>& c) {
+  c.Field("triggers", &Respawner::triggers);
+}
+
+struct EngineDemo {
+  SilentBackend audio;
+  std::unique_ptr<World> world = std::make_unique<World>();
+
+  EngineDemo() {
+    world->AddSystem(std::make_unique<PhysicsSystem>());
+    world->AddSystem(std::make_unique<AnimationSystem>(audio));
+    world->AddSystem(std::make_unique<RenderSystem>(*world));  // headless: nothing drawn
+    DemoLayout layout = MakeDemoLayout();
+    std::vector<GameObject*> objects;
+    for (const DemoBody& spec : layout.bodies) {
+      GameObject* o = world->CreateObject("body");
+      o->transform().localPosition = {spec.position.x, spec.position.y, 0};
+      o->transform().localEulerAngles.z = spec.angleDeg;
+      auto* rb = o->AddComponent<Rigidbody2D>();
+      rb->bodyType = spec.type == BodyType::Static      ? RigidbodyType2D::Static
+                     : spec.type == BodyType::Kinematic ? RigidbodyType2D::Kinematic
+                                                        : RigidbodyType2D::Dynamic;
+      rb->mass = spec.mass;
+      Collider2D* c;
+      if (spec.collider.shape == ColliderDef::Box)
+        c = o->AddComponent<BoxCollider2D>();
+      else
+        c = o->AddComponent<CircleCollider2D>();
+      if (auto* box = dynamic_cast<BoxCollider2D*>(c)) box->size = spec.collider.size;
+      if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) circle->radius = spec.collider.radius;
+      c->offset = spec.collider.offset;
+      c->isTrigger = spec.collider.isTrigger;
+      o->SetLayer(spec.collider.layer);
+      if (spec.hingeTo != kNoHinge) {
+        auto* h = o->AddComponent<HingeJoint2D>();
+        h->useMotor = true;
+        h->SetMotor({spec.motor.speedDeg, spec.motor.maxTorque});
+        if (spec.hingeTo != kHingeToWorld)
+          h->connectedBody = objects[spec.hingeTo]->GetComponent<Rigidbody2D>();
+      }
+      o->AddComponent<SpriteRenderer>();
+      if (spec.respawns) o->AddComponent<Respawner>();
+      objects.push_back(o);
+    }
+    for (GameObject* o : objects) world->Activate(o);
+  }
+  // One frame of one fixed step.
+  void Frame() { world->Step(kDemoStep); }
+};
+
+void BM_BareBox2DStep(benchmark::State& state) {
+  b2World world({0, -9.81f});
+  BareDemoWorld demo = BuildBareDemoWorld(world, MakeDemoLayout());
+  for (int i = 0; i < 100; ++i) StepBareDemoWorld(world, demo);
+  for (auto _ : state) StepBareDemoWorld(world, demo);
+  benchmark::DoNotOptimize(demo.checksum);
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrame(benchmark::State& state) {
+  Time::Reset();
+  EngineDemo demo;
+  for (int i = 0; i < 100; ++i) demo.Frame();
+  for (auto _ : state) demo.Frame();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// Both, alternating in one run, so machine noise hits them alike: the ratio of medians.
+void BM_EngineOverBareRatio(benchmark::State& state) {
+  Time::Reset();
+  EngineDemo engine;
+  b2World bareWorld({0, -9.81f});
+  BareDemoWorld bare = BuildBareDemoWorld(bareWorld, MakeDemoLayout());
+  for (int i = 0; i < 100; ++i) {
+    engine.Frame();
+    StepBareDemoWorld(bareWorld, bare);
+  }
+  std::vector<double> e, b;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    engine.Frame();
+    auto t1 = Clock::now();
+    StepBareDemoWorld(bareWorld, bare);
+    auto t2 = Clock::now();
+    e.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  double me = median(e), mb = median(b);
+  state.counters["engine_median_us"] = me;
+  state.counters["bare_median_us"] = mb;
+  state.counters["ratio"] = me / mb;
+}
+BENCHMARK(BM_EngineOverBareRatio)->Iterations(2000);
+
+}  // namespace
+}  // namespace pp::bench
+
+BENCHMARK_MAIN();
