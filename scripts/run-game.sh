@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# Opens the game window; without a display it says how to play headless.
+# Opens the game window beside a local score server; without a display it says how to play
+# headless. A score server address given with --score-server (or in the settings) is used as is;
+# otherwise a local pulp-scores on SQLite is started for the session and stopped afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=build/bin/pulp-parade
+bin=build/bin
+game=$bin/pulp-parade
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset)."
-  echo "Run the game headless instead, for example:"
+  echo "Play headless instead, for example:"
   echo "  $game --headless --autoplay --frames 3600"
   echo "or under a virtual display: xvfb-run $game"
   exit 1
 fi
-exec "$game" "$@"
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}/pulp-parade
+args=("$@")
+if ! printf '%s\n' "${args[@]}" | grep -qx -- '--score-server'; then
+  if (exec 3<>/dev/tcp/127.0.0.1/8088) 2>/dev/null; then
+    echo "A score server already answers on 127.0.0.1:8088; using it."
+  else
+    mkdir -p "$data/scores"
+    "$bin/pulp-scores" --listen 127.0.0.1:8088 --data-dir "$data/scores" >"$data/scores/server.log" 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+    echo "Local score server started (log: $data/scores/server.log)."
+  fi
+  args+=(--score-server http://127.0.0.1:8088)
+fi
+"$game" "${args[@]}"
