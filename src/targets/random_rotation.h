@@ -4,7 +4,7 @@
 // speed curve played back and forth (more often from level 50).
 #include <vector>
 
-#include "platform/anim/animation_curve.h"
+#include "platform/components/asset_traits.h"
 #include "platform/components/hinge_joint_2d.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -4,7 +4,7 @@
 // target's side: a fruit is cut, scores and releases its halves; a bomb explodes.
 #include <vector>
 
-#include "platform/anim/animation_curve.h"
+#include "platform/components/asset_traits.h"
 #include "platform/components/hinge_joint_2d.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -1,0 +1,161 @@
+#include "mixer/mixer_script.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/components/animator.h"
+#include "platform/components/audio_source.h"
+#include "platform/components/collider_2d.h"
+#include "platform/components/particle_system.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/store/player_prefs.h"
+#include "platform/time/random.h"
+#include "scene/game_manager.h"
+#include "state/modules.h"
+#include "state/saved_keys.h"
+#include "throwing/knife_script.h"
+#include "throwing/main_camera.h"
+
+namespace pp {
+
+namespace {
+
+constexpr float kPieceLifetime = 0.02f;  // a counted piece vanishes in the mixer's mouth
+constexpr float kSplashLifetime = 1;     // the juice splash at the mouth
+constexpr float kNextContainerDelay = 0.8f;
+constexpr Vec3 kFruitSplashAt{-1.8f, -1.8f, 0};
+constexpr Vec3 kExtraSplashAt{-1.8f, -1.6f, 0};
+constexpr Vec3 kContainerAt{0, 1.8f, 0};
+constexpr int kReuseFromLevel = 100;
+
+void SetCantPlay(bool on) {
+  if (auto* knife = World::current()->FindObjectOfType<KnifeScript>()) knife->cantPlay = on;
+}
+
+// Shows a piece's juice splash (its child 0) at `at` and lets it go; nullptr when it has none.
+GameObject* ReleaseSplash(GameObject& piece, Vec3 at) {
+  if (piece.transform().childCount() == 0) return nullptr;
+  GameObject* splash = piece.transform().GetChild(0)->gameObject();
+  splash->SetActive(true);
+  splash->transform().SetPosition(at);
+  splash->transform().SetEulerAngles({0, 0, 0});
+  splash->transform().SetParent(nullptr, true);
+  World::current()->Destroy(splash, kSplashLifetime);
+  return splash;
+}
+
+// Index from 1 to the last of a list (0 when it has one entry), as drawn with reversed bounds.
+int DrawShape(const std::vector<Ref<GameObject>>& list) {
+  return Random::Range(static_cast<int>(list.size()) - 1, 0);
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(MixerScript)
+
+void MixerScript::Describe(ClassBuilder<MixerScript>& c) {
+  c.Field("FruitCount", &MixerScript::FruitCount);
+  c.Field("gm", &MixerScript::gm);
+  c.Field("indexOldShape", &MixerScript::indexOldShape);
+  c.Op("InsFruitCon", &MixerScript::InsFruitCon);
+  c.Op("FruitDesIns", &MixerScript::FruitDesIns);
+  c.Op("DesFruitCon", &MixerScript::DesFruitCon);
+}
+
+void MixerScript::Start() {
+  gm = world()->FindObjectOfType<GameManager>();
+  SetFillLayersActive(false);
+}
+
+void MixerScript::OnTriggerEnter2D(Collider2D& other) {
+  GameObject& piece = *other.gameObject();
+  if (piece.CompareTag("Cutted")) CountPiece(piece);
+  if (piece.CompareTag("CuttedExtra")) {
+    ReleaseSplash(piece, kExtraSplashAt);
+    world()->Destroy(&piece, kPieceLifetime);
+  }
+}
+
+void MixerScript::CountPiece(GameObject& piece) {
+  GameObject* layer = FillLayer(FruitCount);
+  if (layer) layer->SetActive(true);
+  if (piece.transform().childCount() > 0) {
+    GameObject* splashObject = piece.transform().GetChild(0)->gameObject();
+    auto* juice = splashObject->GetComponent<ParticleSystem>();
+    if (layer && juice)
+      if (auto* picture = layer->GetComponent<SpriteRenderer>()) picture->color = juice->startColor;
+    ReleaseSplash(piece, kFruitSplashAt);
+    if (auto* animation = GetComponent<Animator>()) animation->SetTrigger("FruitHit");
+  }
+  world()->Destroy(&piece, kPieceLifetime);
+  ++FruitCount;
+  if (FruitCount < Modules::TotalFruit) return;
+  SetCantPlay(true);
+  if (auto* blend = GetComponent<AudioSource>()) blend->Play();
+  FruitCount = 0;
+  Invoke("FruitDesIns", kNextContainerDelay);
+}
+
+void MixerScript::FruitDesIns() {
+  SetCantPlay(false);
+  Animator* camera = MainCameraAnimator();
+  if (!camera || camera->GetInteger("Playable") != 1) return;
+  InsFruitCon();
+  if (Transform* parent = transform()->parent(); parent && parent->childCount() > 0)
+    parent->GetChild(0)->gameObject()->SetActive(true);
+  SetFillLayersActive(false);
+}
+
+void MixerScript::InsFruitCon() {
+  if (!gm) return;
+  world()->Destroy(gm->activeFruitCont.get());
+  const GameObject* shape = nullptr;
+  if (Random::Range(0, 5) != 0) {
+    const auto& list = gm->FruitStorageRotate;
+    const bool reuse =
+        PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) >= kReuseFromLevel && Random::Range(0, 3) != 0;
+    const int index = reuse ? indexOldShape : DrawShape(list);
+    if (index >= 0 && index < static_cast<int>(list.size())) {
+      indexOldShape = index;
+      shape = list[index].get();
+    }
+  } else {
+    const auto& list = gm->FruitStorageToss;
+    const int index = DrawShape(list);
+    if (index >= 0 && index < static_cast<int>(list.size())) shape = list[index].get();
+  }
+  if (!shape) {
+    Log("Mixer: no fruit container template to spawn");
+    gm->activeFruitCont = nullptr;
+    return;
+  }
+  GameObject* container = world()->Instantiate(*shape, kContainerAt, {0, 0, 0});
+  gm->activeFruitCont = container;
+  container->SetActive(true);
+  Modules::TotalFruit = 0;
+}
+
+void MixerScript::DesFruitCon() {
+  FruitCount = 0;
+  if (gm) world()->Destroy(gm->activeFruitCont.get());
+  Modules::TotalFruit = 0;
+  SetFillLayersActive(false);
+}
+
+GameObject* MixerScript::FillLayer(int index) const {
+  const Transform& self = *transform();
+  if (self.childCount() == 0) return nullptr;
+  const Transform& holder = *self.GetChild(0);
+  if (index < 0 || index >= holder.childCount()) return nullptr;
+  return holder.GetChild(index)->gameObject();
+}
+
+void MixerScript::SetFillLayersActive(bool on) {
+  if (transform()->childCount() == 0) return;
+  for (Transform* layer : transform()->GetChild(0)->children()) layer->gameObject()->SetActive(on);
+}
+
+}  // namespace pp

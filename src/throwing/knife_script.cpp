@@ -1,0 +1,278 @@
+#include "throwing/knife_script.h"
+
+#include <algorithm>
+#include <string>
+
+#include "mixer/mixer_script.h"
+#include "platform/components/animator.h"
+#include "platform/components/audio_source.h"
+#include "platform/components/camera.h"
+#include "platform/components/collider_2d.h"
+#include "platform/components/engine_services.h"
+#include "platform/components/rigidbody_2d.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/input.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "platform/store/player_prefs.h"
+#include "platform/time/time.h"
+#include "platform/ui/text.h"
+#include "scene/game_manager.h"
+#include "scene/life_controller.h"
+#include "scene/timer_controller.h"
+#include "state/facebook_events.h"
+#include "state/modules.h"
+#include "state/saved_keys.h"
+#include "targets/auto_deactive.h"
+#include "targets/rotate_weapon.h"
+#include "targets/trignometric_movement.h"
+#include "throwing/main_camera.h"
+
+namespace pp {
+
+namespace {
+
+constexpr float kInstDelay = 0.2f;      // a fresh knife waits this long after a throw
+constexpr float kKnifeLifetime = 1.5f;  // a thrown knife is destroyed this long after its throw
+constexpr float kGameOvDelay = 0.5f;    // the failed box follows the last life after this
+constexpr Vec2 kThrowForce{0, 1300};
+constexpr float kTurnPerFrame = -20;  // degrees, per frame whatever its duration
+constexpr Color kGreyedOut{1, 1, 1, 0.5f};
+
+GameManager* FindGameManager() {
+  return World::current()->FindObjectOfType<GameManager>();
+}
+
+template <class T>
+T* ComponentOn(const Ref<GameObject>& holder) {
+  return holder ? holder->GetComponent<T>() : nullptr;
+}
+
+const AudioWeapon* SoundFor(const std::vector<AudioWeapon>& list, int knife) {
+  auto it = std::find_if(list.begin(), list.end(),
+                         [knife](const AudioWeapon& a) { return a.index == knife; });
+  return it == list.end() ? nullptr : &*it;
+}
+
+int SelectedKnife() {
+  return PlayerPrefs::GetInt(SavedKeys::kKnifeSel, 0);
+}
+
+void SetTimer(const Ref<GameObject>& barTimer, bool run) {
+  auto* timer = ComponentOn<TimerController>(barTimer);
+  if (!timer) return;
+  if (run)
+    timer->CallStart(1);
+  else
+    timer->StopProcess();
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(KnifeScript)
+
+void KnifeScript::Describe(ClassBuilder<KnifeScript>& c) {
+  c.Field("FruitsDes", &KnifeScript::FruitsDes);
+  c.Field("clicked", &KnifeScript::clicked);
+  c.Field("Circle", &KnifeScript::Circle);
+  c.Field("Vignette", &KnifeScript::Vignette);
+  c.Field("Knifes", &KnifeScript::Knifes);
+  c.Field("Playable", &KnifeScript::Playable);
+  c.Field("cantPlay", &KnifeScript::cantPlay);
+  c.Field("codeKnifeRotate", &KnifeScript::codeKnifeRotate);
+  c.Field("audioThrow", &KnifeScript::audioThrow);
+  c.Field("audioThrowDefault", &KnifeScript::audioThrowDefault);
+  c.Field("listAudioThrow", &KnifeScript::listAudioThrow);
+  c.Field("listAudioIdle", &KnifeScript::listAudioIdle);
+  c.Field("canSlash", &KnifeScript::canSlash);
+  c.Field("canCheck", &KnifeScript::canCheck);
+  c.Op("KnifeSpriteChange", &KnifeScript::KnifeSpriteChange);
+  c.Op("Inst", &KnifeScript::Inst);
+  c.Op("SetGameOver", &KnifeScript::SetGameOver);
+  c.Op("gameOv", &KnifeScript::gameOv);
+}
+
+void KnifeScript::Start() {
+  FruitsDes = 0;
+  KnifeSpriteChange();
+}
+
+void KnifeScript::KnifeSpriteChange() {
+  const int k = SelectedKnife();
+  if (k >= 0 && k < static_cast<int>(Knifes.size())) {
+    if (auto* picture = GetComponent<SpriteRenderer>()) picture->sprite = Knifes[k];
+  } else {
+    Log("No knife picture for knife " + std::to_string(k));
+  }
+  CheckRotate(gameObject());
+  if (auto* idle = GetComponent<AudioSource>()) {
+    idle->Stop();
+    if (const AudioWeapon* sound = SoundFor(listAudioIdle, k)) {
+      idle->SetClip(sound->audio);
+      idle->Play();
+    }
+  }
+  if (audioThrow) {
+    const AudioWeapon* sound = SoundFor(listAudioThrow, k);
+    audioThrow->SetClip(sound ? sound->audio : audioThrowDefault);
+  }
+}
+
+void KnifeScript::CheckRotate(GameObject* knife) {
+  const int k = SelectedKnife();
+  auto* spin = knife->GetComponent<RotateWeapon>();
+  if (std::find(codeKnifeRotate.begin(), codeKnifeRotate.end(), k) != codeKnifeRotate.end()) {
+    if (!spin) knife->AddComponent<RotateWeapon>();
+    return;
+  }
+  if (spin) knife->world().Destroy(spin);
+  knife->transform().SetEulerAngles({0, 0, 0});
+}
+
+void KnifeScript::Update() {
+  if (Input::GetMouseButtonDown(0) && !cantPlay && !EventSystem::currentSelectedGameObject()) {
+    if (Playable == 0)
+      StartLevel();
+    else if (!clicked)
+      Throw();
+  }
+  if (clicked) transform()->Rotate(kTurnPerFrame);
+}
+
+void KnifeScript::StartLevel() {
+  Playable = 1;
+  Log("Start game");
+  GameManager* gm = FindGameManager();
+  if (gm) gm->GenericTracker("af_StartGame");
+  if (Services* outside = EngineServices::Current().outside; outside && outside->analytics)
+    outside->analytics->ProgressionEvent(ProgressionStatus::Start, "game");
+  LogFacebookAppEvent("LogGame_startEvent");
+  if (gm) SetTimer(gm->barTimer, true);
+  if (Animator* camera = MainCameraAnimator()) camera->SetInteger("Playable", 1);
+  if (auto* mixer = World::current()->FindObjectOfType<MixerScript>()) mixer->InsFruitCon();
+}
+
+void KnifeScript::Throw() {
+  clicked = true;
+  if (audioThrow) audioThrow->Play();
+  if (auto* idle = GetComponent<TrignometricMovement>()) idle->SetEnabled(false);
+  if (auto* body = GetComponent<Rigidbody2D>()) {
+    body->SetBodyType(RigidbodyType2D::Dynamic);
+    body->AddForce(kThrowForce, ForceMode2D::Force);
+  }
+  if (auto* spin = GetComponent<RotateWeapon>()) world()->Destroy(spin);
+  world()->Destroy(gameObject(), kKnifeLifetime);
+  Invoke("Inst", kInstDelay);
+}
+
+// The copy is made from the thrown knife, so what the throw changed is put back: the waiting
+// knife rests on a kinematic body and has not been thrown.
+void KnifeScript::Inst() {
+  GameObject* copy = world()->Instantiate(*gameObject(), {0, -2.5f, 0}, {0, 0, 0});
+  copy->name = "Knife";
+  auto* knife = copy->GetComponent<KnifeScript>();
+  knife->clicked = false;
+  knife->canCheck = true;
+  knife->gameOvDue_ = -1;
+  knife->cantPlay = false;
+  knife->canSlash = true;
+  if (auto* body = copy->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Kinematic);
+  if (auto* idle = copy->GetComponent<TrignometricMovement>()) idle->SetEnabled(true);
+  CheckRotate(copy);
+}
+
+void KnifeScript::GreyOut(Collider2D& target) const {
+  target.SetEnabled(false);
+  if (auto* picture = target.gameObject()->GetComponent<SpriteRenderer>()) {
+    picture->sprite = Circle;
+    picture->color = kGreyedOut;
+  }
+}
+
+void KnifeScript::OnTriggerEnter2D(Collider2D& other) {
+  if (cantPlay || !canCheck) return;
+  GameObject& target = *other.gameObject();
+  if (target.CompareTag("Fruits")) {
+    if (auto* sound = target.GetComponent<AudioSource>()) sound->Play();
+    GreyOut(other);
+  } else if (target.CompareTag("Boom") || target.CompareTag("BoomGold")) {
+    if (target.CompareTag("BoomGold"))
+      if (GameManager* gm = FindGameManager()) gm->SliderReduct(0.3f);
+    GreyOut(other);
+    HandleOver(true, 1);
+  } else if (target.CompareTag("MainCamera")) {
+    if (FruitsDes != 0)
+      Modules::CheckPlayWow(false);
+    else
+      HandleOver(false, 1);
+  }
+}
+
+void KnifeScript::HandleOver(bool boom, int numLife) {
+  canCheck = false;
+  if (GameObject* camera = MainCameraObject())
+    if (auto* shaker = camera->GetComponent<CameraShaker>()) shaker->ShakeOnce(2, 30, 0, 0.5f);
+  Device::Vibrate();
+  if (Vignette) {
+    if (auto* label = Vignette->GetComponent<AutoDeactive>(); label && label->textShow)
+      label->textShow->SetText(boom ? "BOOM" : "MISSED");
+    Vignette->SetActive(true);
+  }
+  Modules::CheckPlayWow(true);
+  GameManager* gm = FindGameManager();
+  auto* lives = gm ? ComponentOn<LifeController>(gm->lifeControl) : nullptr;
+  if (!lives) return;
+  lives->ReductLife(numLife);
+  if (lives->CheckGameOver()) {
+    SetTimer(gm->barTimer, false);
+    SetGameOver();
+  }
+}
+
+void KnifeScript::SetGameOver() {
+  cantPlay = true;
+  gameOvDue_ = Time::timeAsDouble() + kGameOvDelay;
+  Invoke("gameOv", kGameOvDelay);
+  if (auto* found = World::current()->FindObjectOfType<KnifeScript>())
+    if (auto* picture = found->GetComponent<SpriteRenderer>()) picture->SetEnabled(false);
+}
+
+// A knife destroyed with the failed box still pending (the level timer ran out on a knife in
+// flight) hands the box to another knife, so a lost level always shows it.
+void KnifeScript::OnDestroy() {
+  if (gameOvDue_ < 0) return;
+  for (Component* c : world()->FindAll(KnifeScript::StaticType())) {
+    auto* other = static_cast<KnifeScript*>(c);
+    if (other == this || other->gameObject()->isDestroyed()) continue;
+    other->gameOvDue_ = gameOvDue_;
+    other->Invoke("gameOv", static_cast<float>(std::max(0.0, gameOvDue_ - Time::timeAsDouble())));
+    return;
+  }
+}
+
+void KnifeScript::gameOv() {
+  gameOvDue_ = -1;
+  LogFacebookAppEvent("LogGame_endEvent");
+  LogFacebookAppEvent("LogGame_end_endlessEvent");
+  GameManager* gm = FindGameManager();
+  if (gm && gm->GameOver) {
+    const Transform& box = gm->GameOver->transform();
+    if (box.childCount() > 1)
+      box.GetChild(1)->gameObject()->SetActive(Modules::countTimeAdAllow <
+                                               Modules::timeWatchAdAllow);
+    if (box.childCount() > 4) {
+      const Transform& coinButton = *box.GetChild(4);
+      coinButton.gameObject()->SetActive(true);
+      if (coinButton.childCount() > 0)
+        if (auto* price = coinButton.GetChild(0)->gameObject()->GetComponent<Text>())
+          price->SetText(std::to_string(Modules::countTimeRebornCoin * 10 + 10) + " COINS?");
+    }
+    gm->GameOver->SetActive(true);
+  }
+  cantPlay = false;
+}
+
+}  // namespace pp
