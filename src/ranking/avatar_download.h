@@ -1,0 +1,34 @@
+#pragma once
+// Downloading an entry's avatar picture.
+#include <functional>
+#include <string>
+
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/image/sprite.h"
+#include "platform/image/texture.h"
+#include "platform/ui/image.h"
+
+namespace pp {
+
+// The largest avatar picture side shown; larger pictures are cropped, never scaled.
+inline constexpr int kAvatarPictureSide = 128;
+// Seconds between looks at a download; a fixed period with no time limit.
+inline constexpr float kAvatarLookPeriod = 0.1f;
+
+// A sprite over the lower-left min(width, 128) x min(height, 128) pixels of `texture`, with its
+// pivot at that lower-left corner. nullptr for no texture.
+SpritePtr AvatarPictureSprite(const TexturePtr& texture);
+
+// GETs `url` and looks every 0.1 s until it has finished. When the body decoded to a texture,
+// calls onPicture once with the avatar sprite and the whole texture; on any failure (logged)
+// calls nothing, so the target keeps the sprite it has. Never called when its owner is disabled
+// or destroyed first.
+Routine DownloadAvatarRoutine(std::string url,
+                              std::function<void(SpritePtr sprite, TexturePtr texture)> onPicture);
+
+// The same download onto a picture: its sprite is replaced only if the picture still exists
+// when the download succeeds.
+Routine DownloadAvatarRoutine(std::string url, Ref<Image> target);
+
+}  // namespace pp

@@ -1,0 +1,25 @@
+#include "ranking/entry_avatar.h"
+
+#include <cstddef>
+
+#include "platform/log/log.h"
+
+namespace pp {
+
+std::string AvatarPictureUrl(std::string_view avatarFolder, std::string_view deviceId) {
+  return std::string(avatarFolder) + std::string(deviceId) + ".jpg";
+}
+
+EntryAvatar ChooseEntryAvatar(int avatarIndex, std::string_view deviceId,
+                              std::string_view avatarFolder,
+                              const std::vector<SpritePtr>& builtIns) {
+  if (avatarIndex <= 0) return {nullptr, AvatarPictureUrl(avatarFolder, deviceId)};
+  if (static_cast<size_t>(avatarIndex) > builtIns.size()) {
+    Log("avatar " + std::to_string(avatarIndex) + " is not one of the " +
+        std::to_string(builtIns.size()) + " built-in avatars; the picture stays as it is");
+    return {};
+  }
+  return {builtIns[static_cast<size_t>(avatarIndex) - 1], {}};
+}
+
+}  // namespace pp
