@@ -2,6 +2,7 @@
 // The lives row: its children are the life icons (animator states "BGLifeIdle" and
 // "BGLifePlay"). The scene holds one icon; `maxLife` - 1 copies are made when the row starts.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace pp {
 
@@ -9,6 +10,8 @@ class LifeController : public Component {
   PP_COMPONENT(LifeController)
  public:
   int maxLife = 2;
+  // Local offset of each copied icon from the one before it (the row has no layout of its own).
+  Vec3 iconOffset;
 
   void Start() override;
   // Uses up to `numReduct` of the lives left; nothing for 0 or less.
@@ -19,6 +22,8 @@ class LifeController : public Component {
   void ResetLife();
 
  private:
+  void PlayOn(int icon, const char* state);
+
   int indexNow = 0;  // lives used; also the next icon to use
 };
 

@@ -1,0 +1,333 @@
+#include "scene/game_manager.h"
+
+#include <algorithm>
+
+#include "platform/components/animator.h"
+#include "platform/components/engine_services.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "platform/store/player_prefs.h"
+#include "platform/time/random.h"
+#include "platform/time/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "ranking/avatar_choose.h"
+#include "scene/timer_controller.h"
+#include "state/facebook_events.h"
+#include "state/modules.h"
+#include "state/saved_keys.h"
+#include "throwing/knife_script.h"
+
+namespace pp {
+
+namespace {
+
+constexpr const char* kAppId = "com.brackenfold.wrenbarrow";
+
+IAttributionService* Attribution() {
+  Services* outside = EngineServices::Current().outside;
+  return outside ? outside->attribution.get() : nullptr;
+}
+
+IPushService* Push() {
+  Services* outside = EngineServices::Current().outside;
+  return outside ? outside->push.get() : nullptr;
+}
+
+bool IsActive(const Ref<GameObject>& box) {
+  return box && box->activeSelf();
+}
+
+KnifeScript* FindKnife() {
+  return World::current()->FindObjectOfType<KnifeScript>();
+}
+
+void StopTimer(const Ref<GameObject>& barTimer) {
+  if (!barTimer) return;
+  if (auto* timer = barTimer->GetComponent<TimerController>()) timer->StopProcess();
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(GameManager)
+
+void GameManager::Describe(ClassBuilder<GameManager>& c) {
+  c.Field("ScoreCount", &GameManager::ScoreCount);
+  c.Field("Score", &GameManager::Score);
+  c.Field("LevelText", &GameManager::LevelText);
+  c.Field("LevelSlider", &GameManager::LevelSlider);
+  c.Field("SliderValue", &GameManager::SliderValue);
+  c.Field("activeFruitCont", &GameManager::activeFruitCont);
+  c.Field("indexBGNow", &GameManager::indexBGNow);
+  c.Field("LevComp", &GameManager::LevComp);
+  c.Field("GameOver", &GameManager::GameOver);
+  c.Field("boxFailed", &GameManager::boxFailed);
+  c.Field("ExitMen", &GameManager::ExitMen);
+  c.Field("QuitGame", &GameManager::QuitGame);
+  c.Field("knifeShop", &GameManager::knifeShop);
+  c.Field("RateUsUI", &GameManager::RateUsUI);
+  c.Field("boxShowVideo", &GameManager::boxShowVideo);
+  c.Field("interPopupBox", &GameManager::interPopupBox);
+  c.Field("boxCocktail", &GameManager::boxCocktail);
+  c.Field("barCocktail", &GameManager::barCocktail);
+  c.Field("barXSpeed", &GameManager::barXSpeed);
+  c.Field("myBadge", &GameManager::myBadge);
+  c.Field("playWow", &GameManager::playWow);
+  c.Field("effectExlosion", &GameManager::effectExlosion);
+  c.Field("barTimer", &GameManager::barTimer);
+  c.Field("lifeControl", &GameManager::lifeControl);
+  c.Field("mineRankBar", &GameManager::mineRankBar);
+  c.Field("audioNewWeapon", &GameManager::audioNewWeapon);
+  c.Field("FruitStorageRotate", &GameManager::FruitStorageRotate);
+  c.Field("FruitStorageToss", &GameManager::FruitStorageToss);
+  c.Field("listFriuts", &GameManager::listFriuts);
+  c.Field("listBooms", &GameManager::listBooms);
+  c.Field("listIndexFruits", &GameManager::listIndexFruits);
+  c.Field("listIndexBooms", &GameManager::listIndexBooms);
+  c.Field("listLevelCocktail", &GameManager::listLevelCocktail);
+  c.Field("listLevelBadge", &GameManager::listLevelBadge);
+  c.Field("background", &GameManager::background);
+  c.Field("listBackground", &GameManager::listBackground);
+  c.Field("listBackgroundChristmas", &GameManager::listBackgroundChristmas);
+  c.Field("listAvatarChoose", &GameManager::listAvatarChoose);
+  c.Field("containAvatar", &GameManager::containAvatar);
+  c.Field("avatarBrowse", &GameManager::avatarBrowse);
+  c.Field("bgTop1", &GameManager::bgTop1);
+  c.Field("bgTop2", &GameManager::bgTop2);
+  c.Field("bgTop3", &GameManager::bgTop3);
+  c.Field("bgTop4", &GameManager::bgTop4);
+  c.Field("bgOther", &GameManager::bgOther);
+  c.Op("ScoreSet", &GameManager::ScoreSet);
+  c.Op("SliderSet", &GameManager::SliderSet);
+  c.Op("SliderReduct", &GameManager::SliderReduct);
+  c.Op("SliderLoad", &GameManager::SliderLoad);
+  c.Op("RandomBackground", &GameManager::RandomBackground);
+  c.Op("ButHomeClick", &GameManager::ButHomeClick);
+  c.Op("ButPolicyClick", &GameManager::ButPolicyClick);
+  c.Op("GenericTracker", &GameManager::GenericTracker);
+  c.Op("OnTokenReceived", &GameManager::OnTokenReceived);
+}
+
+// Runs before any other component of the scene starts: they rely on the published fields.
+void GameManager::Awake() {
+  Modules::ApplySettings(EngineServices::Current().settings);
+  Application::targetFrameRate = 60;
+  SetUpSavedState();
+  ShowLevel();
+  indexBGNow = Random::Range(0, static_cast<int>(BackgroundList().size()));
+  ShowBackground(indexBGNow);
+  Publish();
+  Modules::UpdateListCocktailNow();
+  Modules::CheckNewBadge();
+  if (IAttributionService* attribution = Attribution())
+    attribution->SetCustomerUserId(attribution->ServiceDeviceId());
+}
+
+void GameManager::Start() {
+  Modules::CheckShowXSpeed();
+  BuildAvatarGrid();
+  SetUpAttribution();
+  SubscribePush();
+}
+
+void GameManager::Update() {
+  SmoothLevelBar();
+  HandleBackKey();
+}
+
+void GameManager::OnDestroy() {
+  if (IPushService* push = Push()) {
+    push->OnTokenReceived.Detach(tokenHandler_);
+    push->OnMessageReceived.Detach(messageHandler_);
+  }
+  tokenHandler_ = messageHandler_ = 0;
+}
+
+void GameManager::SetUpSavedState() {
+  if (PlayerPrefs::GetInt(SavedKeys::kFirst, 0) != 0) return;
+  PlayerPrefs::SetInt(SavedKeys::kLevCount, 1);
+  PlayerPrefs::SetInt(SavedKeys::kFirst, 1);
+  Modules::indexAvatar = Random::Range(1, static_cast<int>(listAvatarChoose.size()) + 1);
+  PlayerPrefs::SetInt(SavedKeys::kIndexAvatar, Modules::indexAvatar);
+  PlayerPrefs::Save();
+}
+
+void GameManager::ShowLevel() {
+  if (LevelText)
+    LevelText->SetText("LEVEL " + std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 0)));
+}
+
+const std::vector<SpritePtr>& GameManager::BackgroundList() const {
+  return Modules::CheckChristmas() ? listBackgroundChristmas : listBackground;
+}
+
+void GameManager::ShowBackground(int index) {
+  const std::vector<SpritePtr>& list = BackgroundList();
+  if (background && index >= 0 && index < static_cast<int>(list.size()))
+    background->SetSprite(list[index]);
+}
+
+void GameManager::Publish() {
+  Modules::listFriuts = listFriuts;
+  Modules::listBooms = listBooms;
+  Modules::listIndexFruits = listIndexFruits;
+  Modules::listIndexBooms = listIndexBooms;
+  Modules::listLevelCocktail = listLevelCocktail;
+  Modules::listLevelBadge = listLevelBadge;
+  Modules::barCocktail = barCocktail;
+  Modules::boxCocktail = boxCocktail;
+  Modules::barXSpeed = barXSpeed;
+  Modules::boxFailed = boxFailed;
+  Modules::myBadge = myBadge;
+  Modules::interPopupBox = interPopupBox;
+  Modules::playWow = playWow;
+  Modules::effectExlosion = effectExlosion;
+}
+
+void GameManager::BuildAvatarGrid() {
+  if (!containAvatar || containAvatar->transform().childCount() == 0) return;
+  GameObject* entry = containAvatar->transform().GetChild(0)->gameObject();
+  for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
+    GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
+    if (auto* picture = copy->GetComponent<Image>()) picture->SetSprite(listAvatarChoose[n - 1]);
+    if (auto* choose = copy->GetComponent<AvatarChoose>()) {
+      choose->typeAvatar = TypeAvatar::Choose;
+      choose->indexAvatar = n;
+    }
+  }
+  entry->SetActive(false);
+}
+
+void GameManager::SetUpAttribution() {
+  IAttributionService* attribution = Attribution();
+  if (!attribution) return;
+  const EngineServices& services = EngineServices::Current();
+  const std::string devKey = services.Setting("attributionDevKey", "");
+  attribution->SetDeveloperKey(devKey);
+  attribution->SetAppId(kAppId);
+  attribution->Init(devKey, services.Setting("attributionCallbackObject", ""));
+}
+
+void GameManager::SubscribePush() {
+  IPushService* push = Push();
+  if (!push || tokenHandler_) return;
+  tokenHandler_ =
+      push->OnTokenReceived.Attach([this](const std::string& sender, const std::string& token) {
+        OnTokenReceived(sender, token);
+      });
+  messageHandler_ =
+      push->OnMessageReceived.Attach([this](const std::string& sender, const PushMessage& message) {
+        OnMessageReceived(sender, message);
+      });
+}
+
+void GameManager::SmoothLevelBar() {
+  if (!LevelSlider) return;
+  const float t = std::clamp(Time::smoothDeltaTime() * 10, 0.0f, 1.0f);
+  const float shown = LevelSlider->value;
+  LevelSlider->SetValue(shown + (SliderValue - shown) * t);
+}
+
+void GameManager::HandleBackKey() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (IsActive(QuitGame)) {
+    QuitGame->SetActive(false);
+  } else if (IsActive(ExitMen)) {
+    ExitMen->SetActive(false);
+  } else if (IsActive(boxFailed)) {
+    if (boxFailed->transform().childCount() <= 3) return;
+    auto* button = boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>();
+    if (!button) return;
+    if (UiSystem* ui = UiSystem::Current())
+      ui->ClickButton(*button);
+    else
+      button->Click();
+  } else if (KnifeScript* knife = FindKnife()) {
+    if (knife->Playable == 1 || (knife->Playable == 0 && !IsActive(knifeShop))) ButHomeClick();
+  }
+}
+
+void GameManager::ScoreSet() {
+  if (Score) Score->SetText(std::to_string(ScoreCount));
+}
+
+void GameManager::SliderSet(int xFruits) {
+  if (!LevelSlider) return;
+  if (LevelSlider->value >= 1) {
+    CompleteLevel();
+    return;
+  }
+  // The level counter reads at least 1 once the game has started; the floor keeps a missing
+  // counter from dividing by zero.
+  const int level = std::max(1, PlayerPrefs::GetInt(SavedKeys::kLevCount, 0));
+  SliderValue += 0.1f / static_cast<float>(std::min(level, 7)) *
+                 static_cast<float>(Modules::xSpeed) * static_cast<float>(xFruits);
+}
+
+void GameManager::CompleteLevel() {
+  Transform& bar = LevelSlider->gameObject()->transform();
+  if (bar.childCount() > 2)
+    if (auto* effect = bar.GetChild(2)->gameObject()->GetComponent<Animator>())
+      effect->Play("EffectPlay", 0, 0);
+  StopTimer(barTimer);
+  if (LevComp) LevComp->SetActive(true);
+  LogFacebookAppEvent("LogGame_endEvent");
+  LogFacebookAppEvent("LogGame_end_levelsEvent");
+}
+
+void GameManager::SliderReduct(float percent) {
+  SliderValue = (1 - percent) * SliderValue;
+}
+
+void GameManager::SliderLoad() {
+  SliderValue = 0;
+  ShowLevel();
+}
+
+void GameManager::RandomBackground() {
+  const std::vector<SpritePtr>& list = BackgroundList();
+  // Fewer than two pictures cannot give a different one: keep the one shown.
+  if (list.size() < 2) return;
+  int index = indexBGNow;
+  while (index == indexBGNow) index = Random::Range(0, static_cast<int>(list.size()));
+  indexBGNow = index;
+  ShowBackground(indexBGNow);
+}
+
+void GameManager::ButHomeClick() {
+  KnifeScript* knife = FindKnife();
+  if (!knife) return;
+  if (knife->Playable == 1) {
+    if (ExitMen) ExitMen->SetActive(true);
+    StopTimer(barTimer);
+  } else if (QuitGame) {
+    QuitGame->SetActive(true);
+  }
+}
+
+void GameManager::ButPolicyClick() {
+  Device::OpenURL(EngineServices::Current().Setting("privacyPolicyUrl", ""));
+}
+
+void GameManager::GenericTracker(std::string eventName) {
+  if (IAttributionService* attribution = Attribution())
+    attribution->SendEvent(eventName, {{eventName, eventName}});
+}
+
+void GameManager::OnTokenReceived(std::string /*sender*/, std::string /*token*/) {
+  Log("Received a push registration token");
+}
+
+void GameManager::OnMessageReceived(std::string /*sender*/, const PushMessage& e) {
+  Log("Received a new message from: " + e.from);
+}
+
+}  // namespace pp

@@ -1,0 +1,24 @@
+#include "state/facebook_events.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/type_info.h"
+#include "platform/log/log.h"
+#include "state/modules.h"
+
+namespace pp {
+
+void LogFacebookAppEvent(std::string_view operation) {
+  GameObject* controller = Modules::FBController.get();
+  if (!controller) return;
+  for (const auto& component : controller->components()) {
+    if (const OpInfo* op = component->type().FindOp(operation)) {
+      op->call(*component, Json::array(), LoadContext{});
+      return;
+    }
+  }
+  Log("Facebook controller has no operation " + std::string(operation));
+}
+
+}  // namespace pp

@@ -1,0 +1,177 @@
+#include "scene_fixture.h"
+
+#include <unistd.h>
+
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+#include "scene/game_manager.h"
+#include "scene/life_controller.h"
+#include "scene/timer_controller.h"
+#include "state/modules.h"
+#include "throwing/knife_script.h"
+
+namespace pp {
+
+namespace {
+
+using nlohmann::json;
+
+json Scene(const LaunchOptions& o) {
+  json gm = {{"type", "GameManager"},
+             {"Score", "#score"},
+             {"LevelText", "#level"},
+             {"LevelSlider", "#bar"},
+             {"background", "#bg"},
+             {"LevComp", "#levcomp"},
+             {"GameOver", "#failed"},
+             {"boxFailed", "#failed"},
+             {"ExitMen", "#exit"},
+             {"QuitGame", "#quit"},
+             {"knifeShop", "#shop"},
+             {"barTimer", "#timer"},
+             {"lifeControl", "#lives"},
+             {"containAvatar", "#avatars"},
+             {"playWow", "#wow"},
+             {"listFriuts", {"#fruit"}},
+             {"listIndexFruits", {{{"index", 0}, {"level", 1}}}},
+             {"listBackground", {"bg_berry_kitchen", "bg_sunset_beach", "bg_tropical_jungle"}},
+             {"listBackgroundChristmas", {"bg_xmas_cabin", "bg_xmas_night", "bg_xmas_snow"}},
+             {"listAvatarChoose", {"avatar_1", "avatar_2", "avatar_3", "avatar_4", "avatar_5"}},
+             {"avatarBrowse", "avatar_browse"}};
+  gm.merge_patch(o.gameManager);
+  json lives = {{"type", "LifeController"}, {"iconOffset", {0.5, 0, 0}}};
+  lives.merge_patch(o.lives);
+  auto box = [](const char* name, const char* id) {
+    return json{{"name", name}, {"id", id}, {"active", false}};
+  };
+  json failed = box("GameOver", "failed");
+  failed["children"] = {
+      {{"name", "Title"}},
+      {{"name", "Video"}},
+      {{"name", "Label"}},
+      {{"name", "GiveUp"},
+       {"components",
+        {{{"type", "Button"},
+          {"size", {1, 1}},
+          {"onClick",
+           {{{"target", "#gm"}, {"component", "GameManager"}, {"method", "ScoreSet"}}}}}}}},
+      {{"name", "Coins"}}};
+  return {
+      {"objects",
+       {{{"name", "GameManager"}, {"id", "gm"}, {"components", {gm}}},
+        {{"name", "Level"}, {"id", "level"}, {"components", {{{"type", "Text"}}}}},
+        {{"name", "Score"}, {"id", "score"}, {"components", {{{"type", "Text"}}}}},
+        {{"name", "Bar"},
+         {"id", "bar"},
+         {"components", {{{"type", "Slider"}}}},
+         {"children",
+          {{{"name", "Back"}},
+           {{"name", "Fill"}},
+           {{"name", "Effect"},
+            {"components", {{{"type", "Animator"}, {"controller", "test_level_effect"}}}}}}}},
+        {{"name", "Background"}, {"id", "bg"}, {"components", {{{"type", "Image"}}}}},
+        box("LevComp", "levcomp"),
+        failed,
+        box("ExitMen", "exit"),
+        box("QuitGame", "quit"),
+        box("KnifeShop", "shop"),
+        {{"name", "Fruit"}, {"id", "fruit"}, {"active", false}},
+        {{"name", "Wow"}, {"id", "wow"}, {"components", {{{"type", "AudioSource"}}}}},
+        {{"name", "Timer"},
+         {"id", "timer"},
+         {"components",
+          {{{"type", "TimerController"}, {"timeProcess", "#timerFill"}},
+           {{"type", "AudioSource"}, {"clip", "warning"}, {"loop", true}}}},
+         {"children",
+          {{{"name", "TimerFill"}, {"id", "timerFill"}, {"components", {{{"type", "Image"}}}}}}}},
+        {{"name", "Lives"},
+         {"id", "lives"},
+         {"components", {lives}},
+         {"children",
+          {{{"name", "Icon"},
+            {"components", {{{"type", "Animator"}, {"controller", "test_life_icon"}}}}}}}},
+        {{"name", "Avatars"},
+         {"id", "avatars"},
+         {"children",
+          {{{"name", "Entry"},
+            {"components",
+             {{{"type", "Image"}, {"sprite", "avatar_browse"}},
+              {{"type", "AvatarChoose"}, {"typeAvatar", 1}}}}}}}},
+        {{"name", "Knife"}, {"components", {{{"type", "KnifeScript"}}}}}}}};
+}
+
+}  // namespace
+
+void SceneTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& ch : name)
+    if (ch == '/') ch = '_';
+  dataDir = std::filesystem::temp_directory_path() /
+            ("pp-scene-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(dataDir);
+}
+
+void SceneTest::TearDown() {
+  host.reset();
+  Modules::Reset();
+  std::filesystem::remove_all(dataDir);
+}
+
+void SceneTest::Launch(const LaunchOptions& options) {
+  host.reset();
+  Modules::Reset();
+  HostOptions o = HostOptions::Defaults();
+  o.assetsDir = PP_SCENE_TEST_ASSETS;
+  o.dataDir = dataDir;
+  o.scene.clear();
+  o.seed = options.seed;
+  o.date = options.date;
+  o.settings = options.settings;
+  host = std::make_unique<EngineHost>(o);
+  std::string error;
+  ASSERT_TRUE(host->Boot(&error)) << error;
+  ASSERT_TRUE(host->loader().LoadSceneJson(Scene(options), "test scene", &error)) << error;
+}
+
+void SceneTest::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) host->Frame(dt);
+}
+
+void SceneTest::Wait(float seconds, float dt) {
+  const double until = host->gameTime() + seconds - 1e-4;
+  while (host->gameTime() < until) host->Frame(dt);
+}
+
+GameObject* SceneTest::Object(const std::string& id) const {
+  GameObject* o = host->world().FindBySceneId(id);
+  if (!o) ADD_FAILURE() << "no object #" << id;
+  return o;
+}
+
+GameManager& SceneTest::gm() const {
+  return *host->world().FindObjectOfType<GameManager>();
+}
+LifeController& SceneTest::lives() const {
+  return *host->world().FindObjectOfType<LifeController>();
+}
+TimerController& SceneTest::timer() const {
+  return *host->world().FindObjectOfType<TimerController>();
+}
+KnifeScript& SceneTest::knife() const {
+  return *host->world().FindObjectOfType<KnifeScript>();
+}
+
+std::string SceneTest::Text(const std::string& id) const {
+  auto* text = Object(id)->GetComponent<pp::Text>();
+  return text ? text->text : std::string("<no text>");
+}
+
+nlohmann::json SceneTest::Field(const Component& c, const char* name) {
+  const FieldInfo* f = c.type().FindField(name);
+  EXPECT_NE(f, nullptr) << c.type().name << "." << name;
+  return f ? f->get(c) : nlohmann::json();
+}
+
+}  // namespace pp
