@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/components/animator.h"
+#include "platform/core/class_builder.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -24,6 +25,23 @@
 #include "throwing/knife_script.h"
 
 namespace pp {
+
+// Stands in for the Facebook controller: records the app events logged through it.
+class RecordingFacebook : public Component {
+  PP_COMPONENT(RecordingFacebook)
+ public:
+  std::vector<std::string> events;
+  void LogGame_endEvent() { events.push_back("game_end"); }
+  void LogGame_end_levelsEvent() { events.push_back("game_end_levels"); }
+};
+
+PP_DEFINE_COMPONENT(RecordingFacebook)
+
+void RecordingFacebook::Describe(ClassBuilder<RecordingFacebook>& c) {
+  c.Op("LogGame_endEvent", &RecordingFacebook::LogGame_endEvent);
+  c.Op("LogGame_end_levelsEvent", &RecordingFacebook::LogGame_end_levelsEvent);
+}
+
 namespace {
 
 using nlohmann::json;
@@ -183,6 +201,19 @@ TEST_F(GameManagerTest, LevelOneCompletesOnTheFirstCutAfterTheShownBarIsFull) {
   EXPECT_FALSE(TimerRunning());
   auto* effect = Object("bar")->transform().GetChild(2)->gameObject()->GetComponent<Animator>();
   EXPECT_EQ(effect->currentStateName(), "EffectPlay");
+}
+
+TEST_F(GameManagerTest, ACompletedLevelIsReportedThroughTheFacebookController) {
+  Launch();
+  GameObject* controller = host->world().CreateObject("FacebookController");
+  auto* facebook = controller->AddComponent<RecordingFacebook>();
+  host->world().Activate(controller);
+  Modules::FBController = controller;
+  for (int i = 0; i < 11; ++i) gm().SliderSet(1);
+  Settle();
+  EXPECT_TRUE(facebook->events.empty());
+  gm().SliderSet(1);
+  EXPECT_EQ(facebook->events, (std::vector<std::string>{"game_end", "game_end_levels"}));
 }
 
 TEST_F(GameManagerTest, ACutBeforeTheShownBarCatchesUpOnlyAdds) {
