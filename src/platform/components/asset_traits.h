@@ -8,51 +8,40 @@
 
 namespace pp {
 
-template <>
-struct FieldTraits<SpritePtr> {
+// An asset field holds a name in content; `Lookup` finds it in the asset database.
+template <class Ptr, auto Lookup, auto NameOf>
+struct NamedAssetTraits {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const SpritePtr& s) { return s ? Json(s->name) : Json(); }
-  static void FromJson(const Json& j, SpritePtr& s, const LoadContext& ctx) {
-    if (j.is_null()) {
-      s = nullptr;
-      return;
-    }
-    if (!j.is_string() || !ctx.assets) throw FieldError("expected a sprite name, got " + j.dump());
-    s = ctx.assets->Sprite(j.get<std::string>());
-    if (!s) throw FieldError("no sprite named " + j.dump());
-  }
-};
-
-template <>
-struct FieldTraits<AudioClipPtr> {
-  static constexpr bool kHasRefs = false;
-  static Json ToJson(const AudioClipPtr& a) { return a ? Json(a->name()) : Json(); }
-  static void FromJson(const Json& j, AudioClipPtr& a, const LoadContext& ctx) {
+  static Json ToJson(const Ptr& a) { return a ? Json(NameOf(*a)) : Json(); }
+  static void FromJson(const Json& j, Ptr& a, const LoadContext& ctx) {
     if (j.is_null()) {
       a = nullptr;
       return;
     }
-    if (!j.is_string() || !ctx.assets) throw FieldError("expected a sound name, got " + j.dump());
-    a = ctx.assets->Sound(j.get<std::string>());
-    if (!a) throw FieldError("no sound named " + j.dump());
+    if (!j.is_string() || !ctx.assets) throw FieldError("expected an asset name, got " + j.dump());
+    a = (ctx.assets->*Lookup)(j.get<std::string>());
+    if (!a) throw FieldError("no asset named " + j.dump());
   }
 };
 
+inline const std::string& SpriteName(const Sprite& s) {
+  return s.name;
+}
+inline const std::string& ClipName(const AudioClip& c) {
+  return c.name();
+}
+inline const std::string& ControllerName(const AnimatorController& c) {
+  return c.name();
+}
+
 template <>
-struct FieldTraits<ControllerPtr> {
-  static constexpr bool kHasRefs = false;
-  static Json ToJson(const ControllerPtr& c) { return c ? Json(c->name()) : Json(); }
-  static void FromJson(const Json& j, ControllerPtr& c, const LoadContext& ctx) {
-    if (j.is_null()) {
-      c = nullptr;
-      return;
-    }
-    if (!j.is_string() || !ctx.assets)
-      throw FieldError("expected a controller name, got " + j.dump());
-    c = ctx.assets->Controller(j.get<std::string>());
-    if (!c) throw FieldError("no animator controller named " + j.dump());
-  }
+struct FieldTraits<SpritePtr> : NamedAssetTraits<SpritePtr, &AssetDatabase::Sprite, SpriteName> {};
+template <>
+struct FieldTraits<AudioClipPtr> : NamedAssetTraits<AudioClipPtr, &AssetDatabase::Sound, ClipName> {
 };
+template <>
+struct FieldTraits<ControllerPtr>
+    : NamedAssetTraits<ControllerPtr, &AssetDatabase::Controller, ControllerName> {};
 
 template <>
 struct FieldTraits<AnimationCurve> {
