@@ -3,23 +3,22 @@
 #include "platform/core/class_builder.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "ranking/post_score.h"
+#include "ranking/score_endpoints.h"
 #include "sound/random_wow_audio.h"
 
 namespace pp {
 
 namespace {
 
-constexpr const char* kDefaultScoreServer = "http://127.0.0.1:8088";
 constexpr const char* kDefaultIconGame = "http://127.0.0.1:8088/promo/pulp-parade.png";
 constexpr const char* kDefaultStoreNow = "https://example.com/pulp-parade";
-constexpr const char* kScorePath = "/Harrowmoor/Kestrelpaw/";
-
-void SetLinks(const std::string& base) {
-  const std::string root = base + kScorePath;
-  Modules::linkGetMyScore = root + "GetMyScore.php";
-  Modules::linkGetScores = root + "GetScore.php";
-  Modules::linkPostScore = root + "PostScore.php";
-  Modules::linkGetAvatar = root + "avatars/";
+void SetLinks(std::string_view base) {
+  const ScoreEndpoints e = ScoreEndpoints::FromBase(base);
+  Modules::linkGetMyScore = e.getMyScore;
+  Modules::linkGetScores = e.getScores;
+  Modules::linkPostScore = e.postScore;
+  Modules::linkGetAvatar = e.getAvatar;
 }
 
 }  // namespace
@@ -139,11 +138,7 @@ void Modules::ApplySettings(const nlohmann::json& settings) {
     auto it = settings.find(key);
     return it != settings.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
   };
-  if (const std::string* base = text("scoreServer")) {
-    std::string trimmed = *base;
-    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-    SetLinks(trimmed);
-  }
+  if (const std::string* base = text(kScoreServerSetting)) SetLinks(*base);
   if (const std::string* icon = text("linkIconGame")) linkIconGame = *icon;
   if (const std::string* store = text("linkStoreNow")) linkStoreNow = *store;
 }
@@ -176,8 +171,8 @@ void Modules::CheckNewBadge() {}
 SpritePtr Modules::GetBadgeForLevel(int /*level*/) {
   return nullptr;
 }
-Routine Modules::PostScore(std::function<void(bool)> /*CallBack*/) {
-  co_return;
+Routine Modules::PostScore(std::function<void(bool)> CallBack) {
+  return PostScoreRoutine(std::move(CallBack), linkPostScore, {requestTime, maxTime});
 }
 void Modules::ClickShareFB() {}
 void Modules::RewardShareFB(const SocialResult& /*result*/) {}

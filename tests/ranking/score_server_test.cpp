@@ -14,6 +14,7 @@
 #include "ranking_world.h"
 #include "server/server_process.h"
 #include "server/temp_dir.h"
+#include "state/modules.h"
 
 namespace pp::test {
 namespace {
@@ -83,6 +84,18 @@ TEST_F(ScoreServerTest, APostIsAnsweredDoneOnceAndTheOwnEntryReadsBackWithItsRan
   EXPECT_EQ(PostAs({kTestDeviceId, "Ann", 42, 3, 5}), std::vector<bool>{true});
   EXPECT_EQ(MyEntry(kTestDeviceId), (MyScoreRow{"Ann", 42, 2, 5}));
   EXPECT_EQ(MyEntry("rival"), (MyScoreRow{"Rival", 90, 1, 1}));
+}
+
+TEST_F(ScoreServerTest, SharedStatePostsToTheServerNamedBySettings) {
+  Modules::ApplySettings(
+      {{"scoreServer", "http://127.0.0.1:" + std::to_string(server.port()) + "/"}});
+  PlayerPrefs::SetInt("LevCount", 7);
+  std::vector<bool> calls;
+  Start(Modules::PostScore([&](bool ok) { calls.push_back(ok); }));
+  ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_EQ(MyEntry(kTestDeviceId), (MyScoreRow{"NoName", 7, 1, 1}));
+  Modules::Reset();
 }
 
 TEST_F(ScoreServerTest, ASecondPostReplacesTheEntry) {
