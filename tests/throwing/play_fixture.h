@@ -1,0 +1,81 @@
+#pragma once
+// A headless engine with a play screen built in the test: the game manager and its heads-up
+// display, lives row, level timer, failed box, vignette, the camera with its collider, the
+// waiting knife, the mixer with its fill layers and the drink display, and an inactive shelf of
+// templates (two fruit kinds, two bomb kinds, the explosion, three wheels and two toss
+// containers). Content the engine reads is the generated art and tests/throwing/assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/engine_host.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace pp {
+
+class GameManager;
+class KnifeScript;
+class MixerScript;
+
+struct PlayOptions {
+  int level = 1;  // saved "LevCount" at launch
+  uint64_t seed = 1;
+  nlohmann::json gameManager = nlohmann::json::object();  // fields over the defaults
+  nlohmann::json knife = nlohmann::json::object();        // KnifeScript fields over the defaults
+  nlohmann::json extra = nlohmann::json::array();         // more objects at the scene root
+  nlohmann::json shelf = nlohmann::json::array();         // more templates
+  nlohmann::json settings = nlohmann::json::object();     // scene settings (physics layers)
+};
+
+// Content builders for targets and containers.
+namespace content {
+// A fruit (tag "Fruits") or bomb (tag "Boom"/"BoomGold") with the four inactive parts of a fruit:
+// splash, right half ("Cutted"), left half ("CuttedExtra"), score pop-up with a text child.
+// `body`: 0 dynamic on its own hinge, 1 kinematic without hinge (a target that stays put).
+nlohmann::json Target(const std::string& id, const std::string& tag, int body = 0,
+                      nlohmann::json blast = nlohmann::json::object());
+// A wheel with `slots` slots (RandomFruits with haveBoom) on a radius of 1.2.
+nlohmann::json Wheel(const std::string& id, int slots,
+                     nlohmann::json rotation = nlohmann::json::object());
+// A toss container with `slots` slots, each with a disabled toss animation.
+nlohmann::json Toss(const std::string& id, int slots);
+}  // namespace content
+
+class PlayTest : public ::testing::Test {
+ public:
+  // A field of a component by its declared name, private ones included.
+  static nlohmann::json Field(const Component& c, const char* name);
+  static void SetField(Component& c, const char* name, const nlohmann::json& value);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void Launch(const PlayOptions& options = {});
+  void Frames(int n, float dt = 1.0f / 60.0f);
+  // Whole frames until `seconds` of game time have passed.
+  void Wait(float seconds, float dt = 1.0f / 60.0f);
+  // A tap away from any control, in the next frame.
+  void Tap();
+
+  GameObject* Object(const std::string& id) const;
+  GameManager& gm() const;
+  MixerScript& mixer() const;
+  // Every live knife thrower, oldest first.
+  std::vector<KnifeScript*> Knives() const;
+  // The knife waiting to be thrown, or nullptr.
+  KnifeScript* WaitingKnife() const;
+  // Lines the log received since launch.
+  bool Logged(const std::string& line) const;
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<EngineHost> host;
+  std::vector<std::string> log;
+};
+
+}  // namespace pp
