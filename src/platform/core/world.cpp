@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/type_info.h"
 #include "platform/time/time.h"
@@ -233,23 +234,38 @@ void World::Sweep() {
 }
 
 void World::Step(float dt) {
+  using Clock = std::chrono::steady_clock;
+  auto mark = Clock::now();
+  auto lap = [&mark](double& into) {
+    auto now = Clock::now();
+    into = std::chrono::duration<double, std::micro>(now - mark).count();
+    mark = now;
+  };
   current_ = this;
   Time::BeginFrame(dt);
   RunStarts();
+  lap(profile_.starts);
   fixedAccumulator_ += dt;
   while (fixedAccumulator_ >= Time::kFixedDelta - 1e-6) {
     fixedAccumulator_ -= Time::kFixedDelta;
     for (auto& s : systems_) s->FixedStep(Time::kFixedDelta);
   }
+  lap(profile_.physics);
   for (auto& s : systems_) s->ProcessInput();
+  lap(profile_.input);
   RunUpdates();
+  lap(profile_.updates);
   scheduler_.RunDueCalls(Time::timeAsDouble());
   scheduler_.ResumeRoutines(Time::timeAsDouble());
+  lap(profile_.calls);
   for (auto& s : systems_) s->Animate(dt);
+  lap(profile_.animation);
   for (auto& s : systems_) s->Render();
+  lap(profile_.render);
   scheduler_.ResumeEndOfFrameRoutines();
   Sweep();
   for (auto& s : systems_) s->EndFrame();
+  lap(profile_.endOfFrame);
 }
 
 GameObject* World::Find(std::string_view name) const {

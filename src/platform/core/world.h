@@ -13,6 +13,12 @@ namespace pp {
 
 class TypeInfo;
 
+// Wall time of the phases of the last frame, in microseconds, for benchmarks.
+struct FrameProfile {
+  double starts = 0, physics = 0, input = 0, updates = 0, calls = 0, animation = 0, render = 0,
+         endOfFrame = 0;
+};
+
 class World {
  public:
   World();
@@ -75,6 +81,7 @@ class World {
   }
 
   void BroadcastApplicationPause(bool paused);
+  const FrameProfile& lastFrameProfile() const { return profile_; }
 
   // Life cycle, used by GameObject and Component.
   void OnBecameActive(GameObject& o);
@@ -98,6 +105,7 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentRemovals_;
   double fixedAccumulator_ = 0;
+  FrameProfile profile_;
 };
 
 }  // namespace pp
