@@ -1,10 +1,9 @@
 #include "targets/trignometric_movement.h"
 
-#include <cmath>
-
 #include "platform/core/class_builder.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
+#include "targets/wave_offset.h"
 
 namespace pp {
 
@@ -23,11 +22,8 @@ void TrignometricMovement::Start() {
 }
 
 void TrignometricMovement::Update() {
-  const float t = Time::timeSinceLevelLoad();
-  const float y = t * MovementFrequency.y;
-  Moveposition = {startPosition.x + std::sin(t * MovementFrequency.x) * Distance.x,
-                  startPosition.y + (circular ? std::cos(y) : std::sin(y)) * Distance.y,
-                  startPosition.z + std::sin(t * MovementFrequency.z) * Distance.z};
+  Moveposition = startPosition + WaveOffset(Time::timeSinceLevelLoad(), MovementFrequency, Distance,
+                                            Sin, circular ? Cos : Sin);
   transform()->localPosition = Moveposition;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
-#include "targets/sine_offset.h"
+#include "targets/wave_offset.h"
 
 namespace pp {
 
@@ -23,7 +23,7 @@ void TrignometricRotation::Start() {
 void TrignometricRotation::Update() {
   if (AngleLimit.ApproxEquals({}) || RotationFrequency.ApproxEquals({})) return;
   FinalRotation =
-      StartRotation + SineOffset(Time::timeSinceLevelLoad(), RotationFrequency, AngleLimit);
+      StartRotation + WaveOffset(Time::timeSinceLevelLoad(), RotationFrequency, AngleLimit);
   transform()->localEulerAngles = FinalRotation;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
-#include "targets/sine_offset.h"
+#include "targets/wave_offset.h"
 
 namespace pp {
 
@@ -21,7 +21,7 @@ void TrignometricScale::Start() {
 }
 
 void TrignometricScale::Update() {
-  FinalScale = StartRotation + SineOffset(Time::timeSinceLevelLoad(), ScaleFrequency, ScaleLimit);
+  FinalScale = StartRotation + WaveOffset(Time::timeSinceLevelLoad(), ScaleFrequency, ScaleLimit);
   transform()->localScale = FinalScale;
 }
 

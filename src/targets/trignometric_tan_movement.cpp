@@ -1,10 +1,9 @@
 #include "targets/trignometric_tan_movement.h"
 
-#include <cmath>
-
 #include "platform/core/class_builder.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
+#include "targets/wave_offset.h"
 
 namespace pp {
 
@@ -22,10 +21,8 @@ void TrignometricTanMovement::Start() {
 }
 
 void TrignometricTanMovement::Update() {
-  const float t = Time::timeSinceLevelLoad();
-  Moveposition = startPosition + Vec3{std::tan(t * MovementFrequency.x) * Distance.x,
-                                      std::tan(t * MovementFrequency.y) * Distance.y,
-                                      std::tan(t * MovementFrequency.z) * Distance.z};
+  Moveposition = startPosition +
+                 WaveOffset(Time::timeSinceLevelLoad(), MovementFrequency, Distance, Tan, Tan, Tan);
   transform()->localPosition = Moveposition;
 }
 
