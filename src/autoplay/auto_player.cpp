@@ -1,0 +1,174 @@
+#include "autoplay/auto_player.h"
+
+#include "autoplay/tap_injector.h"
+#include "platform/components/animator.h"
+#include "platform/components/camera.h"
+#include "platform/components/collider_2d.h"
+#include "platform/components/hinge_joint_2d.h"
+#include "platform/components/rigidbody_2d.h"
+#include "platform/components/sprite_renderer.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/world.h"
+#include "platform/time/time.h"
+
+namespace pp {
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+bool IsTarget(const GameObject& o, bool* bomb) {
+  *bomb = o.CompareTag("Boom") || o.CompareTag("BoomGold");
+  return *bomb || o.CompareTag("Fruits");
+}
+
+// A target still in play: not yet struck (the knife switches off what it strikes).
+bool Untouched(const GameObject& o) {
+  auto* collider = o.GetComponent<Collider2D>();
+  return collider && collider->enabled();
+}
+
+// The turning body that carries `o` (a wheel), if any.
+Rigidbody2D* CarryingBody(const GameObject& o) {
+  for (Transform* t = o.transform().parent(); t; t = t->parent()) {
+    GameObject* a = t->gameObject();
+    auto* rb = a->GetComponent<Rigidbody2D>();
+    if (rb && a->GetComponent<HingeJoint2D>() && rb->bodyType == RigidbodyType2D::Dynamic)
+      return rb;
+  }
+  return nullptr;
+}
+
+uint64_t Key(const Object& o) {
+  return (static_cast<uint64_t>(o.slot().index) << 32) | o.slot().generation;
+}
+
+// Where a thrown knife's flight ends: the bottom of the main camera's trigger, less the knife's
+// own half-length.
+float Ceiling(const GameObject& knife) {
+  float half = 0.5f;
+  if (auto* box = knife.GetComponent<BoxCollider2D>()) half = box->size.y * 0.5f;
+  Camera* cam = Camera::main();
+  auto* zone = cam ? cam->GetComponent<BoxCollider2D>() : nullptr;
+  if (!zone) return 5.0f - half;
+  float bottom = cam->gameObject()->transform().position().y + zone->offset.y - zone->size.y * 0.5f;
+  return bottom - half;
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(AutoPlayer)
+
+void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
+  c.Field("pauseWhenActive", &AutoPlayer::pauseWhenActive);
+  c.Field("throwImpulse", &AutoPlayer::throwImpulse);
+  c.Field("flightDelay", &AutoPlayer::flightDelay);
+  c.Field("reach", &AutoPlayer::reach);
+  c.Field("retryFrames", &AutoPlayer::retryFrames);
+  c.Field("patienceFrames", &AutoPlayer::patienceFrames);
+  c.Field("taps", &AutoPlayer::taps);
+}
+
+void AutoPlayer::Awake() {
+  TapInjector::Of(*world());
+}
+
+void AutoPlayer::Update() {
+  ++frame_;
+  std::vector<TargetMotion> targets = WatchTargets();
+  if (Paused()) return;
+  GameObject* knife = WaitingKnife();
+  if (!knife) return;
+  bool waited = frame_ - lastTapFrame_ >= retryFrames;
+  if (!LevelInPlay()) {
+    if (waited) Tap(*knife);
+    return;
+  }
+  if (knife == tappedKnife_.get() && !waited) return;
+  auto* rb = knife->GetComponent<Rigidbody2D>();
+  KnifeFlight flight;
+  flight.start = knife->transform().position().xy();
+  flight.speed = throwImpulse / (rb && rb->mass > 0 ? rb->mass : 1.0f);
+  flight.gravity = kGravity * (rb ? rb->gravityScale : 1.0f);
+  flight.delay = flightDelay;
+  flight.ceiling = Ceiling(*knife);
+  // A knife still on its way up may take the fruit first and leave this one nothing to cut.
+  if (KnifeInFlight(flight.ceiling)) return;
+  // With no safe throw for a long while (a fruit whose every pass lines up with a bomb), a
+  // person gives in and risks the bomb.
+  ThrowVerdict verdict = JudgeThrow(flight, targets, reach);
+  bool impatient = frame_ - lastTapFrame_ > patienceFrames;
+  if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
+}
+
+bool AutoPlayer::Paused() const {
+  for (const std::string& name : pauseWhenActive)
+    if (world()->Find(name)) return true;
+  return false;
+}
+
+bool AutoPlayer::LevelInPlay() const {
+  Camera* cam = Camera::main();
+  auto* animator = cam ? cam->GetComponent<Animator>() : nullptr;
+  return animator && animator->GetInteger("Playable") == 1;
+}
+
+GameObject* AutoPlayer::WaitingKnife() const {
+  for (auto& o : world()->objects()) {
+    if (!o->activeInHierarchy() || o->isDestroyed() || !o->CompareTag("Knife")) continue;
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    auto* picture = o->GetComponent<SpriteRenderer>();
+    bool thrown = rb && rb->bodyType == RigidbodyType2D::Dynamic;
+    if (!thrown && picture && picture->enabled()) return o.get();
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::KnifeInFlight(float ceiling) const {
+  for (auto& o : world()->objects()) {
+    if (!o->activeInHierarchy() || o->isDestroyed() || !o->CompareTag("Knife")) continue;
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    if (rb && rb->bodyType == RigidbodyType2D::Dynamic && o->transform().position().y < ceiling &&
+        rb->velocity().y > 0)
+      return true;
+  }
+  return false;
+}
+
+std::vector<TargetMotion> AutoPlayer::WatchTargets() {
+  std::vector<TargetMotion> out;
+  float dt = Time::deltaTime();
+  for (auto& o : world()->objects()) {
+    bool bomb = false;
+    if (!o->activeInHierarchy() || o->isDestroyed() || !IsTarget(*o, &bomb) || !Untouched(*o))
+      continue;
+    TargetMotion m;
+    m.position = o->transform().position().xy();
+    m.bomb = bomb;
+    Sample& s = samples_[Key(*o)];
+    s.frames = s.lastSeen == frame_ - 1 ? s.frames + 1 : 1;
+    Vec2 velocity = s.frames >= 2 && dt > 0 ? (m.position - s.position) * (1 / dt) : Vec2{};
+    if (Rigidbody2D* carrier = CarryingBody(*o)) {
+      m.orbits = true;
+      m.centre = carrier->gameObject()->transform().position().xy();
+      m.angularSpeedDeg = carrier->angularVelocity();
+    } else {
+      m.velocity = velocity;
+      if (s.frames >= 3 && dt > 0) m.acceleration = (velocity - s.velocity) * (1 / dt);
+    }
+    s.position = m.position;
+    s.velocity = velocity;
+    s.lastSeen = frame_;
+    out.push_back(m);
+  }
+  std::erase_if(samples_, [this](const auto& kv) { return kv.second.lastSeen != frame_; });
+  return out;
+}
+
+void AutoPlayer::Tap(GameObject& knife) {
+  TapInjector::Of(*world()).QueueTap(knife.transform().position().xy());
+  tappedKnife_ = &knife;
+  lastTapFrame_ = frame_;
+  ++taps;
+}
+
+}  // namespace pp

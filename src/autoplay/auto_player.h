@@ -1,0 +1,52 @@
+#pragma once
+// A bot that plays by tapping, as a person would: it watches the waiting knife and the targets
+// of the container in play and taps when the knife, thrown now, will cut a fruit and meet no
+// bomb; with no level in play it taps once to start one. It never calls game code: its only
+// output is taps, delivered through the same input path as a finger's.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "autoplay/throw_planner.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace pp {
+
+class AutoPlayer : public Component {
+  PP_COMPONENT(AutoPlayer)
+ public:
+  // While an object of one of these names is active (a box is up), the bot keeps its hands off.
+  std::vector<std::string> pauseWhenActive{"LevComp", "GameOver", "ExitMen", "QuitGame"};
+  float throwImpulse = 26;    // the speed a thrown knife of mass 1 leaves with
+  float flightDelay = 0.04f;  // from the tap to the knife's first move
+  Reach reach;
+  int retryFrames = 30;      // a tap that changed nothing is repeated after this many frames
+  int patienceFrames = 360;  // after this long without a safe throw, one that risks a bomb
+  int taps = 0;              // taps made so far
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  struct Sample {
+    Vec2 position;
+    Vec2 velocity;
+    int frames = 0;  // consecutive frames seen
+    int lastSeen = -1;
+  };
+
+  bool Paused() const;
+  bool LevelInPlay() const;
+  GameObject* WaitingKnife() const;
+  bool KnifeInFlight(float ceiling) const;
+  std::vector<TargetMotion> WatchTargets();
+  void Tap(GameObject& knife);
+
+  std::unordered_map<uint64_t, Sample> samples_;
+  Ref<GameObject> tappedKnife_;
+  int frame_ = 0;
+  int lastTapFrame_ = -1000;
+};
+
+}  // namespace pp
