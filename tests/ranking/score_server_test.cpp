@@ -13,7 +13,7 @@
 #include "ranking/score_requests.h"
 #include "ranking_world.h"
 #include "server/server_process.h"
-#include "server/temp_dir.h"
+#include "support/temp_dir.h"
 #include "state/modules.h"
 
 namespace pp::test {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "server_process.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pp::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "pg_cluster.h"
 #include "server/pg_session.h"
 #include "server/store_factory.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pp {
 namespace {

@@ -10,7 +10,7 @@
 #include "pg_cluster.h"
 #include "raw_connection.h"
 #include "server_process.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pp::test {
 namespace {

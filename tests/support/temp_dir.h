@@ -1,4 +1,5 @@
 #pragma once
+// Shared by the test suites: a scratch folder of their own.
 
 #include <filesystem>
 #include <string>
