@@ -62,6 +62,7 @@ void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
   c.Field("pauseWhenActive", &AutoPlayer::pauseWhenActive);
   c.Field("throwImpulse", &AutoPlayer::throwImpulse);
   c.Field("flightDelay", &AutoPlayer::flightDelay);
+  c.Field("knifeTurnPerFrame", &AutoPlayer::knifeTurnPerFrame);
   c.Field("reach", &AutoPlayer::reach);
   c.Field("retryFrames", &AutoPlayer::retryFrames);
   c.Field("patienceFrames", &AutoPlayer::patienceFrames);
@@ -90,6 +91,10 @@ void AutoPlayer::Update() {
   flight.speed = throwImpulse / (rb && rb->mass > 0 ? rb->mass : 1.0f);
   flight.gravity = kGravity * (rb ? rb->gravityScale : 1.0f);
   flight.delay = flightDelay;
+  if (auto* blade = knife->GetComponent<BoxCollider2D>())
+    flight.halfSize = {blade->size.x * 0.5f, blade->size.y * 0.5f};
+  float dt = Time::deltaTime();
+  flight.turnDegPerSecond = dt > 0 ? knifeTurnPerFrame / dt : 0.0f;
   flight.ceiling = Ceiling(*knife);
   // A knife still on its way up may take the fruit first and leave this one nothing to cut.
   if (KnifeInFlight(flight.ceiling)) return;
@@ -144,6 +149,8 @@ std::vector<TargetMotion> AutoPlayer::WatchTargets() {
     TargetMotion m;
     m.position = o->transform().position().xy();
     m.bomb = bomb;
+    if (auto* circle = o->GetComponent<CircleCollider2D>())
+      m.radius = circle->radius * o->transform().lossyScale().x;
     Sample& s = samples_[Key(*o)];
     s.frames = s.lastSeen == frame_ - 1 ? s.frames + 1 : 1;
     Vec2 velocity = s.frames >= 2 && dt > 0 ? (m.position - s.position) * (1 / dt) : Vec2{};

@@ -18,8 +18,9 @@ class AutoPlayer : public Component {
  public:
   // While an object of one of these names is active (a box is up), the bot keeps its hands off.
   std::vector<std::string> pauseWhenActive{"LevComp", "GameOver", "ExitMen", "QuitGame"};
-  float throwImpulse = 26;    // the speed a thrown knife of mass 1 leaves with
-  float flightDelay = 0.04f;  // from the tap to the knife's first move
+  float throwImpulse = 26;        // the speed a thrown knife of mass 1 leaves with
+  float flightDelay = 0.04f;      // from the tap to the knife's first move
+  float knifeTurnPerFrame = -20;  // degrees a thrown knife turns each frame
   Reach reach;
   int retryFrames = 30;      // a tap that changed nothing is repeated after this many frames
   int patienceFrames = 360;  // after this long without a safe throw, one that risks a bomb

@@ -1,5 +1,6 @@
 #include "autoplay/throw_planner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pp {
@@ -7,6 +8,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 240.0f;  // sampling of the flight
 constexpr float kLongestFlight = 1.0f;
+constexpr float kPhysicsStep = 0.02f;
+constexpr int kPhases = 3;
 
 }  // namespace
 
@@ -26,26 +29,59 @@ float KnifeFlight::HeightAfter(float t) const {
   return start.y + speed * flying - 0.5f * gravity * flying * flying;
 }
 
+float KnifeFlight::AngleAfter(float t) const {
+  return t > delay ? turnDegPerSecond * (t - delay) : 0.0f;
+}
+
+float KnifeFlight::Gap(float t, Vec2 centre, float radius) const {
+  Vec2 d = centre - Vec2{start.x, HeightAfter(t)};
+  float a = -AngleAfter(t) * kDegToRad;  // into the blade's own frame
+  float c = std::cos(a), s = std::sin(a);
+  Vec2 local{d.x * c - d.y * s, d.x * s + d.y * c};
+  Vec2 nearest{std::clamp(local.x, -halfSize.x, halfSize.x),
+               std::clamp(local.y, -halfSize.y, halfSize.y)};
+  Vec2 off = local - nearest;
+  return std::sqrt(off.x * off.x + off.y * off.y) - radius;
+}
+
+namespace {
+
+// True while the knife is still on its way up at `t`.
+bool Flying(const KnifeFlight& flight, float t) {
+  return t <= kLongestFlight && flight.HeightAfter(t) <= flight.ceiling &&
+         (t <= flight.delay || flight.speed - flight.gravity * (t - flight.delay) > 0);
+}
+
+// Contacts are found at physics steps only, whose phase against the tap is unknown: a fruit is
+// surely cut when the blade is deep in it at some step for every phase tried.
+bool SurelyCut(const KnifeFlight& flight, const TargetMotion& target, const Reach& reach) {
+  for (int phase = 0; phase < kPhases; ++phase) {
+    bool hit = false;
+    for (float t = flight.delay + kPhysicsStep * phase / kPhases; Flying(flight, t) && !hit;
+         t += kPhysicsStep)
+      hit = flight.Gap(t, target.PositionAfter(t), target.radius) < -reach.cutDepth;
+    if (!hit) return false;
+  }
+  return true;
+}
+
+// A bomb may be struck when the blade comes near it at any moment of the flight.
+bool MayStrike(const KnifeFlight& flight, const TargetMotion& bomb, const Reach& reach) {
+  for (float t = 0; Flying(flight, t); t += kStep)
+    if (flight.Gap(t, bomb.PositionAfter(t), bomb.radius) < reach.bombClear) return true;
+  return false;
+}
+
+}  // namespace
+
 ThrowVerdict JudgeThrow(const KnifeFlight& flight, const std::vector<TargetMotion>& targets,
                         const Reach& reach) {
   ThrowVerdict verdict;
-  std::vector<bool> cut(targets.size(), false);
-  float previous = flight.start.y;
-  for (float t = 0; t <= kLongestFlight; t += kStep) {
-    float y = flight.HeightAfter(t);
-    if (y > flight.ceiling || (t > flight.delay && y < previous)) break;  // flight over
-    previous = y;
-    for (size_t i = 0; i < targets.size(); ++i) {
-      Vec2 p = targets[i].PositionAfter(t);
-      if (std::fabs(p.y - y) > reach.along) continue;
-      float across = std::fabs(p.x - flight.start.x);
-      if (targets[i].bomb) {
-        if (across < reach.bombAcross) verdict.bomb = true;
-      } else if (across < reach.cutAcross && !cut[i]) {
-        cut[i] = true;
-        ++verdict.fruits;
-      }
-    }
+  for (const TargetMotion& target : targets) {
+    if (target.bomb)
+      verdict.bomb = verdict.bomb || MayStrike(flight, target, reach);
+    else if (SurelyCut(flight, target, reach))
+      ++verdict.fruits;
   }
   return verdict;
 }

@@ -10,6 +10,7 @@ namespace pp {
 // How a target moves, as seen this frame.
 struct TargetMotion {
   Vec2 position;
+  float radius = 0.3f;
   bool bomb = false;
   // Carried by a turning body: it circles `centre` at `angularSpeedDeg` (counter-clockwise > 0).
   bool orbits = false;
@@ -22,29 +23,33 @@ struct TargetMotion {
   Vec2 PositionAfter(float seconds) const;
 };
 
-// The knife's way up after a tap: it waits `delay` seconds, then rises from `start` at `speed`
-// and slows under `gravity` until it reaches `ceiling` (where its flight ends).
+// The knife's way up after a tap: it waits `delay` seconds, then rises from `start` at `speed`,
+// slows under `gravity` and turns at `turnDegPerSecond` until it reaches `ceiling` (where its
+// flight ends). Its blade is a box of `halfSize` around its centre.
 struct KnifeFlight {
   Vec2 start;
+  Vec2 halfSize{0.07f, 0.475f};
   float speed = 26;
   float gravity = 9.81f;
+  float turnDegPerSecond = -1200;
   float delay = 0.04f;
   float ceiling = 4.4f;
 
   float HeightAfter(float seconds) const;
+  float AngleAfter(float seconds) const;
+  // How far the blade is from a circle at `centre` after `seconds` (negative: they overlap).
+  float Gap(float seconds, Vec2 centre, float radius) const;
 };
 
-// Distances at which the knife meets a target (centre to centre).
+// Safety margins of the judgement, in world units.
 struct Reach {
-  float cutAcross = 0.38f;  // sideways distance at which a fruit is surely cut
-  float along = 0.75f;      // distance along the flight at which the knife meets a target
-  float bombAcross = 1.0f;  // sideways distance within which a bomb may be struck
+  float cutDepth = 0.06f;   // a fruit counts as cut when the blade goes this deep into it
+  float bombClear = 0.15f;  // a bomb must stay at least this far from the blade
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("cutAcross", &Reach::cutAcross);
-    b.Field("along", &Reach::along);
-    b.Field("bombAcross", &Reach::bombAcross);
+    b.Field("cutDepth", &Reach::cutDepth);
+    b.Field("bombClear", &Reach::bombClear);
   }
 };
 
