@@ -100,5 +100,21 @@ TEST_F(PhysicsComponentsTest, CopiesOfHingedBodiesConnectToTheCopiedWheel) {
   EXPECT_NEAR(p.y, 1.8f, 0.15f);
 }
 
+TEST_F(PhysicsComponentsTest, AHingeHeldToTheWorldFollowsItsBodyWhenAParentMovesIt) {
+  GameObject* slot = world.CreateObject("slot");
+  GameObject* fruit = world.CreateObject("fruit", slot);
+  fruit->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  fruit->AddComponent<HingeJoint2D>();
+  world.Activate(slot);
+  Steps(2);
+  for (int i = 1; i <= 50; ++i) {  // the slot is animated upwards, as a toss slot is
+    slot->transform().localPosition = {0, i * 0.05f, 0};
+    Steps(1);
+  }
+  EXPECT_NEAR(fruit->transform().position().y, 2.5f, 1e-3f);
+  Steps(25);  // and stays where it was carried
+  EXPECT_NEAR(fruit->transform().position().y, 2.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace pp

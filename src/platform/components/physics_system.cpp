@@ -151,6 +151,7 @@ void PhysicsSystem::BuildJoints() {
 void PhysicsSystem::SyncBodiesFromObjects() {
   std::erase_if(tracked_,
                 [this](const TrackedBody& t) { return !t.object || !world_.IsAlive(t.body); });
+  std::vector<BodyId> moved;
   for (auto& t : tracked_) {
     Transform& tr = t.object->transform();
     Vec2 p = tr.position().xy();
@@ -158,7 +159,19 @@ void PhysicsSystem::SyncBodiesFromObjects() {
     if (Moved(p, t.last.position, a, t.last.angle)) {
       world_.SetTransform(t.body, p, a);
       t.last = {p, a};
+      moved.push_back(t.body);
     }
+  }
+  if (moved.empty()) return;
+  // A hinge held to the world goes where its body was moved (by code or by an animated
+  // parent), rather than pulling the body back.
+  for (auto& ref : joints_) {
+    HingeJoint2D* j = ref.get();
+    if (!j || !world_.IsAlive(j->joint_.value) || world_.GetConnectedBody(j->joint_.value))
+      continue;
+    auto* rb = j->GetComponent<Rigidbody2D>();
+    if (rb && std::find(moved.begin(), moved.end(), rb->body()) != moved.end())
+      world_.RepinToWorld(j->joint_.value);
   }
 }
 

@@ -649,6 +649,12 @@ void PhysicsWorld::SetConnectedBody(JointId id, BodyId connected) {
   impl_->Reconnect(id, connected);
 }
 
+void PhysicsWorld::RepinToWorld(JointId id) {
+  JointRecord* r = impl_->joints.Get(id);
+  if (!r || r->def.connected) return;
+  impl_->PinToWorld(id);
+}
+
 BodyId PhysicsWorld::GetConnectedBody(JointId id) const {
   const JointRecord* r = impl_->joints.Get(id);
   return r ? r->def.connected : BodyId{};

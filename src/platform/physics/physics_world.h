@@ -89,6 +89,9 @@ class PhysicsWorld {
   // autoConnectedAnchor the joint pins the body's anchor where it is now.
   void SetConnectedBody(JointId joint, BodyId connected);
   BodyId GetConnectedBody(JointId joint) const;
+  // A joint held to the world is held where its body's anchor is now (after the body was
+  // moved on purpose); a joint with a connected body is left alone.
+  void RepinToWorld(JointId joint);
 
   // Layer `layer` may touch layer L only if bit L of its mask is set; a pair of colliders
   // touches only if both layers' masks allow it. Every mask starts as kAllLayers.
