@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "app/engine_host.h"
-#include "phase_probe.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 
 namespace {
 
-using pp::PhaseProbe;
-using Clock = PhaseProbe::Clock;
+using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -44,7 +42,7 @@ struct Options {
 enum class Outcome { Won, Lost, OutOfTime };
 
 struct Frames {
-  std::vector<double> frame, physics, logic, rest;
+  std::vector<double> frame, physics, logic, animation, rest;
   long count = 0;
   double wall = 0;
 };
@@ -85,9 +83,6 @@ Outcome PlayLevel(const Options& opt, uint64_t seed, Frames& f) {
   }
   // The level drives the bar step and the fruit kinds from the first container on.
   pp::PlayerPrefs::SetInt("LevCount", opt.level);
-  auto probe = std::make_unique<PhaseProbe>();
-  PhaseProbe* p = probe.get();
-  host.world().AddSystem(std::move(probe));
 
   constexpr float kDt = 1.0f / 60.0f;
   const long maxFrames = static_cast<long>(opt.maxSeconds * 60);
@@ -95,13 +90,15 @@ Outcome PlayLevel(const Options& opt, uint64_t seed, Frames& f) {
   auto start = Clock::now();
   for (long n = 0; n < maxFrames && outcome == Outcome::OutOfTime; ++n) {
     auto t0 = Clock::now();
-    p->Reset(t0);
     host.Frame(kDt);
     auto t1 = Clock::now();
+    // The engine's own split of the frame, in microseconds.
+    const pp::FrameProfile& phase = host.world().lastFrameProfile();
     f.frame.push_back(Ms(t1 - t0));
-    f.physics.push_back(Ms(p->physicsEnd - t0));
-    f.logic.push_back(Ms(p->animateEnd - p->inputEnd));
-    f.rest.push_back(Ms(t1 - p->animateEnd) + Ms(p->inputEnd - p->physicsEnd));
+    f.physics.push_back(phase.physics / 1000);
+    f.logic.push_back((phase.starts + phase.updates + phase.calls) / 1000);
+    f.animation.push_back(phase.animation / 1000);
+    f.rest.push_back((phase.input + phase.render + phase.endOfFrame) / 1000);
     ++f.count;
     if (host.world().Find("LevComp")) outcome = Outcome::Won;
     if (host.world().Find("GameOver")) outcome = Outcome::Lost;
@@ -145,9 +142,10 @@ int main(int argc, char** argv) {
   std::printf("frame cost p99       %8.3f ms\n", Percentile(f.frame, 0.99));
   std::printf("frame cost max       %8.3f ms\n", Percentile(f.frame, 1.0));
   std::printf(
-      "share: starts+physics %5.1f %%, updates+delayed calls+animation %5.1f %%, "
-      "input+render+sweep %5.1f %%\n",
-      100 * Sum(f.physics) / total, 100 * Sum(f.logic) / total, 100 * Sum(f.rest) / total);
+      "share: game logic (starts, updates, delayed calls, routines) %5.1f %%, physics %5.1f %%, "
+      "animation %5.1f %%, input+render+end of frame %5.1f %%\n",
+      100 * Sum(f.logic) / total, 100 * Sum(f.physics) / total, 100 * Sum(f.animation) / total,
+      100 * Sum(f.rest) / total);
   std::printf("peak resident memory %8.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
   return outcomes[0] > 0 ? 0 : 3;
 }
