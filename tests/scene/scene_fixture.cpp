@@ -1,7 +1,5 @@
 #include "scene_fixture.h"
 
-#include <unistd.h>
-
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
@@ -103,20 +101,9 @@ json Scene(const LaunchOptions& o) {
 
 }  // namespace
 
-void SceneTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& ch : name)
-    if (ch == '/') ch = '_';
-  dataDir = std::filesystem::temp_directory_path() /
-            ("pp-scene-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(dataDir);
-}
-
 void SceneTest::TearDown() {
-  host.reset();
+  HostTest::TearDown();
   Modules::Reset();
-  std::filesystem::remove_all(dataDir);
 }
 
 void SceneTest::Launch(const LaunchOptions& options) {
@@ -135,21 +122,6 @@ void SceneTest::Launch(const LaunchOptions& options) {
   ASSERT_TRUE(host->loader().LoadSceneJson(Scene(options), "test scene", &error)) << error;
 }
 
-void SceneTest::Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) host->Frame(dt);
-}
-
-void SceneTest::Wait(float seconds, float dt) {
-  const double until = host->gameTime() + seconds - 1e-4;
-  while (host->gameTime() < until) host->Frame(dt);
-}
-
-GameObject* SceneTest::Object(const std::string& id) const {
-  GameObject* o = host->world().FindBySceneId(id);
-  if (!o) ADD_FAILURE() << "no object #" << id;
-  return o;
-}
-
 GameManager& SceneTest::gm() const {
   return *host->world().FindObjectOfType<GameManager>();
 }
@@ -166,12 +138,6 @@ KnifeScript& SceneTest::knife() const {
 std::string SceneTest::Text(const std::string& id) const {
   auto* text = Object(id)->GetComponent<pp::Text>();
   return text ? text->text : std::string("<no text>");
-}
-
-nlohmann::json SceneTest::Field(const Component& c, const char* name) {
-  const FieldInfo* f = c.type().FindField(name);
-  EXPECT_NE(f, nullptr) << c.type().name << "." << name;
-  return f ? f->get(c) : nlohmann::json();
 }
 
 }  // namespace pp

@@ -1,7 +1,5 @@
 #include "play_fixture.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -238,20 +236,14 @@ json Scene(const PlayOptions& o) {
 }  // namespace
 
 void PlayTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  dataDir = std::filesystem::temp_directory_path() /
-            ("pp-play-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(dataDir);
+  HostTest::SetUp();
   SetLogSink([this](std::string_view line) { log.emplace_back(line); });
 }
 
 void PlayTest::TearDown() {
   SetLogSink(nullptr);
-  host.reset();
+  HostTest::TearDown();
   Modules::Reset();
-  std::filesystem::remove_all(dataDir);
 }
 
 void PlayTest::Launch(const PlayOptions& options) {
@@ -273,26 +265,6 @@ void PlayTest::Launch(const PlayOptions& options) {
   ASSERT_TRUE(host->loader().LoadSceneJson(Scene(options), "play scene", &error)) << error;
 }
 
-void PlayTest::Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) host->Frame(dt);
-}
-
-void PlayTest::Wait(float seconds, float dt) {
-  const double until = host->gameTime() + seconds - 1e-4;
-  while (host->gameTime() < until) host->Frame(dt);
-}
-
-void PlayTest::Tap() {
-  host->QueueTap();
-  host->Frame();
-}
-
-GameObject* PlayTest::Object(const std::string& id) const {
-  GameObject* o = host->world().FindBySceneId(id);
-  if (!o) ADD_FAILURE() << "no object #" << id;
-  return o;
-}
-
 GameManager& PlayTest::gm() const {
   return *host->world().FindObjectOfType<GameManager>();
 }
@@ -311,18 +283,6 @@ KnifeScript* PlayTest::WaitingKnife() const {
   for (KnifeScript* k : Knives())
     if (!Field(*k, "clicked").get<bool>()) return k;
   return nullptr;
-}
-
-json PlayTest::Field(const Component& c, const char* name) {
-  const FieldInfo* f = c.type().FindField(name);
-  EXPECT_NE(f, nullptr) << c.type().name << "." << name;
-  return f ? f->get(c) : json();
-}
-
-void PlayTest::SetField(Component& c, const char* name, const json& value) {
-  const FieldInfo* f = c.type().FindField(name);
-  ASSERT_NE(f, nullptr) << c.type().name << "." << name;
-  f->set(c, value, LoadContext{});
 }
 
 bool PlayTest::Logged(const std::string& line) const {

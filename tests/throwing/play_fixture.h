@@ -4,17 +4,13 @@
 // waiting knife, the mixer with its fill layers and the drink display, and an inactive shelf of
 // templates (two fruit kinds, two bomb kinds, the explosion, three wheels and two toss
 // containers). Content the engine reads is the generated art and tests/throwing/assets.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/engine_host.h"
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "support/host_test.h"
 
 namespace pp {
 
@@ -46,24 +42,13 @@ nlohmann::json Wheel(const std::string& id, int slots,
 nlohmann::json Toss(const std::string& id, int slots);
 }  // namespace content
 
-class PlayTest : public ::testing::Test {
- public:
-  // A field of a component by its declared name, private ones included.
-  static nlohmann::json Field(const Component& c, const char* name);
-  static void SetField(Component& c, const char* name, const nlohmann::json& value);
-
+class PlayTest : public HostTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   void Launch(const PlayOptions& options = {});
-  void Frames(int n, float dt = 1.0f / 60.0f);
-  // Whole frames until `seconds` of game time have passed.
-  void Wait(float seconds, float dt = 1.0f / 60.0f);
-  // A tap away from any control, in the next frame.
-  void Tap();
 
-  GameObject* Object(const std::string& id) const;
   GameManager& gm() const;
   MixerScript& mixer() const;
   // Every live knife thrower, oldest first.
@@ -73,8 +58,6 @@ class PlayTest : public ::testing::Test {
   // Lines the log received since launch.
   bool Logged(const std::string& line) const;
 
-  std::filesystem::path dataDir;
-  std::unique_ptr<EngineHost> host;
   std::vector<std::string> log;
 };
 
