@@ -49,7 +49,9 @@ void AvatarFolder::Import(std::string_view idDevice, const std::filesystem::path
   if (!IsJpeg(*data)) throw std::runtime_error(picture.string() + " is not a JPEG picture");
   std::filesystem::create_directories(folder_);
   const auto target = folder_ / (std::string(idDevice) + ".jpg");
-  const auto staging = folder_ / ("." + std::string(idDevice) + ".jpg.tmp");
+  std::string stagingName(".");
+  stagingName.append(idDevice).append(".jpg.tmp");
+  const auto staging = folder_ / stagingName;
   {
     std::ofstream out(staging, std::ios::binary | std::ios::trunc);
     out.write(data->data(), static_cast<std::streamsize>(data->size()));

@@ -61,7 +61,8 @@ void PgSession::Execute(const char* sql) {
 const std::string& PgSession::Prepare(std::string_view sql, int paramCount) {
   std::string key(sql);
   if (auto it = statementNames_.find(key); it != statementNames_.end()) return it->second;
-  std::string name = "s" + std::to_string(statementNames_.size());
+  std::string name("s");
+  name.append(std::to_string(statementNames_.size()));
   Check(PQprepare(conn_, name.c_str(), key.c_str(), paramCount, nullptr), "prepare " + key,
         PGRES_COMMAND_OK, PGRES_COMMAND_OK);
   return statementNames_.emplace(std::move(key), std::move(name)).first->second;
@@ -85,7 +86,9 @@ std::vector<SqlRow> PgSession::Run(std::string_view sql, std::span<const SqlValu
                    &PQclear);
   const int status = PQresultStatus(result.get());
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    throw StoreError("postgresql: " + std::string(sql) + ": " + PQerrorMessage(conn_));
+    std::string message("postgresql: ");
+    message.append(sql).append(": ").append(PQerrorMessage(conn_));
+    throw StoreError(message);
   }
   std::vector<SqlRow> rows(PQntuples(result.get()));
   const int columns = PQnfields(result.get());

@@ -10,8 +10,12 @@ IPrefsStore* installed = nullptr;
 // The installed store, or nullptr after logging that the write `call` was dropped.
 IPrefsStore* StoreForWrite(std::string_view operation, std::string_view key = {}) {
   if (!installed) {
-    std::string call =
-        std::string(operation) + "(" + (key.empty() ? "" : "\"" + std::string(key) + "\"") + ")";
+    std::string call = std::string(operation)
+                           .append("(")
+                           .append(key.empty() ? "" : "\"")
+                           .append(key)
+                           .append(key.empty() ? "" : "\"")
+                           .append(")");
     Log("PlayerPrefs: no store installed; " + call + " dropped");
   }
   return installed;
