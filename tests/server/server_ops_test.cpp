@@ -1,6 +1,8 @@
 // Operations of the real pulp-scores process: avatars, request limits, metrics, access log, and
 // several instances on one PostgreSQL database.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stb/stb_image_write.h>
 
 #include <fstream>
@@ -132,10 +134,14 @@ TEST(ScoreServerOps, CountsRequestsByEndpointAndLogsEachOnce) {
   std::vector<std::string> entries;
   for (std::string line; std::getline(lines, line);) entries.push_back(line);
   ASSERT_EQ(entries.size(), 7u) << ReadFile(log);
-  EXPECT_NE(entries[0].find("\"POST /Harrowmoor/Kestrelpaw/PostScore.php\" 200 4 "),
-            std::string::npos)
-      << entries[0];
-  EXPECT_NE(entries[4].find("\"GET /no\\x01such\" 404"), std::string::npos) << entries[4];
+  // Each line is written by the worker that answered, after the answer went out, so lines of
+  // requests made one after another may land in either order.
+  auto logged = [&entries](const std::string& text) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&text](const std::string& e) { return e.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged("\"POST /Harrowmoor/Kestrelpaw/PostScore.php\" 200 4 ")) << ReadFile(log);
+  EXPECT_TRUE(logged("\"GET /no\\x01such\" 404")) << ReadFile(log);
 }
 
 TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
