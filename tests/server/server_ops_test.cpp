@@ -1,10 +1,10 @@
 // Operations of the real pulp-scores process: avatars, request limits, metrics, access log, and
 // several instances on one PostgreSQL database.
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -115,7 +115,16 @@ TEST(ScoreServerOps, CountsRequestsByEndpointAndLogsEachOnce) {
   EXPECT_EQ(health->status, 200);
   EXPECT_EQ(health->body, "ok\n");
 
-  const std::string metrics = server.Get("/metrics")->body;
+  // A request is counted just after its answer went out: wait until only the metrics request
+  // itself is in flight.
+  std::string metrics;
+  size_t metricsRequests = 0;
+  for (int i = 0; i < 200; ++i) {
+    metrics = server.Get("/metrics")->body;
+    ++metricsRequests;
+    if (metrics.find("pulp_scores_requests_in_flight 1\n") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   for (const char* line :
        {"pulp_scores_requests_total{endpoint=\"post_score\",code=\"2xx\"} 2\n",
         "pulp_scores_requests_total{endpoint=\"post_score\",code=\"4xx\"} 1\n",
@@ -133,7 +142,7 @@ TEST(ScoreServerOps, CountsRequestsByEndpointAndLogsEachOnce) {
   std::istringstream lines(ReadFile(log));
   std::vector<std::string> entries;
   for (std::string line; std::getline(lines, line);) entries.push_back(line);
-  ASSERT_EQ(entries.size(), 7u) << ReadFile(log);
+  ASSERT_EQ(entries.size(), 6 + metricsRequests) << ReadFile(log);
   // Each line is written by the worker that answered, after the answer went out, so lines of
   // requests made one after another may land in either order.
   auto logged = [&entries](const std::string& text) {
