@@ -67,7 +67,7 @@ measure() {  # label, script
   echo "$1 $line" | tee -a "$results"
 }
 
-run_backend() {  # name, db spec
+run_backend() {  # name, database address
   echo "== $1: seeding $count players"
   "$bin/pp_server_seed" --db "$2" --count "$count" --data-dir "$work/$1"
   start_server "$work/$1" --db "$2"

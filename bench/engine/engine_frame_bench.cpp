@@ -53,34 +53,34 @@ struct EngineDemo {
     world->AddSystem(std::make_unique<RenderSystem>(*world));  // headless: nothing drawn
     DemoLayout layout = MakeDemoLayout();
     std::vector<GameObject*> objects;
-    for (const DemoBody& spec : layout.bodies) {
+    for (const DemoBody& item : layout.bodies) {
       GameObject* o = world->CreateObject("body");
-      o->transform().localPosition = {spec.position.x, spec.position.y, 0};
-      o->transform().localEulerAngles.z = spec.angleDeg;
+      o->transform().localPosition = {item.position.x, item.position.y, 0};
+      o->transform().localEulerAngles.z = item.angleDeg;
       auto* rb = o->AddComponent<Rigidbody2D>();
-      rb->bodyType = spec.type == BodyType::Static      ? RigidbodyType2D::Static
-                     : spec.type == BodyType::Kinematic ? RigidbodyType2D::Kinematic
+      rb->bodyType = item.type == BodyType::Static      ? RigidbodyType2D::Static
+                     : item.type == BodyType::Kinematic ? RigidbodyType2D::Kinematic
                                                         : RigidbodyType2D::Dynamic;
-      rb->mass = spec.mass;
+      rb->mass = item.mass;
       Collider2D* c;
-      if (spec.collider.shape == ColliderDef::Box)
+      if (item.collider.shape == ColliderDef::Box)
         c = o->AddComponent<BoxCollider2D>();
       else
         c = o->AddComponent<CircleCollider2D>();
-      if (auto* box = dynamic_cast<BoxCollider2D*>(c)) box->size = spec.collider.size;
-      if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) circle->radius = spec.collider.radius;
-      c->offset = spec.collider.offset;
-      c->isTrigger = spec.collider.isTrigger;
-      o->SetLayer(spec.collider.layer);
-      if (spec.hingeTo != kNoHinge) {
+      if (auto* box = dynamic_cast<BoxCollider2D*>(c)) box->size = item.collider.size;
+      if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) circle->radius = item.collider.radius;
+      c->offset = item.collider.offset;
+      c->isTrigger = item.collider.isTrigger;
+      o->SetLayer(item.collider.layer);
+      if (item.hingeTo != kNoHinge) {
         auto* h = o->AddComponent<HingeJoint2D>();
         h->useMotor = true;
-        h->SetMotor({spec.motor.speedDeg, spec.motor.maxTorque});
-        if (spec.hingeTo != kHingeToWorld)
-          h->connectedBody = objects[spec.hingeTo]->GetComponent<Rigidbody2D>();
+        h->SetMotor({item.motor.speedDeg, item.motor.maxTorque});
+        if (item.hingeTo != kHingeToWorld)
+          h->connectedBody = objects[item.hingeTo]->GetComponent<Rigidbody2D>();
       }
       o->AddComponent<SpriteRenderer>();
-      if (spec.respawns) o->AddComponent<Respawner>();
+      if (item.respawns) o->AddComponent<Respawner>();
       objects.push_back(o);
     }
     for (GameObject* o : objects) world->Activate(o);

@@ -6,11 +6,11 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 
-void AddFixture(b2Body* body, const DemoBody& spec) {
+void AddFixture(b2Body* body, const DemoBody& item) {
   b2CircleShape circle;
   b2PolygonShape box;
   b2FixtureDef fd;
-  const ColliderDef& c = spec.collider;
+  const ColliderDef& c = item.collider;
   if (c.shape == ColliderDef::Circle) {
     circle.m_p.Set(c.offset.x, c.offset.y);
     circle.m_radius = c.radius;
@@ -48,26 +48,26 @@ BareDemoWorld BuildBareDemoWorld(b2World& world, const DemoLayout& layout) {
   world.SetContactListener(demo.sensors.get());
   b2BodyDef groundDef;
   b2Body* ground = world.CreateBody(&groundDef);
-  for (const DemoBody& spec : layout.bodies) {
+  for (const DemoBody& item : layout.bodies) {
     b2BodyDef def;
-    def.type = ToB2(spec.type);
-    def.position.Set(spec.position.x, spec.position.y);
-    def.angle = spec.angleDeg * kDegToRad;
+    def.type = ToB2(item.type);
+    def.position.Set(item.position.x, item.position.y);
+    def.angle = item.angleDeg * kDegToRad;
     def.angularDamping = 0.05f;
     b2Body* body = world.CreateBody(&def);
-    AddFixture(body, spec);
-    SetMass(body, spec.mass);
-    if (spec.hingeTo != kNoHinge) {
+    AddFixture(body, item);
+    SetMass(body, item.mass);
+    if (item.hingeTo != kNoHinge) {
       b2RevoluteJointDef hinge;
-      b2Body* other = spec.hingeTo == kHingeToWorld ? ground : demo.bodies[spec.hingeTo];
+      b2Body* other = item.hingeTo == kHingeToWorld ? ground : demo.bodies[item.hingeTo];
       hinge.Initialize(other, body, body->GetPosition());
       hinge.enableMotor = true;
-      hinge.motorSpeed = spec.motor.speedDeg * kDegToRad;
-      hinge.maxMotorTorque = spec.motor.maxTorque;
+      hinge.motorSpeed = item.motor.speedDeg * kDegToRad;
+      hinge.maxMotorTorque = item.motor.maxTorque;
       world.CreateJoint(&hinge);
     }
     demo.bodies.push_back(body);
-    demo.respawns.push_back(spec.respawns);
+    demo.respawns.push_back(item.respawns);
   }
   return demo;
 }

@@ -4,24 +4,24 @@ namespace pp::bench {
 
 DemoWorld BuildDemoWorld(PhysicsWorld& world, const DemoLayout& layout) {
   DemoWorld demo;
-  for (const DemoBody& spec : layout.bodies) {
+  for (const DemoBody& item : layout.bodies) {
     BodyDef def;
-    def.type = spec.type;
-    def.position = spec.position;
-    def.angleDeg = spec.angleDeg;
-    def.mass = spec.mass;
+    def.type = item.type;
+    def.position = item.position;
+    def.angleDeg = item.angleDeg;
+    def.mass = item.mass;
     BodyId body = world.CreateBody(def);
-    world.AddCollider(body, spec.collider);
-    if (spec.hingeTo != kNoHinge) {
+    world.AddCollider(body, item.collider);
+    if (item.hingeTo != kNoHinge) {
       HingeDef hinge;
       hinge.body = body;
-      if (spec.hingeTo != kHingeToWorld) hinge.connected = demo.bodies[spec.hingeTo];
+      if (item.hingeTo != kHingeToWorld) hinge.connected = demo.bodies[item.hingeTo];
       hinge.useMotor = true;
-      hinge.motor = spec.motor;
+      hinge.motor = item.motor;
       world.AddHinge(hinge);
     }
     demo.bodies.push_back(body);
-    demo.respawns.push_back(spec.respawns);
+    demo.respawns.push_back(item.respawns);
   }
   return demo;
 }

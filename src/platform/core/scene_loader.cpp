@@ -30,15 +30,15 @@ Vec3 ReadVec3OrScalar(const Json& j, float fill, bool scalarIsZ) {
   return v;
 }
 
-void ApplyPlacement(const Json& spec, GameObject& o) {
+void ApplyPlacement(const Json& entry, GameObject& o) {
   Transform& t = o.transform();
-  if (spec.contains("position")) t.localPosition = ReadVec3OrScalar(spec["position"], 0, false);
-  if (spec.contains("rotation")) t.localEulerAngles = ReadVec3OrScalar(spec["rotation"], 0, true);
-  if (spec.contains("scale")) t.localScale = ReadVec3OrScalar(spec["scale"], 1, false);
-  if (spec.contains("name")) o.name = spec["name"].get<std::string>();
-  if (spec.contains("tag")) o.tag = spec["tag"].get<std::string>();
-  if (spec.contains("layer")) o.SetLayer(spec["layer"].get<int>());
-  if (spec.contains("active")) o.SetActive(spec["active"].get<bool>());
+  if (entry.contains("position")) t.localPosition = ReadVec3OrScalar(entry["position"], 0, false);
+  if (entry.contains("rotation")) t.localEulerAngles = ReadVec3OrScalar(entry["rotation"], 0, true);
+  if (entry.contains("scale")) t.localScale = ReadVec3OrScalar(entry["scale"], 1, false);
+  if (entry.contains("name")) o.name = entry["name"].get<std::string>();
+  if (entry.contains("tag")) o.tag = entry["tag"].get<std::string>();
+  if (entry.contains("layer")) o.SetLayer(entry["layer"].get<int>());
+  if (entry.contains("active")) o.SetActive(entry["active"].get<bool>());
 }
 
 }  // namespace
@@ -65,27 +65,27 @@ LoadContext SceneLoader::ContextFor(Scope& scope) {
   return ctx;
 }
 
-GameObject* SceneLoader::Build(const Json& spec, GameObject* parent, Scope& scope,
+GameObject* SceneLoader::Build(const Json& entry, GameObject* parent, Scope& scope,
                                std::vector<PendingFields>& pending, const std::string& where) {
-  if (!spec.is_object()) throw FieldError(where + ": an object must be a JSON object");
+  if (!entry.is_object()) throw FieldError(where + ": an object must be a JSON object");
   GameObject* o = nullptr;
-  std::string here = where + "/" + spec.value("name", spec.value("template", std::string("?")));
-  if (spec.contains("template")) {
+  std::string here = where + "/" + entry.value("name", entry.value("template", std::string("?")));
+  if (entry.contains("template")) {
     std::string err;
-    GameObject* t = Template(spec["template"].get<std::string>(), &err);
+    GameObject* t = Template(entry["template"].get<std::string>(), &err);
     if (!t) throw FieldError(here + ": " + err);
     o = world_.CloneDetached(*t, parent);
-    if (spec.contains("override"))
-      for (auto it = spec["override"].begin(); it != spec["override"].end(); ++it) {
+    if (entry.contains("override"))
+      for (auto it = entry["override"].begin(); it != entry["override"].end(); ++it) {
         const TypeInfo* type = TypeRegistry::Find(it.key());
         Component* c = type ? o->GetComponent(*type) : nullptr;
         if (!c) throw FieldError(here + ": no component " + it.key() + " to override");
         pending.push_back({c, &it.value(), here + "/" + it.key()});
       }
   } else {
-    o = world_.CreateObject(spec.value("name", std::string("GameObject")), parent);
-    if (spec.contains("components")) {
-      for (const Json& cs : spec["components"]) {
+    o = world_.CreateObject(entry.value("name", std::string("GameObject")), parent);
+    if (entry.contains("components")) {
+      for (const Json& cs : entry["components"]) {
         std::string typeName = cs.value("type", std::string());
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type) throw FieldError(here + ": unknown component type '" + typeName + "'");
@@ -96,15 +96,15 @@ GameObject* SceneLoader::Build(const Json& spec, GameObject* parent, Scope& scop
       }
     }
   }
-  if (spec.contains("id")) {
-    std::string id = spec["id"].get<std::string>();
+  if (entry.contains("id")) {
+    std::string id = entry["id"].get<std::string>();
     if (scope.ids.count(id)) throw FieldError(here + ": the id '" + id + "' is used twice");
     scope.ids[id] = o;
     o->sceneId = id;
   }
-  ApplyPlacement(spec, *o);
-  if (spec.contains("children"))
-    for (const Json& c : spec["children"]) Build(c, o, scope, pending, here);
+  ApplyPlacement(entry, *o);
+  if (entry.contains("children"))
+    for (const Json& c : entry["children"]) Build(c, o, scope, pending, here);
   return o;
 }
 
@@ -143,8 +143,8 @@ bool SceneLoader::LoadSceneJson(const Json& scene, std::string_view label, std::
     if (scene.contains("settings")) settings_.merge_patch(scene["settings"]);
     if (!scene.contains("objects") || !scene["objects"].is_array())
       throw FieldError(std::string(label) + ": a scene needs an \"objects\" list");
-    for (const Json& spec : scene["objects"])
-      roots.push_back(Build(spec, nullptr, scope, pending, std::string(label)));
+    for (const Json& entry : scene["objects"])
+      roots.push_back(Build(entry, nullptr, scope, pending, std::string(label)));
     BindAll(scope, pending);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
@@ -167,10 +167,10 @@ GameObject* SceneLoader::Template(std::string_view name, std::string* error) {
   GameObject* root = nullptr;
   try {
     documents_.push_back(ReadJsonFile(assetsDir_ / "templates" / (key + ".json")));
-    const Json& spec = documents_.back();
+    const Json& entry = documents_.back();
     Scope scope{"templates/" + key, {}};
     std::vector<PendingFields> pending;
-    root = Build(spec, world_.templateRoot(), scope, pending, scope.label);
+    root = Build(entry, world_.templateRoot(), scope, pending, scope.label);
     BindAll(scope, pending);
     templates_[key] = root;
   } catch (const std::exception& e) {

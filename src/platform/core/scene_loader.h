@@ -45,7 +45,7 @@ class SceneLoader {
     const Json* values;
     std::string where;
   };
-  GameObject* Build(const Json& spec, GameObject* parent, Scope& scope,
+  GameObject* Build(const Json& entry, GameObject* parent, Scope& scope,
                     std::vector<PendingFields>& pending, const std::string& where);
   void BindAll(Scope& scope, std::vector<PendingFields>& pending);
   LoadContext ContextFor(Scope& scope);
