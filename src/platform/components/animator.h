@@ -27,7 +27,6 @@ class Animator : public Component {
   // Switches to the state at once, from normalizedTime (0: its start). Layer 0 only.
   void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
   std::string currentStateName();
-  bool IsInState(std::string_view state) { return currentStateName() == state; }
 
   void OnEnable() override;
   // Advances by dt; called by the animation system once a frame.

@@ -32,7 +32,6 @@ void AssetDatabase::LoadManifest() {
                               e.value("ppu", 100.0f)};
     }
     for (auto& [name, e] : sounds.items()) soundFiles_[name] = e.at("file").get<std::string>();
-    manifestLoaded_ = true;
   } catch (const std::exception& e) {
     Log(std::string("assets: the art manifest is damaged: ") + e.what());
     spriteEntries_.clear();

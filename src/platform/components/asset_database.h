@@ -26,8 +26,6 @@ class AssetDatabase {
   ControllerPtr Controller(std::string_view name);
 
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
-  bool hasManifest() const { return manifestLoaded_; }
-  size_t spriteCount() const { return spriteEntries_.size(); }
 
  private:
   struct SpriteEntry {
@@ -39,7 +37,6 @@ class AssetDatabase {
   void LoadManifest();
 
   std::filesystem::path assetsDir_, artDir_;
-  bool manifestLoaded_ = false;
   std::unordered_map<std::string, SpriteEntry> spriteEntries_;
   std::unordered_map<std::string, std::string> soundFiles_;
   std::unordered_map<std::string, SpritePtr> sprites_;

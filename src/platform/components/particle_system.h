@@ -27,7 +27,6 @@ class ParticleSystem : public Component, public Drawable {
   void Play();
   void Stop() { particles_.clear(); }
   bool isPlaying() const { return !particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
 
   void OnEnable() override;
   void Update() override;

@@ -223,7 +223,6 @@ void PhysicsSystem::FixedStep(float dt) {
   BuildColliders();
   BuildJoints();
   world_.Step(dt);
-  ++steps_;
   WriteObjectsFromBodies();
   DeliverTriggers();
 }

@@ -32,7 +32,6 @@ class PhysicsSystem : public EngineSystem {
   // The object follows the body after each step (dynamic and kinematic bodies), or only moves
   // it (static ones).
   void SetFollows(BodyId body, bool follows);
-  size_t stepCount() const { return steps_; }
 
   static PhysicsSystem* Current();
 
@@ -60,7 +59,6 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Ref<HingeJoint2D>> joints_;
   std::vector<TrackedBody> tracked_;
   bool trackedSorted_ = true;
-  size_t steps_ = 0;
 };
 
 uint64_t SlotUserData(const Object* o);

@@ -25,7 +25,6 @@ enum class KeyCode { Escape };
 class Input {
  public:
   static bool GetMouseButtonDown(int button) { return button == 0 && frame_.pointerDown; }
-  static bool GetMouseButton(int button) { return button == 0 && frame_.pointerHeld; }
   static bool GetKeyDown(KeyCode k) { return k == KeyCode::Escape && frame_.backDown; }
   static Vec2 pointerWorld() { return frame_.pointerWorld; }
   static const InputFrame& frame() { return frame_; }
