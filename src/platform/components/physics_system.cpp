@@ -151,7 +151,8 @@ void PhysicsSystem::BuildJoints() {
 void PhysicsSystem::SyncBodiesFromObjects() {
   std::erase_if(tracked_,
                 [this](const TrackedBody& t) { return !t.object || !world_.IsAlive(t.body); });
-  std::vector<BodyId> moved;
+  std::vector<BodyId>& moved = movedBuffer_;
+  moved.clear();
   for (auto& t : tracked_) {
     Transform& tr = t.object->transform();
     Vec2 p = tr.position().xy();
@@ -200,7 +201,8 @@ void PhysicsSystem::WriteObjectsFromBodies() {
 
 void PhysicsSystem::DeliverTriggers() {
   // Handlers may change the world freely: the contact list is copied first.
-  std::vector<TriggerContact> contacts = world_.TriggerEnters();
+  std::vector<TriggerContact>& contacts = contactBuffer_;
+  contacts = world_.TriggerEnters();
   for (const TriggerContact& tc : contacts) {
     auto* a = dynamic_cast<Collider2D*>(FromSlotUserData(tc.userDataA));
     auto* b = dynamic_cast<Collider2D*>(FromSlotUserData(tc.userDataB));

@@ -59,6 +59,9 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Ref<HingeJoint2D>> joints_;
   std::vector<TrackedBody> tracked_;
   bool trackedSorted_ = true;
+  // Reused every step, so a steady step allocates nothing.
+  std::vector<BodyId> movedBuffer_;
+  std::vector<TriggerContact> contactBuffer_;
 };
 
 uint64_t SlotUserData(const Object* o);

@@ -8,6 +8,7 @@
 // copy (name, id, placement and "active" may then be given; "override": {"Type": {FIELD:
 // VALUE}} changes fields of its top object). In field values "#id" names an object of the same
 // file and "$name" a template.
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ class SceneLoader {
   AssetDatabase* assets_;
   std::unordered_map<std::string, GameObject*> templates_;
   std::vector<std::string> loadingTemplates_;
-  std::vector<Json> documents_;  // parsed files stay alive while their fields are bound
+  // Parsed files stay alive, at stable addresses, while their fields are bound (a scene being
+  // built loads the templates it names).
+  std::deque<Json> documents_;
   Json settings_ = Json::object();
 };
 
