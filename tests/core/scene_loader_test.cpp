@@ -53,6 +53,35 @@ TEST_F(SceneLoaderTest, BindsFieldsReferencesAndTemplatesThenActivates) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // templates never run
 }
 
+TEST_F(SceneLoaderTest, IncludedFilesBuildInPlaceAndShareIds) {
+  std::filesystem::create_directories(dir / "parts");
+  Write("parts/shop.json", R"({"objects": [
+      {"name": "Shop", "id": "shop", "components": [{"type": "Probe", "label": "shop",
+                                                   "target": "#root"}]},
+      {"include": "parts/inner.json"}]})");
+  Write("parts/inner.json", R"({"objects": [{"name": "Inner", "id": "inner"}]})");
+  Write("scene.json", R"({"objects": [
+      {"name": "Root", "id": "root", "components": [{"type": "Probe", "label": "root",
+                                                   "target": "#inner"}],
+       "children": [{"name": "First"}, {"include": "parts/shop.json"}, {"name": "Last"}]}]})");
+  SceneLoader loader(world, dir, nullptr);
+  std::string error;
+  ASSERT_TRUE(loader.LoadScene("scene.json", &error)) << error;
+  GameObject* root = world.Find("Root");
+  ASSERT_NE(root, nullptr);
+  std::vector<std::string> names;
+  for (Transform* c : root->transform().children()) names.push_back(c->gameObject()->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"First", "Shop", "Inner", "Last"}));
+  EXPECT_EQ(root->GetComponent<Probe>()->target->name, "Inner");
+  EXPECT_EQ(world.Find("Shop")->GetComponent<Probe>()->target.get(), root);
+
+  Write("parts/loop.json", R"({"objects": [{"include": "parts/loop.json"}]})");
+  Write("loop.json", R"({"objects": [{"include": "parts/loop.json"}]})");
+  SceneLoader again(world, dir, nullptr);
+  EXPECT_FALSE(again.LoadScene("loop.json", &error));
+  EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+}
+
 TEST_F(SceneLoaderTest, BadContentIsReportedWithWhereItIs) {
   struct Case {
     const char* scene;
@@ -70,6 +99,8 @@ TEST_F(SceneLoaderTest, BadContentIsReportedWithWhereItIs) {
        "missing.json"},
       {R"({"objects": [{"name": "X", "id": "d"}, {"name": "Y", "id": "d"}]})", "used twice"},
       {R"({"nothing": []})", "needs an \"objects\" list"},
+      {R"({"objects": [{"include": "absent.json"}]})", "cannot read"},
+      {R"({"objects": [{"include": 3}]})", "must name a file"},
   };
   for (const Case& c : cases) {
     SceneLoader loader(world, dir, nullptr);

@@ -103,9 +103,39 @@ GameObject* SceneLoader::Build(const Json& entry, GameObject* parent, Scope& sco
     o->sceneId = id;
   }
   ApplyPlacement(entry, *o);
-  if (entry.contains("children"))
-    for (const Json& c : entry["children"]) Build(c, o, scope, pending, here);
+  if (entry.contains("children")) BuildList(entry["children"], o, scope, pending, here, nullptr);
   return o;
+}
+
+void SceneLoader::BuildList(const Json& list, GameObject* parent, Scope& scope,
+                            std::vector<PendingFields>& pending, const std::string& where,
+                            std::vector<GameObject*>* built) {
+  if (!list.is_array()) throw FieldError(where + ": a list of objects must be a JSON array");
+  for (const Json& entry : list) {
+    if (!entry.is_object() || !entry.contains("include")) {
+      GameObject* o = Build(entry, parent, scope, pending, where);
+      if (built) built->push_back(o);
+      continue;
+    }
+    if (!entry["include"].is_string())
+      throw FieldError(where + ": \"include\" must name a file under assets/");
+    const std::string file = entry["include"].get<std::string>();
+    const std::string here = where + "/include " + file;
+    if (std::find(including_.begin(), including_.end(), file) != including_.end())
+      throw FieldError(here + ": the file includes itself");
+    documents_.push_back(ReadJsonFile(assetsDir_ / file));
+    const Json& part = documents_.back();
+    if (!part.is_object() || !part.contains("objects"))
+      throw FieldError(here + ": an included file needs an \"objects\" list");
+    including_.push_back(file);
+    try {
+      BuildList(part["objects"], parent, scope, pending, here, built);
+    } catch (...) {
+      including_.pop_back();
+      throw;
+    }
+    including_.pop_back();
+  }
 }
 
 void SceneLoader::BindAll(Scope& scope, std::vector<PendingFields>& pending) {
@@ -143,8 +173,7 @@ bool SceneLoader::LoadSceneJson(const Json& scene, std::string_view label, std::
     if (scene.contains("settings")) settings_.merge_patch(scene["settings"]);
     if (!scene.contains("objects") || !scene["objects"].is_array())
       throw FieldError(std::string(label) + ": a scene needs an \"objects\" list");
-    for (const Json& entry : scene["objects"])
-      roots.push_back(Build(entry, nullptr, scope, pending, std::string(label)));
+    BuildList(scene["objects"], nullptr, scope, pending, std::string(label), &roots);
     BindAll(scope, pending);
   } catch (const std::exception& e) {
     if (error) *error = e.what();

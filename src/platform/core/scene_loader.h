@@ -7,7 +7,9 @@
 // VALUE...}], "children": [OBJECT...]}, or {"template": "name", ...} to start from a template's
 // copy (name, id, placement and "active" may then be given; "override": {"Type": {FIELD:
 // VALUE}} changes fields of its top object). In field values "#id" names an object of the same
-// file and "$name" a template.
+// file and "$name" a template. An entry {"include": "path/under/assets.json"} in any list of
+// objects stands for the objects of that file ({"objects": [...]}), built in place with the
+// same ids, so a large scene can keep each screen in a file of its own.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -48,6 +50,10 @@ class SceneLoader {
   };
   GameObject* Build(const Json& entry, GameObject* parent, Scope& scope,
                     std::vector<PendingFields>& pending, const std::string& where);
+  // Builds every entry of `list` under `parent`, expanding includes; appends them to `built`.
+  void BuildList(const Json& list, GameObject* parent, Scope& scope,
+                 std::vector<PendingFields>& pending, const std::string& where,
+                 std::vector<GameObject*>* built);
   void BindAll(Scope& scope, std::vector<PendingFields>& pending);
   LoadContext ContextFor(Scope& scope);
 
@@ -56,6 +62,7 @@ class SceneLoader {
   AssetDatabase* assets_;
   std::unordered_map<std::string, GameObject*> templates_;
   std::vector<std::string> loadingTemplates_;
+  std::vector<std::string> including_;  // files being included, outermost first
   // Parsed files stay alive, at stable addresses, while their fields are bound (a scene being
   // built loads the templates it names).
   std::deque<Json> documents_;
