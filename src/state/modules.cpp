@@ -3,9 +3,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
-#include "ranking/post_score.h"
 #include "ranking/score_endpoints.h"
-#include "sound/random_wow_audio.h"
 
 namespace pp {
 
@@ -147,35 +145,6 @@ bool Modules::CheckChristmas() {
   const LocalDateTime now = Device::Now();
   return now.month == 12 && now.day >= 22 && now.day < 28;
 }
-
-void Modules::CheckPlayWow(bool reset) {
-  if (reset) {
-    countPlayWow = 0;
-    return;
-  }
-  if (++countPlayWow < timePlayWow) return;
-  countPlayWow = 0;
-  if (!playWow) return;
-  if (auto* wow = playWow->GetComponent<RandomWowAudio>()) wow->CallPlay();
-}
-
-// Operations whose behaviour belongs to later parts of the game; they are called from their
-// real call sites already and do nothing yet.
-void Modules::CheckShowXSpeed() {}
-void Modules::CheckShowInterAd() {}
-void Modules::RebornMe() {}
-void Modules::RewardVideo() {}
-void Modules::CheckShowNewFruits() {}
-void Modules::UpdateListCocktailNow() {}
-void Modules::CheckNewBadge() {}
-SpritePtr Modules::GetBadgeForLevel(int /*level*/) {
-  return nullptr;
-}
-Routine Modules::PostScore(std::function<void(bool)> CallBack) {
-  return PostScoreRoutine(std::move(CallBack), linkPostScore, {requestTime, maxTime});
-}
-void Modules::ClickShareFB() {}
-void Modules::RewardShareFB(const SocialResult& /*result*/) {}
 
 void Modules::Describe(StaticBuilder& s) {
   s.Field("listFriuts", &listFriuts);
