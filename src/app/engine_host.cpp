@@ -175,7 +175,7 @@ void EngineHost::Frame(float dt) {
 
 void EngineHost::QueueTap() {
   pending_.pointerDown = true;
-  pending_.awayFromControls = true;
+  pending_.pointerWorld = kPlayTapPoint;
 }
 
 void EngineHost::QueueBack() {

@@ -54,8 +54,10 @@ class EngineHost {
   // Runs one frame of `dt` seconds with the input queued for it.
   void Frame(float dt = 1.0f / 60.0f);
   void SetInput(InputFrame f) { pending_ = std::move(f); }
-  // A tap away from any control, and the back key, in the next frame.
+  // A tap on the play area below the waiting knife, where the play screen has no control (a
+  // box that is up takes it), and the back key, in the next frame.
   void QueueTap();
+  static constexpr Vec2 kPlayTapPoint{0, -3.2f};
   void QueueBack();
 
   void SetRenderer(IRenderer* renderer);

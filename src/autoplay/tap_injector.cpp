@@ -27,7 +27,6 @@ void TapInjector::ProcessInput() {
   InputFrame frame = Input::frame();
   if (frame.pointerDown) return;  // a real finger already pressed in this frame
   frame.pointerDown = true;
-  frame.awayFromControls = true;
   frame.pointerWorld = where_;
   // The UI has already taken this frame's typing; hand it only the press.
   frame.text.clear();

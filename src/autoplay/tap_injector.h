@@ -1,6 +1,6 @@
 #pragma once
-// Delivers a program's taps as a finger's: a queued tap becomes this frame's pointer press,
-// away from the controls, and goes through the UI's input handling before any component runs.
+// Delivers a program's taps as a finger's: a queued tap becomes this frame's pointer press at
+// its point and goes through the UI's input handling before any component runs.
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 

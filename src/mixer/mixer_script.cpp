@@ -32,7 +32,7 @@ constexpr Vec3 kContainerAt{0, 1.8f, 0};
 constexpr int kReuseFromLevel = 100;
 
 void SetCantPlay(bool on) {
-  if (auto* knife = World::current()->FindObjectOfType<KnifeScript>()) knife->cantPlay = on;
+  if (KnifeScript* knife = KnifeScript::Thrower()) knife->SetThrowBlocked(on);
 }
 
 // Shows a piece's juice splash (its child 0) at `at` and lets it go; nullptr when it has none.

@@ -47,7 +47,7 @@ bool IsActive(const Ref<GameObject>& box) {
 }
 
 KnifeScript* FindKnife() {
-  return World::current()->FindObjectOfType<KnifeScript>();
+  return KnifeScript::Thrower();
 }
 
 void StopTimer(const Ref<GameObject>& barTimer) {

@@ -60,7 +60,7 @@ void TimerController::Update() {
     playAudio = true;
   }
   if (timeRun <= 0) {
-    if (auto* knife = World::current()->FindObjectOfType<KnifeScript>()) knife->SetGameOver();
+    if (KnifeScript* knife = KnifeScript::Thrower()) knife->SetGameOver();
     timeRun = 0;
     timeStart = false;
   }

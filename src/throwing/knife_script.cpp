@@ -13,6 +13,7 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/input.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -95,6 +96,38 @@ void KnifeScript::Describe(ClassBuilder<KnifeScript>& c) {
   c.Op("gameOv", &KnifeScript::gameOv);
 }
 
+KnifeScript* KnifeScript::Thrower() {
+  World* world = World::current();
+  if (!world) return nullptr;
+  KnifeScript* newest = nullptr;
+  for (Component* c : world->FindAll(KnifeScript::StaticType())) {
+    auto* knife = static_cast<KnifeScript*>(c);
+    if (knife->gameObject()->isDestroyed()) continue;
+    if (!knife->clicked) return knife;
+    // Knives in flight: the one thrown last is the one whose copy is still to come.
+    if (!newest || knife->throwTime_ >= newest->throwTime_) newest = knife;
+  }
+  return newest;
+}
+
+void KnifeScript::SetThrowBlocked(bool blocked) {
+  if (clicked)
+    copyBlocked_ = blocked;
+  else
+    cantPlay = blocked;
+}
+
+void KnifeScript::SetPictureVisible(bool visible) {
+  if (clicked) {
+    copyHidden_ = !visible;
+    return;
+  }
+  if (auto* picture = GetComponent<SpriteRenderer>())
+    picture->SetEnabled(visible);
+  else
+    LogMissing(*this, "SpriteRenderer");
+}
+
 void KnifeScript::Start() {
   FruitsDes = 0;
   KnifeSpriteChange();
@@ -133,7 +166,8 @@ void KnifeScript::CheckRotate(GameObject* knife) {
 }
 
 void KnifeScript::Update() {
-  if (Input::GetMouseButtonDown(0) && !cantPlay && !EventSystem::currentSelectedGameObject()) {
+  if (Input::GetMouseButtonDown(0) && !cantPlay && !EventSystem::currentSelectedGameObject() &&
+      !EventSystem::tapLandedOnUi()) {
     if (Playable == 0)
       StartLevel();
     else if (!clicked)
@@ -157,6 +191,7 @@ void KnifeScript::StartLevel() {
 
 void KnifeScript::Throw() {
   clicked = true;
+  throwTime_ = Time::timeAsDouble();
   if (audioThrow) audioThrow->Play();
   if (auto* idle = GetComponent<TrignometricMovement>()) idle->SetEnabled(false);
   if (auto* body = GetComponent<Rigidbody2D>()) {
@@ -177,8 +212,10 @@ void KnifeScript::Inst() {
   knife->clicked = false;
   knife->canCheck = true;
   knife->gameOvDue_ = -1;
-  knife->cantPlay = false;
+  knife->cantPlay = copyBlocked_;
   knife->canSlash = true;
+  knife->copyBlocked_ = knife->copyHidden_ = false;
+  if (auto* picture = copy->GetComponent<SpriteRenderer>()) picture->SetEnabled(!copyHidden_);
   if (auto* body = copy->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Kinematic);
   if (auto* idle = copy->GetComponent<TrignometricMovement>()) idle->SetEnabled(true);
   CheckRotate(copy);
@@ -232,12 +269,16 @@ void KnifeScript::HandleOver(bool boom, int numLife) {
   }
 }
 
+// A lost level takes no throw until the failed box is up (the box then takes the taps); the
+// thrower, not only the knife that lost, is blocked and hidden.
 void KnifeScript::SetGameOver() {
   cantPlay = true;
   gameOvDue_ = Time::timeAsDouble() + kGameOvDelay;
   Invoke("gameOv", kGameOvDelay);
-  if (auto* found = World::current()->FindObjectOfType<KnifeScript>())
-    if (auto* picture = found->GetComponent<SpriteRenderer>()) picture->SetEnabled(false);
+  if (KnifeScript* thrower = Thrower()) {
+    thrower->SetThrowBlocked(true);
+    thrower->SetPictureVisible(false);
+  }
 }
 
 // A knife destroyed with the failed box still pending (the level timer ran out on a knife in
@@ -271,8 +312,11 @@ void KnifeScript::gameOv() {
           price->SetText(std::to_string(Modules::countTimeRebornCoin * 10 + 10) + " COINS?");
     }
     gm->GameOver->SetActive(true);
+  } else {
+    LogMissing(*this, "GameManager.GameOver");
   }
   cantPlay = false;
+  if (KnifeScript* thrower = Thrower()) thrower->SetThrowBlocked(false);
 }
 
 }  // namespace pp

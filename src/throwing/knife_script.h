@@ -35,10 +35,19 @@ class KnifeScript : public Component {
   void OnTriggerEnter2D(Collider2D& other) override;
   void OnDestroy() override;
 
+  // The knife thrower that game rules act on: the knife a tap would throw. That is the waiting
+  // knife; in the 0.2 s after a throw, before its copy waits, it is the knife just thrown, and
+  // what is set on it through SetThrowBlocked and SetPictureVisible passes to that copy.
+  // nullptr only when the scene has no knife at all.
+  static KnifeScript* Thrower();
+  // Taps are ignored while blocked (cantPlay); a knife in flight keeps judging its contacts.
+  void SetThrowBlocked(bool blocked);
+  void SetPictureVisible(bool visible);
+
   // Shows the selected knife's picture and puts on its idle and throw sounds.
   void KnifeSpriteChange();
-  // Blocks taps, shows the failed box 0.5 s later and hides the found knife's picture
-  // (its SpriteRenderer is disabled; a revive or retry enables it again).
+  // Blocks taps, shows the failed box 0.5 s later and hides the thrower's picture (its
+  // SpriteRenderer is disabled; a revive or retry shows it again).
   void SetGameOver();
 
  private:
@@ -53,6 +62,10 @@ class KnifeScript : public Component {
   bool clicked = false;
   SpritePtr Circle;  // faint mark that replaces a struck target's picture
   bool canCheck = true;
+  // What the copy made 0.2 s after this knife's throw starts with (Thrower).
+  bool copyBlocked_ = false;
+  bool copyHidden_ = false;
+  double throwTime_ = 0;
   // Game time at which the pending failed box is due; negative when none is pending. A knife
   // destroyed before then hands the box over to another knife so it still appears.
   double gameOvDue_ = -1;

@@ -281,10 +281,24 @@ TEST_F(LostLevelTest, SecondLossStopsTheTimerHidesTheKnifeAndShowsTheBoxHalfASec
   ASSERT_EQ(LivesUsed(), 2);
   EXPECT_FALSE(Field(*Object("timer")->GetComponent<TimerController>(), "timeStart").get<bool>());
   EXPECT_FALSE(Object("failed")->activeSelf());
-  KnifeScript* found = host->world().FindObjectOfType<KnifeScript>();
-  EXPECT_FALSE(found->GetComponent<SpriteRenderer>()->enabled());
+  // The knife a tap would throw is hidden, not the one still in flight.
+  KnifeScript* waiting = WaitingKnife();
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_FALSE(waiting->GetComponent<SpriteRenderer>()->enabled());
+  for (KnifeScript* k : Knives()) {
+    if (k != waiting) {
+      EXPECT_TRUE(k->GetComponent<SpriteRenderer>()->enabled());
+    }
+  }
+  // A lost level takes no throw: not in the delay, not under the box.
+  Tap();
+  EXPECT_EQ(WaitingKnife(), waiting);
   Wait(0.5f);
   ASSERT_TRUE(Object("failed")->activeSelf());
+  Tap();
+  Wait(0.3f);
+  EXPECT_EQ(WaitingKnife(), waiting);
+  EXPECT_EQ(LivesUsed(), 2);
   EXPECT_TRUE(Object("video")->activeSelf());
   EXPECT_TRUE(Object("coins")->activeSelf());
   EXPECT_EQ(Object("price")->GetComponent<Text>()->text, "10 COINS?");

@@ -109,8 +109,13 @@ json Toss(const std::string& id, int slots) {
 
 namespace {
 
+// A box covers the screen, so it takes the taps that land on it while it is up.
 json Box(const char* name, const char* id, json children = json::array()) {
-  return {{"name", name}, {"id", id}, {"active", false}, {"children", children}};
+  return {{"name", name},
+          {"id", id},
+          {"active", false},
+          {"components", {{{"type", "Image"}, {"size", {10, 20}}}}},
+          {"children", children}};
 }
 
 json Scene(const PlayOptions& o) {

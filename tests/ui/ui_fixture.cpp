@@ -75,11 +75,10 @@ ClickBinding UiTest::Bind(GameObject* target, const std::string& method, Json ar
   return b;
 }
 
-void UiTest::TapAt(Vec2 at, bool awayFromControls) {
+void UiTest::TapAt(Vec2 at) {
   InputFrame f;
   f.pointerDown = true;
   f.pointerWorld = at;
-  f.awayFromControls = awayFromControls;
   Frame(f);
 }
 

@@ -42,7 +42,7 @@ class UiTest : public ::testing::Test {
   Button* PingButton(const std::string& name, Vec2 at, Vec2 size, GameObject* parent = nullptr);
   static ClickBinding Bind(GameObject* target, const std::string& method, Json arg = nullptr);
   // One frame with the pointer going down at `at`.
-  void TapAt(Vec2 at, bool awayFromControls = false);
+  void TapAt(Vec2 at);
   void Frame(InputFrame input = {});
 
   World world;

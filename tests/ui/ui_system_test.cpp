@@ -57,6 +57,7 @@ TEST_F(UiTest, RaycastImagesBlockWhatIsBelowAndPassTapsUpToTheirControl) {
   TapAt({0, 0});
   EXPECT_TRUE(ClickProbe::Calls().empty());
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+  EXPECT_TRUE(EventSystem::tapLandedOnUi());  // the panel took it: not a game tap
   panelImage->raycastTarget = false;
   TapAt({0, 0});
   EXPECT_EQ(ClickProbe::Calls(), Calls{"Below.Ping"});
@@ -67,18 +68,15 @@ TEST_F(UiTest, RaycastImagesBlockWhatIsBelowAndPassTapsUpToTheirControl) {
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), iconButton->gameObject());
 }
 
-TEST_F(UiTest, TapOnEmptySpaceOrMeantForTheGameClearsTheSelection) {
+TEST_F(UiTest, TapOnEmptySpaceClearsTheSelectionAndIsAGameTap) {
   Button* b = PingButton("B", {0, 0}, {1, 1});
   TapAt({0, 0});
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), b->gameObject());
+  EXPECT_TRUE(EventSystem::tapLandedOnUi());
   TapAt({2, 2});
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
-
-  TapAt({0, 0});
-  ASSERT_EQ(EventSystem::currentSelectedGameObject(), b->gameObject());
-  TapAt({0, 0}, /*awayFromControls=*/true);
-  EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
-  EXPECT_EQ(ClickProbe::Calls().size(), 2u);
+  EXPECT_FALSE(EventSystem::tapLandedOnUi());
+  EXPECT_EQ(ClickProbe::Calls().size(), 1u);
   // A frame without a tap leaves the selection alone.
   TapAt({0, 0});
   Frame();

@@ -6,8 +6,13 @@ namespace pp {
 
 InputFrame Input::frame_;
 Ref<GameObject> EventSystem::selected_;
+bool EventSystem::tapLandedOnUi_ = false;
 
-GameObject* EventSystem::currentSelectedGameObject() { return selected_.get(); }
-void EventSystem::SetSelectedGameObject(GameObject* o) { selected_ = o; }
+GameObject* EventSystem::currentSelectedGameObject() {
+  return selected_.get();
+}
+void EventSystem::SetSelectedGameObject(GameObject* o) {
+  selected_ = o;
+}
 
 }  // namespace pp

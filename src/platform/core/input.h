@@ -12,10 +12,9 @@ class GameObject;
 struct InputFrame {
   bool pointerDown = false;  // primary pointer went down this frame
   bool pointerHeld = false;
-  Vec2 pointerWorld;              // where, in world units
-  bool awayFromControls = false;  // the tap is meant for the game: the UI only clears its selection
-  bool backDown = false;          // device back key (Escape on desktop) went down this frame
-  std::string text;               // text typed this frame
+  Vec2 pointerWorld;      // where, in world units
+  bool backDown = false;  // device back key (Escape on desktop) went down this frame
+  std::string text;       // text typed this frame
   int backspaces = 0;
   bool submit = false;  // return key
 };
@@ -39,9 +38,14 @@ class EventSystem {
  public:
   static GameObject* currentSelectedGameObject();
   static void SetSelectedGameObject(GameObject* o);
+  // Whether this frame's tap landed on the UI (a control or a raycast-target image); such a tap
+  // is not a game tap.
+  static bool tapLandedOnUi() { return tapLandedOnUi_; }
+  static void SetTapLandedOnUi(bool on) { tapLandedOnUi_ = on; }
 
  private:
   static Ref<GameObject> selected_;
+  static bool tapLandedOnUi_;
 };
 
 }  // namespace pp

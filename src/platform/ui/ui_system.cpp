@@ -68,27 +68,33 @@ UiSystem* UiSystem::Current() {
   return w ? w->GetSystem<UiSystem>() : nullptr;
 }
 
-Component* UiSystem::ControlAt(Vec2 world) const {
+namespace {
+
+Landing LandAt(const World& world, Vec2 p) {
   Landing top;
-  for (auto& o : world_.objects())
-    if (!o->transform().parent() && o.get() != world_.templateRoot())
-      Visit(*o, nullptr, world, top);
+  for (auto& o : world.objects())
+    if (!o->transform().parent() && o.get() != world.templateRoot()) Visit(*o, nullptr, p, top);
+  return top;
+}
+
+}  // namespace
+
+Component* UiSystem::ControlAt(Vec2 world) const {
+  Landing top = LandAt(world_, world);
   return top.control && IsInteractable(*top.control) ? top.control : nullptr;
 }
 
 void UiSystem::ProcessInput() {
   const InputFrame& frame = Input::frame();
-  if (frame.pointerDown) {
-    if (frame.awayFromControls)
-      EventSystem::SetSelectedGameObject(nullptr);
-    else
-      Tap(frame.pointerWorld);
-  }
+  EventSystem::SetTapLandedOnUi(false);
+  if (frame.pointerDown) Tap(frame.pointerWorld);
   Type();
 }
 
 void UiSystem::Tap(Vec2 world) {
-  Component* control = ControlAt(world);
+  Landing top = LandAt(world_, world);
+  Component* control = top.control && IsInteractable(*top.control) ? top.control : nullptr;
+  EventSystem::SetTapLandedOnUi(top.hit);
   EventSystem::SetSelectedGameObject(control ? control->gameObject() : nullptr);
   if (auto* button = dynamic_cast<Button*>(control)) button->Click();
   if (auto* field = dynamic_cast<InputField*>(control)) field->isFocused = true;

@@ -3,7 +3,8 @@
 // catches it (in reverse draw order): an interactable Button or InputField by its own hit area,
 // or a raycast-target Image, which hands the tap to the nearest enabled Button or InputField on
 // its object or above it. A tap that lands on an interactable control selects it and clicks it
-// (or focuses the field); any other tap clears the selection, so it counts as a game tap.
+// (or focuses the field); any other tap clears the selection. A tap that lands on nothing of the
+// UI counts as a game tap; one that lands on a raycast-target image (a box that is up) does not.
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 
