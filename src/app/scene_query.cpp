@@ -1,8 +1,12 @@
 #include "app/scene_query.h"
 
+#include <charconv>
+
 #include "platform/core/field_traits.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace pp {
 namespace {
@@ -55,6 +59,18 @@ std::pair<Component*, const FieldInfo*> FindField(Object* at, const std::string&
   return {nullptr, nullptr};
 }
 
+// Child `which` of `o`: by position when it is a number, else the first child of that name.
+Transform* ChildNamed(GameObject& o, const std::string& which) {
+  const Transform& t = o.transform();
+  int n = 0;
+  auto [end, error] = std::from_chars(which.data(), which.data() + which.size(), n);
+  if (error == std::errc() && end == which.data() + which.size())
+    return n >= 0 && n < t.childCount() ? t.GetChild(n) : nullptr;
+  for (Transform* c : t.children())
+    if (c->gameObject()->name == which) return c;
+  return nullptr;
+}
+
 GameObject* ObjectOf(Object* at) {
   if (auto* o = dynamic_cast<GameObject*>(at)) return o;
   if (auto* c = dynamic_cast<Component*>(at)) return c->gameObject();
@@ -90,15 +106,20 @@ Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t 
     if (!at) throw QueryError("'" + p + "' is read from an empty reference");
     GameObject* o = ObjectOf(at);
     if (p == "child") {
-      if (i + 1 >= parts.size()) throw QueryError("child needs an index");
-      int n = std::stoi(parts[++i]);
-      Transform* c = o ? o->transform().GetChild(n) : nullptr;
-      if (!c)
-        throw QueryError("no child " + std::to_string(n) + " of '" + (o ? o->name : "?") + "'");
+      if (i + 1 >= parts.size()) throw QueryError("child needs an index or a name");
+      Transform* c = o ? ChildNamed(*o, parts[++i]) : nullptr;
+      if (!c) throw QueryError("no child " + parts[i] + " of '" + (o ? o->name : "?") + "'");
       at = c->gameObject();
       value = o->name;
       continue;
     }
+    // On an object, a type name reaches its component of that type.
+    if (dynamic_cast<GameObject*>(at))
+      if (const TypeInfo* type = TypeRegistry::Find(p))
+        if (Component* c = o->GetComponent(*type)) {
+          at = c;
+          continue;
+        }
     auto [comp, field] = FindField(at, p);
     if (field) {
       if (field->target && i + 1 < parts.size()) {
@@ -186,6 +207,12 @@ void SceneQuery::Set(const std::string& expr, const Json& value) const {
       Walk(at, head, used, &at);
     }
     auto [comp, field] = FindField(at, parts.back());
+    if (!field && parts.back() == "active") {
+      GameObject* o = dynamic_cast<GameObject*>(at);
+      if (!o || !value.is_boolean()) throw QueryError("active takes true or false on an object");
+      o->SetActive(value.get<bool>());
+      return;
+    }
     if (!field) throw QueryError("unknown field '" + expr + "'");
     field->set(*comp, value, ctx);
   } catch (const FieldError& e) {
@@ -195,7 +222,16 @@ void SceneQuery::Set(const std::string& expr, const Json& value) const {
 
 Json SceneQuery::Call(const std::string& target, const std::vector<Json>& args) const {
   std::vector<std::string> parts = SplitDots(target);
-  if (parts.size() != 2) throw QueryError("expected TYPE.OPERATION, got '" + target + "'");
+  Component* on = nullptr;
+  if (parts.size() == 3 && parts[0].starts_with("@")) {
+    GameObject* o = world_.Find(parts[0].substr(1));
+    if (!o) throw QueryError("no active object named '" + parts[0].substr(1) + "'");
+    on = o->GetComponent(TypeNamed(parts[1]));
+    if (!on) throw QueryError("'" + o->name + "' has no " + parts[1]);
+    parts.erase(parts.begin());
+  }
+  if (parts.size() != 2)
+    throw QueryError("expected TYPE.OPERATION or @NAME.TYPE.OPERATION, got '" + target + "'");
   Json a = Json::array();
   for (const Json& j : args) a.push_back(j);
   LoadContext ctx;
@@ -211,12 +247,32 @@ Json SceneQuery::Call(const std::string& target, const std::vector<Json>& args) 
     const TypeInfo& type = TypeNamed(parts[0]);
     const OpInfo* op = type.FindOp(parts[1]);
     if (!op) throw QueryError("unknown operation '" + target + "'");
-    Component* c = world_.FindFirst(type, true);
+    Component* c = on ? on : world_.FindFirst(type, true);
     if (!c) throw QueryError("no live component of type '" + parts[0] + "'");
     return op->call(*c, a, ctx);
   } catch (const FieldError& e) {
     throw QueryError("bad arguments for " + target + ": " + e.what());
   }
+}
+
+Button* SceneQuery::BoundButton(const std::string& typeName, const std::string& op) const {
+  std::vector<Button*> found;
+  std::string names;
+  for (Component* c : world_.FindAll(Button::StaticType())) {
+    auto* b = static_cast<Button*>(c);
+    if (!b->interactable || !b->isActiveAndEnabled()) continue;
+    for (const ClickBinding& h : b->onClick)
+      if (h.component == typeName && h.method == op) {
+        found.push_back(b);
+        names += (names.empty() ? "'" : ", '") + b->gameObject()->name + "'";
+        break;
+      }
+  }
+  if (found.empty())
+    throw QueryError("no active, interactable button is bound to " + typeName + "." + op);
+  if (found.size() > 1)
+    throw QueryError("several buttons are bound to " + typeName + "." + op + ": " + names);
+  return found.front();
 }
 
 int SceneQuery::Count(const std::string& type) const {

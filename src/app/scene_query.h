@@ -8,6 +8,7 @@ namespace pp {
 
 class Object;
 class World;
+class Button;
 
 struct QueryError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -23,6 +24,9 @@ class SceneQuery {
   int Count(const std::string& type) const;
   // The object or component an expression names (for click).
   Object* Resolve(const std::string& expr) const;
+  // The one active, interactable button whose click runs TYPE.OPERATION; none or several is an
+  // error naming them.
+  Button* BoundButton(const std::string& typeName, const std::string& op) const;
 
  private:
   Object* Root(const std::vector<std::string>& parts, size_t& used) const;

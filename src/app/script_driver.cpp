@@ -103,8 +103,9 @@ bool ScriptDriver::Run(const std::string& line) {
       if (w.size() != 2) return Fail("get needs one expression");
       out_ << Json{{"get", w[1]}, {"value", q.Get(w[1])}}.dump() << std::endl;
     } else if (cmd == "set") {
-      if (w.size() != 3) return Fail("set needs an expression and a value");
-      q.Set(w[1], ParseArgument(w[2]));
+      if (w.size() != 2 && w.size() != 3) return Fail("set needs an expression and a value");
+      // Nothing after the expression sets an empty text.
+      q.Set(w[1], w.size() == 3 ? ParseArgument(w[2]) : Json(""));
     } else if (cmd == "call") {
       if (w.size() < 2) return Fail("call needs TYPE.OPERATION");
       std::vector<Json> args;
@@ -116,12 +117,23 @@ bool ScriptDriver::Run(const std::string& line) {
       out_ << Json{{"count", w[1]}, {"value", q.Count(w[1])}}.dump() << std::endl;
     } else if (cmd == "click") {
       if (w.size() != 2) return Fail("click needs one expression");
-      Object* target = q.Resolve(w[1]);
-      GameObject* o = dynamic_cast<GameObject*>(target);
-      if (!o)
-        if (auto* c = dynamic_cast<Component*>(target)) o = c->gameObject();
-      Button* b = o ? o->GetComponent<Button>() : nullptr;
-      if (!b) return Fail("'" + w[1] + "' has no button");
+      Button* b = nullptr;
+      GameObject* o = nullptr;
+      if (const size_t dot = w[1].find('.'); dot != std::string::npos && !w[1].starts_with("@")) {
+        const TypeInfo* type = TypeRegistry::Find(w[1].substr(0, dot));
+        if (type && type->FindOp(w[1].substr(dot + 1))) {
+          b = q.BoundButton(type->name, w[1].substr(dot + 1));
+          o = b->gameObject();
+        }
+      }
+      if (!b) {
+        Object* target = q.Resolve(w[1]);
+        o = dynamic_cast<GameObject*>(target);
+        if (!o)
+          if (auto* c = dynamic_cast<Component*>(target)) o = c->gameObject();
+        b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b) return Fail("'" + w[1] + "' has no button");
+      }
       UiSystem* ui = UiSystem::Current();
       if (!ui || !ui->ClickButton(*b))
         return Fail("the button on '" + o->name +

@@ -1,0 +1,427 @@
+#include "economy/button_manager.h"
+
+#include <charconv>
+#include <string>
+
+#include "economy/coin_script.h"
+#include "economy/knife_entry.h"
+#include "economy/knife_sel.h"
+#include "mixer/mixer_script.h"
+#include "platform/components/animator.h"
+#include "platform/components/audio_source.h"
+#include "platform/components/engine_services.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/wiring_log.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "ranking/mine_rank_controller.h"
+#include "rewards/ad_controller.h"
+#include "scene/game_manager.h"
+#include "scene/life_controller.h"
+#include "scene/timer_controller.h"
+#include "state/facebook_events.h"
+#include "state/modules.h"
+#include "state/saved_keys.h"
+#include "targets/rotate_weapon.h"
+#include "throwing/knife_script.h"
+#include "throwing/main_camera.h"
+
+namespace pp {
+
+namespace {
+
+constexpr Vec3 kStillKnifeTilt{0, 0, 47};
+constexpr const char* kDrink = "Drink";
+constexpr const char* kBackButton = "BackBTN";
+constexpr const char* kMenuBack = "KnifeMenuBack";
+
+int Coins() {
+  return PlayerPrefs::GetInt(SavedKeys::kCoins, 0);
+}
+
+void SetCoins(int balance) {
+  PlayerPrefs::SetInt(SavedKeys::kCoins, balance);
+}
+
+void RefreshCoinCounter() {
+  if (CoinScript* counter = CoinScript::Find())
+    counter->cointest();
+  else
+    Log("wiring: the scene has no CoinScript to show the balance");
+}
+
+void ProgressionComplete() {
+  Services* outside = EngineServices::Current().outside;
+  if (outside && outside->analytics)
+    outside->analytics->ProgressionEvent(ProgressionStatus::Complete, "game",
+                                         PlayerPrefs::GetInt(SavedKeys::kLevCount, 0));
+}
+
+void HideDrink() {
+  if (GameObject* drink = World::current()->Find(kDrink)) drink->SetActive(false);
+}
+
+void PlayOn(GameObject* holder) {
+  if (!holder) return;
+  if (auto* sound = holder->GetComponent<AudioSource>()) sound->Play();
+}
+
+void SetCameraPlayable(int value) {
+  if (Animator* camera = MainCameraAnimator()) camera->SetInteger("Playable", value);
+}
+
+void ShowKnife(KnifeScript& knife) {
+  knife.SetPictureVisible(true);
+}
+
+template <class T>
+T* Carried(const Ref<GameObject>& holder) {
+  return holder ? holder->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(ButtonManager)
+
+void ButtonManager::Describe(ClassBuilder<ButtonManager>& c) {
+  c.Field("isKnife", &ButtonManager::isKnife);
+  c.Field("cost", &ButtonManager::cost);
+  c.Field("KnifeSel", &ButtonManager::KnifeSel);
+  c.Field("knifeMenAct", &ButtonManager::knifeMenAct);
+  c.Op("CloseMe", &ButtonManager::CloseMe);
+  c.Op("CloseObject", &ButtonManager::CloseObject);
+  c.Op("Continue", &ButtonManager::Continue);
+  c.Op("QuitGame", &ButtonManager::QuitGame);
+  c.Op("ShareFacebook", &ButtonManager::ShareFacebook);
+  c.Op("RateBut", &ButtonManager::RateBut);
+  c.Op("NextLevel", &ButtonManager::NextLevel);
+  c.Op("NoThanks", &ButtonManager::NoThanks);
+  c.Op("WatchVideo", &ButtonManager::WatchVideo);
+  c.Op("ContinueBuyCoin", &ButtonManager::ContinueBuyCoin);
+  c.Op("WatchVideoGetCoin", &ButtonManager::WatchVideoGetCoin);
+  c.Op("ExitYes", &ButtonManager::ExitYes);
+  c.Op("ExitNo", &ButtonManager::ExitNo);
+  c.Op("CheckBought", &ButtonManager::CheckBought);
+  c.Op("KnifeSelect", &ButtonManager::KnifeSelect);
+  c.Op("BuyKnife", &ButtonManager::BuyKnife);
+  c.Op("KnifeCustomize", &ButtonManager::KnifeCustomize);
+  c.Op("KnifeCustomizeBack", &ButtonManager::KnifeCustomizeBack);
+}
+
+GameObject* ButtonManager::Up(int levels, const char* what) const {
+  const Transform* t = transform();
+  for (int i = 0; i < levels && t; ++i) t = t->parent();
+  if (!t) LogMissing(*this, what);
+  return t ? t->gameObject() : nullptr;
+}
+
+// The sound of the parent (1), grandparent (2) or great-grandparent (3).
+void ButtonManager::PlaySoundOn(int levels) {
+  static constexpr const char* kWhat[] = {"", "a parent with a sound", "a grandparent with a sound",
+                                          "a great-grandparent with a sound"};
+  GameObject* holder = Up(levels, kWhat[levels]);
+  if (!holder) return;
+  if (auto* sound = holder->GetComponent<AudioSource>())
+    sound->Play();
+  else
+    LogMissing(*this, kWhat[levels]);
+}
+
+void ButtonManager::OnEnable() {
+  if (!isKnife) return;
+  GameObject* tag = knife_entry::PriceTag(*this, *gameObject());
+  if (!tag) return;
+  if (auto* price = tag->GetComponent<Text>()) price->SetText(std::to_string(cost));
+  if (CheckBought()) tag->SetActive(false);
+}
+
+void ButtonManager::Update() {
+  if (!knifeMenAct || !Input::GetKeyDown(KeyCode::Escape)) return;
+  knifeMenAct = false;
+  GameObject* back = world()->Find(kBackButton);
+  if (!back) {
+    LogMissing(*this, "an active object named BackBTN");
+    return;
+  }
+  Transform* menu = back->transform().parent();
+  if (auto* animation = menu ? menu->gameObject()->GetComponent<Animator>() : nullptr)
+    animation->SetTrigger(kMenuBack);
+  else
+    LogMissing(*this, "an Animator on the parent of BackBTN");
+  PlayOn(back);
+}
+
+// Generic buttons.
+
+void ButtonManager::CloseMe() {
+  if (GameObject* parent = Up(1, "a parent to close")) parent->SetActive(false);
+}
+
+void ButtonManager::CloseObject(Ref<GameObject> parent) {
+  if (parent)
+    parent->SetActive(false);
+  else
+    LogMissing(*this, "the object to close");
+}
+
+void ButtonManager::Continue() {
+  Log("continue");
+  PlaySoundOn(2);
+  CloseMe();
+}
+
+void ButtonManager::QuitGame() {
+  Device::Quit();
+}
+
+void ButtonManager::ShareFacebook() {
+  Modules::ClickShareFB();
+}
+
+void ButtonManager::RateBut(std::string URL) {
+  PlaySoundOn(3);
+  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+  if (GameManager* gm = world()->FindObjectOfType<GameManager>(); gm && gm->RateUsUI)
+    gm->RateUsUI->SetActive(false);
+  Device::OpenURL(URL);
+}
+
+// Level end and exit.
+
+void ButtonManager::NextLevel() {
+  HideDrink();
+  PlaySoundOn(2);
+  if (GameObject* camera = MainCameraObject()) PlayOn(camera);
+  CloseMe();
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  auto* mixer = world()->FindObjectOfType<MixerScript>();
+  if (!gm || !mixer) {
+    LogMissing(*this, "the scene's GameManager and MixerScript");
+    return;
+  }
+  mixer->DesFruitCon();
+  if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
+  PlayerPrefs::SetInt(SavedKeys::kLevCount, PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) + 1);
+  SetCameraPlayable(0);
+  gm->SliderLoad();
+  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
+  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
+  if (auto* rank = Carried<MineRankController>(gm->mineRankBar))
+    rank->CallReload(false);
+  else
+    LogMissing(*this, "a MineRankController on GameManager.mineRankBar");
+  if (++Modules::countTimeChangeBG >= Modules::timeChangeBG) {
+    Modules::countTimeChangeBG = 0;
+    gm->RandomBackground();
+  }
+  Modules::countTimeRebornCoin = 0;
+  Modules::UpdateListCocktailNow();
+  Modules::CheckNewBadge();
+  Modules::CheckShowNewFruits();
+  Modules::CheckShowXSpeed();
+  Modules::CheckShowInterAd();
+}
+
+// Back to the menu at the same level, from the failed box or the exit box.
+void ButtonManager::NoThanks() {
+  ProgressionComplete();
+  PlaySoundOn(2);
+  CloseMe();
+  SetCameraPlayable(0);
+  if (GameObject* camera = MainCameraObject()) PlayOn(camera);
+  HideDrink();
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  auto* mixer = world()->FindObjectOfType<MixerScript>();
+  if (!gm || !mixer) {
+    LogMissing(*this, "the scene's GameManager and MixerScript");
+    return;
+  }
+  gm->SliderLoad();
+  gm->ScoreCount = 0;
+  gm->ScoreSet();
+  mixer->DesFruitCon();
+  if (KnifeScript* knife = KnifeScript::Thrower()) {
+    knife->Playable = 0;
+    ShowKnife(*knife);
+  }
+  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
+  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
+  Modules::CheckShowInterAd();
+}
+
+void ButtonManager::ExitYes() {
+  ProgressionComplete();
+  LogFacebookAppEvent("LogGame_endEvent");
+  PlaySoundOn(3);
+  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  auto* mixer = world()->FindObjectOfType<MixerScript>();
+  if (!gm || !mixer) {
+    LogMissing(*this, "the scene's GameManager and MixerScript");
+    return;
+  }
+  mixer->DesFruitCon();
+  if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
+  gm->SliderLoad();
+  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
+  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
+  SetCameraPlayable(0);
+  gm->ScoreCount = 0;
+  gm->ScoreSet();
+  Modules::CheckShowInterAd();
+}
+
+void ButtonManager::ExitNo() {
+  PlaySoundOn(3);
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  if (auto* timer = gm ? Carried<TimerController>(gm->barTimer) : nullptr)
+    timer->CallStart(0);
+  else
+    LogMissing(*this, "the level timer on GameManager.barTimer");
+  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+}
+
+void ButtonManager::WatchVideo() {
+  PlaySoundOn(2);
+  Modules::typeReward = 0;
+  if (auto* ads = world()->FindObjectOfType<AdController>())
+    ads->showRewardVideo();
+  else
+    LogMissing(*this, "the scene's AdController");
+}
+
+void ButtonManager::WatchVideoGetCoin() {
+  Modules::typeReward = 1;
+  if (auto* ads = world()->FindObjectOfType<AdController>())
+    ads->showRewardVideo();
+  else
+    LogMissing(*this, "the scene's AdController");
+}
+
+void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
+  const int price = 10 * (Modules::countTimeRebornCoin + 1);
+  const int balance = Coins();
+  if (balance < price) return;
+  PlayOn(audioCoin.get());
+  SetCoins(balance - price);
+  RefreshCoinCounter();
+  Modules::RebornMe();
+  ++Modules::countTimeRebornCoin;
+}
+
+// Knife shop.
+
+bool ButtonManager::CheckBought() const {
+  std::optional<int> knife = knife_entry::Index(*this, *gameObject());
+  return knife && PlayerPrefs::GetInt(SavedKeys::KnifeOwned(*knife), 0) != 0;
+}
+
+void ButtonManager::UpdateRotateKnife(GameObject* objectElement, GameObject* objectShow) {
+  if (!objectElement || !objectShow) return;
+  auto* spin = objectShow->GetComponent<RotateWeapon>();
+  if (objectElement->GetComponent<RotateWeapon>()) {
+    if (!spin) objectShow->AddComponent<RotateWeapon>();
+    return;
+  }
+  if (spin) objectShow->world().Destroy(spin);
+  objectShow->transform().localEulerAngles = kStillKnifeTilt;
+}
+
+void ButtonManager::KnifeSelect() {
+  GameObject& entry = *gameObject();
+  std::optional<int> knife = knife_entry::Index(*this, entry);
+  GameObject* icon = knife_entry::Icon(*this, entry);
+  if (!knife || !icon) return;
+  if (Image* preview = knife_entry::Preview(*this, entry)) {
+    if (auto* picture = icon->GetComponent<Image>()) preview->SetSprite(picture->sprite);
+    UpdateRotateKnife(icon, preview->gameObject());
+  }
+  if (knife_entry::Owned(*knife)) {
+    PlayerPrefs::SetInt(SavedKeys::kKnifeSel, *knife);
+    PlayOn(&entry);
+    RefreshGrid();
+    if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
+    if (Text* message = knife_entry::Message(*this, entry)) message->SetText("SELECTED");
+    return;
+  }
+  if (Coins() < cost) {
+    PlayOn(icon);
+    if (Text* message = knife_entry::Message(*this, entry))
+      message->SetText("YOU NEED " + std::to_string(cost));
+    return;
+  }
+  if (GameObject* grid = knife_entry::Grid(*this, entry)) PlayOn(grid);
+  SetCoins(Coins() - cost);
+  RefreshCoinCounter();
+  if (GameObject* effect = knife_entry::DeductionEffect(*this, entry)) {
+    effect->SetActive(true);
+    const Transform& t = effect->transform();
+    if (t.childCount() > 0 && t.GetChild(0)->childCount() > 0)
+      if (auto* label = t.GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>())
+        label->SetText("-" + std::to_string(cost));
+    effect->transform().SetPosition(entry.transform().position());
+    if (auto* animation = effect->GetComponent<Animator>()) animation->Play("ReductCoinPlay", 0, 0);
+  }
+  BuyThisKnife(*knife);
+  if (GameObject* tag = knife_entry::PriceTag(*this, entry)) tag->SetActive(false);
+  if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
+  RefreshGrid();
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  if (gm && gm->audioNewWeapon) PlayOn(gm->audioNewWeapon.get());
+}
+
+void ButtonManager::BuyThisKnife(int knife) {
+  PlayerPrefs::SetInt(SavedKeys::KnifeOwned(knife), 1);
+  PlayerPrefs::SetInt(SavedKeys::kKnifeSel, knife);
+}
+
+void ButtonManager::RefreshGrid() const {
+  GameObject* grid = knife_entry::Grid(*this, *gameObject());
+  if (!grid) return;
+  for (Transform* entry : grid->transform().children())
+    if (auto* sel = entry->gameObject()->GetComponent<pp::KnifeSel>()) sel->Check();
+}
+
+// The buy box's button: the hint offered the knife only when the balance covered it.
+void ButtonManager::BuyKnife() {
+  PlaySoundOn(2);
+  CloseMe();
+  SetCoins(Coins() - Modules::knifeCost);
+  int offered = 0;
+  auto [end, error] = std::from_chars(
+      Modules::knifeName.data(), Modules::knifeName.data() + Modules::knifeName.size(), offered);
+  if (error == std::errc() && end == Modules::knifeName.data() + Modules::knifeName.size())
+    BuyThisKnife(offered);
+  else
+    Log("BuyKnife: the offered knife '" + Modules::knifeName + "' is not a knife number");
+  RefreshCoinCounter();
+  if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
+}
+
+void ButtonManager::KnifeCustomize() {
+  PlayOn(gameObject());
+  knifeMenAct = true;
+  if (KnifeSel)
+    KnifeSel->SetActive(true);
+  else
+    LogMissing(*this, "KnifeSel (the knife menu)");
+}
+
+void ButtonManager::KnifeCustomizeBack() {
+  PlayOn(gameObject());
+  knifeMenAct = false;
+  Transform* menu = transform()->parent();
+  if (auto* animation = menu ? menu->gameObject()->GetComponent<Animator>() : nullptr)
+    animation->SetTrigger(kMenuBack);
+  else
+    LogMissing(*this, "an Animator on the parent (the knife menu)");
+}
+
+}  // namespace pp

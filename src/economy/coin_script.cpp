@@ -1,0 +1,72 @@
+#include "economy/coin_script.h"
+
+#include <string>
+
+#include "economy/knife_offer.h"
+#include "platform/components/animator.h"
+#include "platform/components/collider_2d.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/game_object.h"
+#include "platform/core/wiring_log.h"
+#include "platform/core/world.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/text.h"
+#include "state/saved_keys.h"
+
+namespace pp {
+
+namespace {
+constexpr float kCoinSoundLifetime = 1;
+}  // namespace
+
+PP_DEFINE_COMPONENT(CoinScript)
+
+void CoinScript::Describe(ClassBuilder<CoinScript>& c) {
+  c.Field("CoinSound", &CoinScript::CoinSound);
+  c.Field("containKnife", &CoinScript::containKnife);
+  c.Field("boxBuyKnife", &CoinScript::boxBuyKnife);
+  c.Field("checkBuyKnife", &CoinScript::checkBuyKnife);
+  c.Op("cointest", &CoinScript::cointest);
+}
+
+CoinScript* CoinScript::Find() {
+  World* world = World::current();
+  return world ? world->FindObjectOfType<CoinScript>() : nullptr;
+}
+
+void CoinScript::Start() {
+  cointest();
+}
+
+void CoinScript::cointest() {
+  Text* label = transform()->childCount() > 0
+                    ? transform()->GetChild(0)->gameObject()->GetComponent<Text>()
+                    : nullptr;
+  if (!label) {
+    LogMissing(*this, "a Text on child 0");
+    return;
+  }
+  label->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kCoins, 0)));
+}
+
+void CoinScript::OnTriggerEnter2D(Collider2D& other) {
+  GameObject& coin = *other.gameObject();
+  if (!coin.CompareTag("Coin")) return;
+  if (CoinSound) {
+    GameObject* sound = world()->Instantiate(*CoinSound, transform()->position(), {0, 0, 0});
+    world()->Destroy(sound, kCoinSoundLifetime);
+  } else {
+    LogMissing(*this, "CoinSound");
+  }
+  if (auto* animation = GetComponent<Animator>())
+    animation->SetTrigger("CoinCollected");
+  else
+    LogMissing(*this, "Animator");
+  world()->Destroy(&coin);
+  const int balance = PlayerPrefs::GetInt(SavedKeys::kCoins, 0) + 1;
+  PlayerPrefs::SetInt(SavedKeys::kCoins, balance);
+  cointest();
+  if (checkBuyKnife) OfferAffordableKnife(*this, balance);
+}
+
+}  // namespace pp

@@ -1,0 +1,28 @@
+#pragma once
+// The coin counter: shows the saved balance ("Coins") in the label at its child 0 and credits one
+// coin for every "Coin"-tagged object that enters its trigger area. The balance has no copy in
+// memory: every change is a read-modify-write of the saved key, followed by `cointest`.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace pp {
+
+class CoinScript : public Component {
+  PP_COMPONENT(CoinScript)
+ public:
+  Ref<GameObject> CoinSound;     // spawned at the counter once per pickup, gone after 1 s
+  Ref<GameObject> containKnife;  // the knife shop's grid, for the affordable-knife hint
+  Ref<GameObject> boxBuyKnife;   // the box the hint opens
+  bool checkBuyKnife = false;    // each pickup runs the hint
+
+  void Start() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+
+  // Writes the saved balance in decimal (a minus sign when negative) into the label.
+  void cointest();
+
+  // The counter of the scene (the one instance), or nullptr.
+  static CoinScript* Find();
+};
+
+}  // namespace pp
