@@ -39,6 +39,12 @@ std::optional<std::string> AvatarFolder::Read(std::string_view idDevice) const {
   return data;
 }
 
+bool AvatarFolder::Exists(std::string_view idDevice) const {
+  std::error_code error;
+  return IsValidDeviceId(idDevice) &&
+         std::filesystem::is_regular_file(folder_ / (std::string(idDevice) + ".jpg"), error);
+}
+
 void AvatarFolder::Import(std::string_view idDevice, const std::filesystem::path& picture) const {
   if (!IsValidDeviceId(idDevice)) {
     throw std::runtime_error("invalid device id (1 to 64 characters of A-Z a-z 0-9 _ -)");

@@ -19,6 +19,8 @@ class AvatarFolder {
 
   // The picture of `idDevice`, or nothing for an invalid id or a missing file.
   std::optional<std::string> Read(std::string_view idDevice) const;
+  // Whether `idDevice` has a picture (of any size).
+  bool Exists(std::string_view idDevice) const;
   // Copies a JPEG picture in as the avatar of `idDevice`, replacing any earlier one atomically.
   // Throws std::runtime_error for an invalid id, a file that is not a decodable JPEG or one
   // larger than kMaxPictureBytes.

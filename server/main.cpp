@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -12,8 +11,6 @@
 #include "server/store_factory.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 int ImportAvatar(const pp::ServerOptions& options) {
   try {
@@ -49,8 +46,9 @@ int Serve(const pp::ServerOptions& options) {
   std::unique_ptr<pp::ScoreStore> store;
   try {
     store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
+    store->Check();
   } catch (const pp::StoreError& error) {
-    std::fprintf(stderr, "pulp-scores: %s\n", error.what());
+    std::fprintf(stderr, "pulp-scores: the database cannot be used: %s\n", error.what());
     return 1;
   }
   pp::AccessLog log(options.accessLog);
@@ -59,10 +57,11 @@ int Serve(const pp::ServerOptions& options) {
     return 1;
   }
   pp::ScoreServer server(options, *store, log);
-  const int port = server.Bind();
+  std::string error;
+  const int port = server.Start(error);
   if (port < 0) {
-    std::fprintf(stderr, "pulp-scores: cannot listen on %s:%d\n", options.host.c_str(),
-                 options.port);
+    std::fprintf(stderr, "pulp-scores: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                 options.port, error.c_str());
     return 1;
   }
   if (!options.portFile.empty() && !WritePortFile(options.portFile, port)) {
@@ -80,16 +79,14 @@ int Serve(const pp::ServerOptions& options) {
     if (finished) return;
     signalled = true;
     std::fprintf(stderr, "pulp-scores: signal %d, finishing requests in flight\n", received);
-    // A signal that arrives while the server is still starting stops it once it runs.
-    while (!finished && !server.IsRunning()) std::this_thread::sleep_for(1ms);
     server.Stop();
   });
-  const bool served = server.Run();
+  server.Run();
   finished = true;
   if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
   std::fprintf(stderr, "pulp-scores: stopped\n");
-  return served ? 0 : 1;
+  return 0;
 }
 
 }  // namespace
@@ -99,11 +96,11 @@ int main(int argc, char** argv) {
   try {
     options = pp::ParseServerOptions(argc, argv);
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "pulp-scores: %s\n%s", error.what(), pp::kServerUsage);
+    std::fprintf(stderr, "pulp-scores: %s\n%s", error.what(), pp::ServerUsage().c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(pp::kServerUsage, stdout);
+    std::fputs(pp::ServerUsage().c_str(), stdout);
     return 0;
   }
   if (options.command == "avatar-import") return ImportAvatar(options);

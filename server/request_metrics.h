@@ -31,6 +31,8 @@ class RequestMetrics {
   // `started` tells whether Started() was called for this request; requests refused before
   // routing (a malformed request line) only count.
   void Finished(Endpoint endpoint, int status, double seconds, bool started);
+  // A started request whose connection ended before its answer went out.
+  void Dropped() { inFlight_.fetch_sub(1, std::memory_order_relaxed); }
   std::string Render() const;
 
  private:

@@ -46,6 +46,9 @@ std::string RequireDeviceId(const FormFields& form) {
   return id;
 }
 
+// A post whose token does not match its device's.
+struct WrongToken {};
+
 template <typename Handler>
 ProtocolAnswer Answer(Handler&& handler) {
   try {
@@ -53,25 +56,78 @@ ProtocolAnswer Answer(Handler&& handler) {
   } catch (const Refusal& refusal) {
     return {400, "Error: " + refusal.message};
   } catch (const StoreError& error) {
-    std::fprintf(stderr, "storage error: %s\n", error.what());
-    return {503, "Error: storage unavailable"};
+    return ScoreProtocol::StorageFailed(error);
   }
+}
+
+// The token sent with a post; empty when there is none (an empty field counts as none).
+std::string OptionalToken(const FormFields& form) {
+  const std::string* token = Field(form, "token");
+  if (!token || token->empty()) return {};
+  if (!IsValidToken(*token)) {
+    throw Refusal{"field token must be " + std::to_string(kTokenLength) +
+                  " lowercase hex characters"};
+  }
+  return *token;
 }
 
 }  // namespace
 
-ProtocolAnswer ScoreProtocol::PostScore(const FormFields& form) {
-  return Answer([&] {
-    ScoreEntry entry;
+ProtocolAnswer ScoreProtocol::Posted() {
+  return {200, "Done"};
+}
+
+ProtocolAnswer ScoreProtocol::StorageFailed(const StoreError& error) {
+  std::fprintf(stderr, "storage error: %s\n", error.what());
+  return {503, "Error: storage unavailable"};
+}
+
+ProtocolAnswer ScoreProtocol::Conflicted() {
+  return {503, "Error: storage busy"};
+}
+
+std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormFields& form,
+                                                                     int attempt) {
+  GuardedPost post;
+  try {
+    ScoreEntry& entry = post.entry;
     entry.idDevice = RequireDeviceId(form);
     entry.name = SanitizeName(RequireField(form, "name"));
     entry.score = RequireInt(form, "score");
     entry.weapon = RequireInt(form, "weapon");
     entry.indexAvatar = RequireInt(form, "indexAvatar");
     if (entry.score < 0) throw Refusal{"field score must not be negative"};
-    store_.Post({&entry, 1});
-    return std::string("Done");
-  });
+    const std::string token = OptionalToken(form);
+    // Without a token the post expects a device without one; the commit finds out if it has one,
+    // and the next attempt reads the digest to refuse it.
+    if (token.empty() && attempt == 0) return post;
+    post.expectedDigest = store_.TokenDigest(entry.idDevice);
+    if (post.expectedDigest.empty()) {
+      if (!token.empty()) post.newDigest = HashToken(token, tokenIterations_);
+    } else if (token.empty() || !VerifyToken(token, post.expectedDigest)) {
+      throw WrongToken{};
+    }
+    return post;
+  } catch (const Refusal& refusal) {
+    return ProtocolAnswer{400, "Error: " + refusal.message};
+  } catch (const WrongToken&) {
+    return ProtocolAnswer{403, "Error: token"};
+  } catch (const StoreError& error) {
+    return StorageFailed(error);
+  }
+}
+
+ProtocolAnswer ScoreProtocol::PostScore(const FormFields& form) {
+  for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
+    auto prepared = PreparePost(form, attempt);
+    if (auto* answer = std::get_if<ProtocolAnswer>(&prepared)) return *answer;
+    try {
+      if (store_.PostGuarded({&std::get<GuardedPost>(prepared), 1}).at(0)) return Posted();
+    } catch (const StoreError& error) {
+      return StorageFailed(error);
+    }
+  }
+  return Conflicted();
 }
 
 ProtocolAnswer ScoreProtocol::GetScore(const FormFields& form) {

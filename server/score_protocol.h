@@ -1,15 +1,13 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <variant>
 
+#include "server/device_token.h"
+#include "server/form_parser.h"
 #include "server/score_store.h"
 
 namespace pp {
-
-// Form fields of a request, as the HTTP layer parsed them (several values per name allowed; the
-// first counts).
-using FormFields = std::multimap<std::string, std::string>;
 
 struct ProtocolAnswer {
   int status = 200;
@@ -18,16 +16,35 @@ struct ProtocolAnswer {
 
 // The three form endpoints of the score server, independent of HTTP. Answers are plain text:
 // rows end with LF, fields are separated by ";", and an empty result is "null". A refused request
-// gets status 400 with a one-line reason; a storage failure 503. Neither is ever "Done".
+// gets status 400 with a one-line reason, a post without its device's token 403 "Error: token",
+// a storage failure 503. None is ever "Done".
+//
+// Device tokens (trust on first use): the first post of a device that carries a "token" stores
+// its digest; from then on a post for that device is stored only with the same token. A device
+// that never sent one posts without.
 class ScoreProtocol {
  public:
   // Rows a single list answer may hold, whatever "limit" asks for.
   static constexpr int32_t kMaxListRows = 1000;
+  // Attempts of a post whose device's digest changed between its check and its commit.
+  static constexpr int kPostAttempts = 3;
 
-  explicit ScoreProtocol(ScoreStore& store) : store_(store) {}
+  explicit ScoreProtocol(ScoreStore& store, int tokenIterations = kDefaultTokenIterations)
+      : store_(store), tokenIterations_(tokenIterations) {}
 
-  // "idDevice", "name", "score", "weapon", "indexAvatar" -> "Done" once committed.
+  // "idDevice", "name", "score", "weapon", "indexAvatar", optional "token" -> "Done" once
+  // committed.
   ProtocolAnswer PostScore(const FormFields& form);
+  // The checks of PostScore: the refusal to answer, or the post to store. `attempt` counts from
+  // 0; a later attempt reads the stored digest again.
+  std::variant<ProtocolAnswer, GuardedPost> PreparePost(const FormFields& form, int attempt);
+  // "Done", for a post that committed.
+  static ProtocolAnswer Posted();
+  // 503 for a storage failure, which is logged.
+  static ProtocolAnswer StorageFailed(const StoreError& error);
+  // 503 for a post whose device's digest changed under it on every attempt.
+  static ProtocolAnswer Conflicted();
+
   // "limit", optional "minScore" (inclusive), "maxScore" (exclusive) -> rows
   // "position;name;score;weapon;indexAvatar;idDevice", best first.
   ProtocolAnswer GetScore(const FormFields& form);
@@ -36,6 +53,7 @@ class ScoreProtocol {
 
  private:
   ScoreStore& store_;
+  int tokenIterations_;
 };
 
 }  // namespace pp

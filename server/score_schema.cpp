@@ -14,6 +14,8 @@ namespace {
 // block of kScoreBucketWidth scores. Both are kept in the same transaction as the entries, so a
 // rank sums at most a few dozen bucket rows plus the counts inside its own bucket, instead of
 // counting entries.
+// Version 2: token_hash holds the device token's digest ('' for an entry that never sent a
+// token); entries_name serves the leaderboard page's name search.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -35,6 +37,14 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
          "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
          "CREATE TABLE score_counts (score BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
          "CREATE TABLE score_buckets (bucket BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
+     }},
+    {{
+         "ALTER TABLE entries ADD COLUMN token_hash TEXT NOT NULL DEFAULT ''",
+         "CREATE INDEX entries_name ON entries (name, score DESC, reached, device_id)",
+     },
+     {
+         "ALTER TABLE entries ADD COLUMN token_hash TEXT NOT NULL DEFAULT ''",
+         "CREATE INDEX entries_name ON entries (name, score DESC, reached, device_id)",
      }},
 }};
 

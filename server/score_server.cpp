@@ -1,144 +1,231 @@
 #include "server/score_server.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "server/leaderboard_page.h"
+#include "server/web_assets.h"
 
 namespace pp {
 namespace {
 
 constexpr const char* kText = "text/plain; charset=utf-8";
-constexpr const char* kBase = "/Harrowmoor/Kestrelpaw/";
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr std::string_view kBase = "/Harrowmoor/Kestrelpaw/";
+constexpr std::string_view kPictures = "/pictures/";
 
-using Clock = std::chrono::steady_clock;
-// Each request is handled start to end on one pool thread.
-thread_local std::optional<Clock::time_point> requestStart;
+HttpResponse Text(int status, std::string body) {
+  return {status, kText, std::move(body), {}};
+}
 
-// Query and url-encoded fields are in params; multipart fields arrive as files.
-FormFields FieldsOf(const httplib::Request& req) {
-  FormFields fields = req.params;
-  for (const auto& [name, part] : req.files) fields.emplace(name, part.content);
+HttpResponse FromAnswer(const ProtocolAnswer& answer) {
+  return Text(answer.status, answer.body);
+}
+
+HttpResponse Picture(const std::string& bytes, const char* type) {
+  return {200, type, bytes, {{"Cache-Control", "public, max-age=86400"}}};
+}
+
+HttpResponse NotFound() {
+  return Text(404, "Error: not found");
+}
+
+// The form of a request: its query string, then its body.
+std::optional<FormFields> FieldsOf(const HttpRequest& request) {
+  FormFields fields = request.query;
+  if (!ParseFormBody(request.contentType, request.body, fields)) return std::nullopt;
   return fields;
 }
 
-void Reply(httplib::Response& res, const ProtocolAnswer& answer) {
-  res.status = answer.status;
-  res.set_content(answer.body, kText);
-}
-
 }  // namespace
+
+// A post waiting for its commit; the request's form outlives the handler call.
+struct ScoreServer::PendingPost {
+  FormFields form;
+  HttpReply reply;
+};
 
 ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, AccessLog& log)
     : options_(options),
       store_(store),
       log_(log),
-      protocol_(store),
+      protocol_(store, options.tokenIterations),
       avatars_(options.AvatarsFolder()),
-      http_(std::make_unique<httplib::Server>()) {
-  const int threads = options.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http_->set_tcp_nodelay(true);
-  http_->set_read_timeout(options.readTimeoutSeconds);
-  http_->set_write_timeout(options.readTimeoutSeconds);
-  http_->set_keep_alive_timeout(options.keepAliveSeconds);
-  http_->set_keep_alive_max_count(100);
-  http_->set_payload_max_length(options.maxBodyBytes);
-  Route();
-  Observe();
+      art_(options.ArtFolder()),
+      postRate_(options.postRate, options.postBurst),
+      batcher_(std::make_unique<PostBatcher>(store)) {
+  HttpLimits limits;
+  limits.threads = options.threads;
+  limits.maxConnections = static_cast<unsigned>(options.maxConnections);
+  limits.maxConnectionsPerAddress = static_cast<unsigned>(options.maxConnectionsPerAddress);
+  limits.connectionMemoryBytes = options.connectionMemoryBytes;
+  limits.readTimeoutSeconds = static_cast<unsigned>(options.readTimeoutSeconds);
+  limits.keepAliveSeconds = static_cast<unsigned>(options.keepAliveSeconds);
+  limits.maxBodyBytes = options.maxBodyBytes;
+  daemon_ = std::make_unique<HttpDaemon>(limits, *this);
+  if (art_.size() == 0) {
+    std::fprintf(stderr,
+                 "pulp-scores: no built-in pictures in %s; the page shows avatar and knife "
+                 "numbers instead\n",
+                 art_.folder().c_str());
+  }
 }
 
 ScoreServer::~ScoreServer() = default;
 
-void ScoreServer::Route() {
-  const std::string base = kBase;
-  http_->Post(base + "PostScore.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply(res, protocol_.PostScore(FieldsOf(req)));
-  });
-  http_->Post(base + "GetScore.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply(res, protocol_.GetScore(FieldsOf(req)));
-  });
-  http_->Post(base + "GetMyScore.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply(res, protocol_.GetMyScore(FieldsOf(req)));
-  });
-  // The path is matched after percent-decoding, so encoded slashes and dots are caught too.
-  http_->Get(base + R"(avatars/([^/]*)\.jpg)",
-             [this](const httplib::Request& req, httplib::Response& res) {
-               const auto picture = avatars_.Read(req.matches[1].str());
-               if (!picture) {
-                 res.status = 404;
-                 res.set_content("Error: no such picture", kText);
-                 return;
-               }
-               res.set_content(*picture, "image/jpeg");
-             });
-  http_->Get("/", [this](const httplib::Request&, httplib::Response& res) {
-    try {
-      res.set_content(LeaderboardPage::Render(store_), "text/html; charset=utf-8");
-    } catch (const StoreError& error) {
-      std::fprintf(stderr, "storage error: %s\n", error.what());
-      res.status = 503;
-      res.set_content("Error: storage unavailable", kText);
-    }
-  });
-  http_->Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-    const bool healthy = store_.Healthy();
-    res.status = healthy ? 200 : 503;
-    res.set_content(healthy ? "ok\n" : "storage unavailable\n", kText);
-  });
-  http_->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(metrics_.Render(), "text/plain; version=0.0.4; charset=utf-8");
-  });
+int ScoreServer::Start(std::string& error) {
+  return daemon_->Start(options_.host, options_.port, error);
 }
 
-void ScoreServer::Observe() {
-  http_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
-    requestStart = Clock::now();
-    metrics_.Started();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content("Error: " + std::to_string(res.status), kText);
-  });
-  http_->set_exception_handler(
-      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "request %s failed: %s\n", req.path.c_str(), e.what());
-        } catch (...) {
-          std::fprintf(stderr, "request %s failed\n", req.path.c_str());
-        }
-        res.status = 500;
-        res.set_content("Error: internal", kText);
-      });
-  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    const bool started = requestStart.has_value();
-    const double seconds =
-        started ? std::chrono::duration<double>(Clock::now() - *requestStart).count() : 0.0;
-    requestStart.reset();
-    metrics_.Finished(RequestMetrics::EndpointOf(req.path), res.status, seconds, started);
-    log_.Write(req.remote_addr, req.method, req.path, res.status, res.body.size(), seconds);
-  });
-}
-
-int ScoreServer::Bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-}
-
-bool ScoreServer::Run() {
-  return http_->listen_after_bind();
+void ScoreServer::Run() {
+  {
+    std::unique_lock lock(stopMutex_);
+    stopWake_.wait(lock, [this] { return stopRequested_; });
+  }
+  daemon_->Stop(kDrainTime);
 }
 
 void ScoreServer::Stop() {
-  http_->stop();
+  {
+    std::lock_guard lock(stopMutex_);
+    stopRequested_ = true;
+  }
+  stopWake_.notify_all();
 }
 
-bool ScoreServer::IsRunning() const {
-  return http_->is_running();
+void ScoreServer::Started() {
+  metrics_.Started();
+}
+
+void ScoreServer::Finished(const HttpRequest& request, bool answered, int status, std::size_t bytes,
+                           double seconds) {
+  if (!answered) {
+    metrics_.Dropped();
+    return;
+  }
+  metrics_.Finished(RequestMetrics::EndpointOf(request.path), status, seconds, true);
+  log_.Write(request.peer, request.method, request.path, status, bytes, seconds);
+}
+
+void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
+  try {
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    const bool post = request.method == "POST";
+    const std::string& path = request.path;
+    if (post && path.starts_with(kBase)) {
+      const std::string_view endpoint = std::string_view(path).substr(kBase.size());
+      if (endpoint == "PostScore.php") return HandlePost(request, reply);
+      if (endpoint == "GetScore.php" || endpoint == "GetMyScore.php") {
+        const auto form = FieldsOf(request);
+        if (!form) return reply(Text(400, "Error: malformed multipart body"));
+        return reply(FromAnswer(endpoint == "GetScore.php" ? protocol_.GetScore(*form)
+                                                           : protocol_.GetMyScore(*form)));
+      }
+    }
+    reply(get ? HandleGet(request) : NotFound());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "request %s failed: %s\n", request.path.c_str(), error.what());
+    reply(Text(500, "Error: internal"));
+  }
+}
+
+void ScoreServer::HandlePost(const HttpRequest& request, HttpReply& reply) {
+  if (!postRate_.Allow(request.clientKey, PostRateLimit::Clock::now())) {
+    HttpResponse refused = Text(429, "Error: too many posts");
+    refused.headers.emplace_back("Retry-After", "1");
+    return reply(std::move(refused));
+  }
+  auto form = FieldsOf(request);
+  if (!form) return reply(Text(400, "Error: malformed multipart body"));
+  SubmitPost(std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)}), 0);
+}
+
+// Runs on a daemon thread for the first attempt and on the batcher's thread for a retry, which
+// happens only when the device's token digest changed between the check and the commit.
+void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) {
+  std::variant<ProtocolAnswer, GuardedPost> prepared;
+  try {
+    prepared = protocol_.PreparePost(pending->form, attempt);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "post failed: %s\n", error.what());
+    return pending->reply(Text(500, "Error: internal"));
+  }
+  if (const auto* answer = std::get_if<ProtocolAnswer>(&prepared)) {
+    return pending->reply(FromAnswer(*answer));
+  }
+  batcher_->Submit(std::move(std::get<GuardedPost>(prepared)),
+                   [this, pending, attempt](PostBatcher::Outcome outcome, const StoreError* error) {
+                     switch (outcome) {
+                       case PostBatcher::Outcome::kStored:
+                         return pending->reply(FromAnswer(ScoreProtocol::Posted()));
+                       case PostBatcher::Outcome::kFailed:
+                         return pending->reply(FromAnswer(ScoreProtocol::StorageFailed(*error)));
+                       case PostBatcher::Outcome::kDigestChanged:
+                         if (attempt + 1 < ScoreProtocol::kPostAttempts) {
+                           return SubmitPost(pending, attempt + 1);
+                         }
+                         return pending->reply(FromAnswer(ScoreProtocol::Conflicted()));
+                     }
+                   });
+}
+
+HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
+  const std::string& path = request.path;
+  if (path == "/") return Page(request);
+  if (path == "/healthz") return Health();
+  if (path == "/metrics") {
+    return {200, "text/plain; version=0.0.4; charset=utf-8", metrics_.Render(), {}};
+  }
+  if (path == "/privacy.html") return {200, kHtml, std::string(kPrivacyHtml), {}};
+  if (path == "/store/pulp-parade") return {200, kHtml, std::string(kStoreHtml), {}};
+  if (path == "/promo/pulp-parade-icon.png") {
+    const std::string* promotion = art_.Find(ArtPictures::kPromotion);
+    return promotion ? Picture(*promotion, "image/png") : NotFound();
+  }
+  if (path == "/favicon.ico" || path == "/favicon.png") {
+    const std::string* icon = art_.Find(ArtPictures::kFavicon);
+    return icon ? Picture(*icon, "image/png") : NotFound();
+  }
+  if (path.starts_with(kPictures) && path.ends_with(".png")) {
+    const std::string_view name =
+        std::string_view(path).substr(kPictures.size(), path.size() - kPictures.size() - 4);
+    const std::string* picture = art_.Find(name);
+    return picture ? Picture(*picture, "image/png") : NotFound();
+  }
+  // The path was percent-decoded before this, so encoded slashes and dots are caught too.
+  const std::string avatars = std::string(kBase) + "avatars/";
+  if (path.starts_with(avatars) && path.ends_with(".jpg")) {
+    const std::string id = path.substr(avatars.size(), path.size() - avatars.size() - 4);
+    const auto picture = avatars_.Read(id);
+    if (!picture) return Text(404, "Error: no such picture");
+    return {200, "image/jpeg", *picture, {}};
+  }
+  return NotFound();
+}
+
+HttpResponse ScoreServer::Health() {
+  try {
+    store_.Check();
+    if (!healthy_.exchange(true)) std::fprintf(stderr, "pulp-scores: storage answers again\n");
+    return Text(200, "ok\n");
+  } catch (const StoreError& error) {
+    // Logged when the state changes, not on every probe.
+    if (healthy_.exchange(false)) std::fprintf(stderr, "storage error: %s\n", error.what());
+    return Text(503, "storage unavailable\n");
+  }
+}
+
+HttpResponse ScoreServer::Page(const HttpRequest& request) {
+  LeaderboardPage::Context context{art_, avatars_, {}, std::chrono::system_clock::now()};
+  if (const auto name = request.query.find("name"); name != request.query.end()) {
+    context.search = name->second;
+  }
+  try {
+    return {200, kHtml, LeaderboardPage::Render(store_, context), {}};
+  } catch (const StoreError& error) {
+    std::fprintf(stderr, "storage error: %s\n", error.what());
+    return Text(503, "Error: storage unavailable");
+  }
 }
 
 }  // namespace pp

@@ -1,45 +1,73 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "server/access_log.h"
+#include "server/art_pictures.h"
 #include "server/avatar_folder.h"
+#include "server/http_daemon.h"
+#include "server/post_batcher.h"
+#include "server/post_rate_limit.h"
 #include "server/request_metrics.h"
 #include "server/score_protocol.h"
 #include "server/server_options.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace pp {
 
-// The HTTP face of the score server: the three form endpoints, the avatar folder, the leaderboard
-// page, /healthz and /metrics, with one access-log line per request.
-class ScoreServer {
+// The HTTP face of the score server: the three form endpoints, the avatar folder, the
+// leaderboard page with its pictures, the privacy and store pages, /healthz and /metrics, with
+// one access-log line per answered request. Posts are committed by a PostBatcher while their
+// connection waits without holding a thread.
+class ScoreServer : public HttpHandler {
  public:
-  ScoreServer(const ServerOptions& options, ScoreStore& store, AccessLog& log);
-  ~ScoreServer();
+  // How long SIGTERM waits for requests in flight (their answers pending a commit are always
+  // waited for).
+  static constexpr std::chrono::seconds kDrainTime{10};
 
-  // Binds the listening socket; returns the port, or -1 when binding fails.
-  int Bind();
-  // Serves until Stop(); requests already being handled are finished first.
-  bool Run();
-  // Safe to call from any thread.
+  ScoreServer(const ServerOptions& options, ScoreStore& store, AccessLog& log);
+  ~ScoreServer() override;
+
+  // Binds and starts serving; returns the port, or -1 with the reason in `error`.
+  int Start(std::string& error);
+  // Blocks until Stop(), then finishes the requests in flight and closes every connection.
+  void Run();
+  // Safe to call from any thread, also before Run().
   void Stop();
-  bool IsRunning() const;
+
+  void Handle(const HttpRequest& request, HttpReply reply) override;
+  void Started() override;
+  void Finished(const HttpRequest& request, bool answered, int status, std::size_t bytes,
+                double seconds) override;
 
  private:
-  void Route();
-  void Observe();
+  struct PendingPost;
+
+  void HandlePost(const HttpRequest& request, HttpReply& reply);
+  void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt);
+  HttpResponse HandleGet(const HttpRequest& request);
+  HttpResponse Health();
+  HttpResponse Page(const HttpRequest& request);
 
   const ServerOptions& options_;
   ScoreStore& store_;
   AccessLog& log_;
   ScoreProtocol protocol_;
   AvatarFolder avatars_;
+  ArtPictures art_;
   RequestMetrics metrics_;
-  std::unique_ptr<httplib::Server> http_;
+  PostRateLimit postRate_;
+  std::atomic<bool> healthy_{true};
+  // Declared before the daemon: the daemon waits for pending posts when it stops.
+  std::unique_ptr<PostBatcher> batcher_;
+  std::unique_ptr<HttpDaemon> daemon_;
+
+  std::mutex stopMutex_;
+  std::condition_variable stopWake_;
+  bool stopRequested_ = false;
 };
 
 }  // namespace pp

@@ -31,6 +31,15 @@ struct ScoreRange {
   std::optional<int32_t> maxScore;
 };
 
+// A post that is stored only while the device's token digest is still the one the caller checked
+// the token against. Digests are "" for a device without an entry or one that never sent a token.
+struct GuardedPost {
+  ScoreEntry entry;
+  std::string expectedDigest;
+  // Stored with the entry when not empty: the first post that carries a token.
+  std::string newDigest;
+};
+
 // The storage failed (unreachable database, disk error); the request changed nothing.
 class StoreError : public std::runtime_error {
  public:
@@ -50,8 +59,32 @@ class ScoreStore {
   // then device id.
   virtual std::vector<ScoreEntry> List(const ScoreRange& range, int32_t limit) = 0;
   virtual std::optional<RankedEntry> Find(std::string_view idDevice) = 0;
-  // True when the database answers a trivial query.
-  virtual bool Healthy() = 0;
+
+  // Applies, in one transaction, each post whose expected digest still matches (a post for a
+  // device that appears earlier in `posts` sees that earlier post). Returns per post whether it
+  // was stored; a post whose digest changed meanwhile changes nothing. Scores are never negative
+  // (std::invalid_argument). Post() above keeps every stored digest as it is.
+  virtual std::vector<bool> PostGuarded(std::span<const GuardedPost> posts) = 0;
+  // The token digest of a device, "" when it has none.
+  virtual std::string TokenDigest(std::string_view idDevice) = 0;
+
+  // Entries with a score strictly above `score`: a player's rank is this + 1.
+  virtual int64_t CountAbove(int32_t score) = 0;
+  virtual int64_t CountPlayers() = 0;
+  // Entries whose stored name is exactly `name`, best first.
+  virtual std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) = 0;
+
+  // Reads a bounded sample of every table the requests use, through a new connection (so it sees
+  // the database as a new request would, not a cached view). Throws StoreError with the reason.
+  virtual void Check() = 0;
+  bool Healthy() {
+    try {
+      Check();
+      return true;
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
 };
 
 }  // namespace pp

@@ -14,6 +14,7 @@ struct ServerOptions {
   int threads = 4;
   std::string dataDir = "scores-data";
   std::string avatarsDir;  // empty: <dataDir>/avatars
+  std::string artDir;      // empty: art/sprites beside the executable
   std::string db = "sqlite";
   SqliteSync sync = SqliteSync::kNormal;
   std::string accessLog = "-";
@@ -21,6 +22,12 @@ struct ServerOptions {
   int readTimeoutSeconds = 5;
   int keepAliveSeconds = 5;
   std::size_t maxBodyBytes = 16 * 1024;
+  int maxConnections = 1024;
+  int maxConnectionsPerAddress = 64;
+  std::size_t connectionMemoryBytes = 32 * 1024;
+  double postRate = 10;  // posts per second and client address; 0: no limit
+  int postBurst = 50;
+  int tokenIterations = 1000;
 
   // "avatar-import" with its two arguments, or empty for serving.
   std::string command;
@@ -28,10 +35,12 @@ struct ServerOptions {
   bool help = false;
 
   std::string AvatarsFolder() const;
+  std::string ArtFolder() const;
 };
 
 // Parses the command line; throws std::invalid_argument with a message for the user.
 ServerOptions ParseServerOptions(int argc, const char* const* argv);
-extern const char* const kServerUsage;
+// The usage text, with every option and its default.
+std::string ServerUsage();
 
 }  // namespace pp

@@ -33,6 +33,8 @@ class SessionPool {
   explicit SessionPool(Factory factory) : factory_(std::move(factory)) {}
 
   Lease Acquire();
+  // A new session of its own, outside the pool.
+  std::unique_ptr<SqlSession> Fresh() { return factory_(); }
 
  private:
   void Return(std::unique_ptr<SqlSession> session);

@@ -12,14 +12,19 @@ namespace pp {
 namespace {
 
 constexpr const char* kInsertNew =
-    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached)"
-    " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (device_id) DO NOTHING RETURNING 1";
-// Also takes the row lock (PostgreSQL) before the old score is read.
-constexpr const char* kUpdateProfile =
-    "UPDATE entries SET name = $2, weapon = $3, avatar = $4 WHERE device_id = $1";
-constexpr const char* kSelectScore = "SELECT score FROM entries WHERE device_id = $1";
-constexpr const char* kUpdateScore =
-    "UPDATE entries SET score = $2, reached = $3 WHERE device_id = $1";
+    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (device_id) DO NOTHING RETURNING 1";
+// PostgreSQL takes the row lock before the old values are read; SQLite's write transaction
+// already excludes every other writer.
+constexpr const char* kSelectForUpdatePg =
+    "SELECT score, token_hash FROM entries WHERE device_id = $1 FOR UPDATE";
+constexpr const char* kSelectForUpdateSqlite =
+    "SELECT score, token_hash FROM entries WHERE device_id = $1";
+// `reached` moves only when the score changes.
+constexpr const char* kUpdate =
+    "UPDATE entries SET name = $2, weapon = $3, avatar = $4, token_hash = $5, score = $6,"
+    " reached = CASE WHEN score = $6 THEN reached ELSE $7 END WHERE device_id = $1";
+constexpr const char* kSelectDigest = "SELECT token_hash FROM entries WHERE device_id = $1";
 constexpr const char* kBumpCount =
     "INSERT INTO score_counts (score, n) VALUES ($1, $2)"
     " ON CONFLICT (score) DO UPDATE SET n = score_counts.n + excluded.n";
@@ -38,7 +43,19 @@ constexpr const char* kFind =
     " + (SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_counts"
     "    WHERE score > e.score AND score < (e.score / 64 + 1) * 64) + 1"
     " FROM entries e WHERE device_id = $1";
-static_assert(kScoreBucketWidth == 64, "kFind spells the bucket width out");
+constexpr const char* kCountAbove =
+    "SELECT (SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_buckets"
+    "        WHERE bucket > CAST($1 AS BIGINT) / 64)"
+    " + (SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_counts"
+    "    WHERE score > CAST($1 AS BIGINT) AND score < (CAST($1 AS BIGINT) / 64 + 1) * 64)";
+static_assert(kScoreBucketWidth == 64, "kFind and kCountAbove spell the bucket width out");
+constexpr const char* kCountPlayers =
+    "SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_buckets";
+constexpr const char* kFindByName =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name = $1"
+    " ORDER BY score DESC, reached, device_id LIMIT $2";
+constexpr const char* kBest =
+    "SELECT device_id FROM entries ORDER BY score DESC, reached, device_id LIMIT 1";
 
 int64_t NowMicros() {
   using namespace std::chrono;
@@ -47,6 +64,17 @@ int64_t NowMicros() {
 
 int32_t AsInt32(const SqlValue& value) {
   return static_cast<int32_t>(std::get<int64_t>(value));
+}
+
+// Rows of device_id, name, score, weapon, avatar.
+std::vector<ScoreEntry> ToEntries(const std::vector<SqlRow>& rows) {
+  std::vector<ScoreEntry> entries;
+  entries.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    entries.push_back({std::get<std::string>(row[0]), std::get<std::string>(row[1]),
+                       AsInt32(row[2]), AsInt32(row[3]), AsInt32(row[4])});
+  }
+  return entries;
 }
 
 void Bump(SqlSession& session, const char* bump, const char* dropEmpty, int64_t key,
@@ -78,22 +106,43 @@ struct CountChanges {
   }
 };
 
-void PostOne(SqlSession& session, const ScoreEntry& e, int64_t now, CountChanges& changes) {
-  const SqlValue params[] = {
-      e.idDevice, e.name, int64_t{e.score}, int64_t{e.weapon}, int64_t{e.indexAvatar}, now};
-  if (!session.Run(kInsertNew, params).empty()) {
-    changes.Add(e.score, +1);
-    return;
+// One post inside the write transaction. `guard` false: the stored digest is kept whatever it
+// is; true: the post applies only while the stored digest equals post.expectedDigest.
+bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t now,
+             CountChanges& changes) {
+  const ScoreEntry& e = post.entry;
+  const SqlValue id[] = {e.idDevice};
+  const char* select =
+      session.Dialect() == SqlDialect::kPostgres ? kSelectForUpdatePg : kSelectForUpdateSqlite;
+  auto rows = session.Run(select, id);
+  if (rows.empty()) {
+    if (guard && !post.expectedDigest.empty()) return false;
+    const SqlValue params[] = {
+        e.idDevice, e.name,        int64_t{e.score}, int64_t{e.weapon}, int64_t{e.indexAvatar},
+        now,        post.newDigest};
+    if (!session.Run(kInsertNew, params).empty()) {
+      changes.Add(e.score, +1);
+      return true;
+    }
+    // Another server inserted it first (PostgreSQL waited for that commit): read it again.
+    rows = session.Run(select, id);
   }
-  const SqlValue profile[] = {e.idDevice, e.name, int64_t{e.weapon}, int64_t{e.indexAvatar}};
-  session.Run(kUpdateProfile, profile);
-  const auto rows = session.Run(kSelectScore, {params, 1});
   const int64_t old = std::get<int64_t>(rows.at(0).at(0));
-  if (old == e.score) return;
-  const SqlValue scoreParams[] = {e.idDevice, int64_t{e.score}, now};
-  session.Run(kUpdateScore, scoreParams);
-  changes.Add(old, -1);
-  changes.Add(e.score, +1);
+  const std::string& digest = std::get<std::string>(rows.at(0).at(1));
+  if (guard && digest != post.expectedDigest) return false;
+  const SqlValue params[] = {e.idDevice,
+                             e.name,
+                             int64_t{e.weapon},
+                             int64_t{e.indexAvatar},
+                             post.newDigest.empty() ? digest : post.newDigest,
+                             int64_t{e.score},
+                             now};
+  session.Run(kUpdate, params);
+  if (old != e.score) {
+    changes.Add(old, -1);
+    changes.Add(e.score, +1);
+  }
+  return true;
 }
 
 }  // namespace
@@ -103,28 +152,48 @@ SqlScoreStore::SqlScoreStore(SessionPool::Factory factory) : pool_(std::move(fac
 }
 
 void SqlScoreStore::Post(std::span<const ScoreEntry> entries) {
-  for (const ScoreEntry& entry : entries) {
-    if (entry.score < 0) throw std::invalid_argument("scores are never negative");
+  std::vector<GuardedPost> posts;
+  posts.reserve(entries.size());
+  for (const ScoreEntry& entry : entries) posts.push_back({entry, {}, {}});
+  Apply(posts, false);
+}
+
+std::vector<bool> SqlScoreStore::PostGuarded(std::span<const GuardedPost> posts) {
+  return Apply(posts, true);
+}
+
+std::vector<bool> SqlScoreStore::Apply(std::span<const GuardedPost> posts, bool guard) {
+  for (const GuardedPost& post : posts) {
+    if (post.entry.score < 0) throw std::invalid_argument("scores are never negative");
   }
-  // Entry rows are locked in device id order for the same reason as CountChanges; a device
-  // posted twice in one call keeps its last entry.
-  std::vector<const ScoreEntry*> ordered;
-  for (const ScoreEntry& entry : entries) ordered.push_back(&entry);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const ScoreEntry* a, const ScoreEntry* b) {
-    return a->idDevice < b->idDevice;
+  // Entry rows are locked in device id order for the same reason as CountChanges; posts of one
+  // device keep their order.
+  std::vector<std::size_t> order(posts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return posts[a].entry.idDevice < posts[b].entry.idDevice;
   });
+  std::vector<bool> stored(posts.size(), false);
   auto session = pool_.Acquire();
   session->BeginWrite();
   try {
     const int64_t now = NowMicros();
     CountChanges changes;
-    for (const ScoreEntry* entry : ordered) PostOne(*session, *entry, now, changes);
+    for (const std::size_t i : order) stored[i] = PostOne(*session, posts[i], guard, now, changes);
     changes.Apply(*session);
     session->Commit();
   } catch (...) {
     session->Rollback();
     throw;
   }
+  return stored;
+}
+
+std::string SqlScoreStore::TokenDigest(std::string_view idDevice) {
+  const SqlValue params[] = {std::string(idDevice)};
+  auto session = pool_.Acquire();
+  const auto rows = session->Run(kSelectDigest, params);
+  return rows.empty() ? std::string() : std::get<std::string>(rows[0][0]);
 }
 
 std::vector<ScoreEntry> SqlScoreStore::List(const ScoreRange& range, int32_t limit) {
@@ -133,12 +202,7 @@ std::vector<ScoreEntry> SqlScoreStore::List(const ScoreRange& range, int32_t lim
       range.maxScore ? int64_t{*range.maxScore} : std::numeric_limits<int64_t>::max(),
       int64_t{limit}};
   auto session = pool_.Acquire();
-  std::vector<ScoreEntry> entries;
-  for (const SqlRow& row : session->Run(kList, params)) {
-    entries.push_back({std::get<std::string>(row[0]), std::get<std::string>(row[1]),
-                       AsInt32(row[2]), AsInt32(row[3]), AsInt32(row[4])});
-  }
-  return entries;
+  return ToEntries(session->Run(kList, params));
 }
 
 std::optional<RankedEntry> SqlScoreStore::Find(std::string_view idDevice) {
@@ -152,13 +216,31 @@ std::optional<RankedEntry> SqlScoreStore::Find(std::string_view idDevice) {
                      std::get<int64_t>(row[4])};
 }
 
-bool SqlScoreStore::Healthy() {
-  try {
-    auto session = pool_.Acquire();
-    return !session->Run("SELECT 1", {}).empty();
-  } catch (const StoreError&) {
-    return false;
-  }
+int64_t SqlScoreStore::CountAbove(int32_t score) {
+  const SqlValue params[] = {int64_t{score}};
+  auto session = pool_.Acquire();
+  return std::get<int64_t>(session->Run(kCountAbove, params).at(0).at(0));
+}
+
+int64_t SqlScoreStore::CountPlayers() {
+  auto session = pool_.Acquire();
+  return std::get<int64_t>(session->Run(kCountPlayers, {}).at(0).at(0));
+}
+
+std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t limit) {
+  const SqlValue params[] = {std::string(name), int64_t{limit}};
+  auto session = pool_.Acquire();
+  return ToEntries(session->Run(kFindByName, params));
+}
+
+void SqlScoreStore::Check() {
+  const auto session = pool_.Fresh();
+  session->Run("SELECT version FROM schema_version", {});
+  session->Run(kCountPlayers, {});
+  const auto best = session->Run(kBest, {});
+  if (best.empty()) return;
+  const SqlValue params[] = {best[0][0]};
+  if (session->Run(kFind, params).empty()) throw StoreError("the best entry cannot be read back");
 }
 
 }  // namespace pp

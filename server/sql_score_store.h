@@ -14,9 +14,16 @@ class SqlScoreStore : public ScoreStore {
   void Post(std::span<const ScoreEntry> entries) override;
   std::vector<ScoreEntry> List(const ScoreRange& range, int32_t limit) override;
   std::optional<RankedEntry> Find(std::string_view idDevice) override;
-  bool Healthy() override;
+  std::vector<bool> PostGuarded(std::span<const GuardedPost> posts) override;
+  std::string TokenDigest(std::string_view idDevice) override;
+  int64_t CountAbove(int32_t score) override;
+  int64_t CountPlayers() override;
+  std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
+  void Check() override;
 
  private:
+  std::vector<bool> Apply(std::span<const GuardedPost> posts, bool guard);
+
   SessionPool pool_;
 };
 

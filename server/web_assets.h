@@ -4,9 +4,11 @@
 
 namespace pp {
 
-// The leaderboard page template ("{{style}}" and "{{tiers}}" are filled in) and its style sheet,
-// built in from server/web/.
+// Pages built in from server/web/: the leaderboard page template (its "{{name}}" placeholders
+// are filled in) and style sheet, the privacy page and the game's store page.
 extern const std::string_view kLeaderboardHtml;
 extern const std::string_view kLeaderboardCss;
+extern const std::string_view kPrivacyHtml;
+extern const std::string_view kStoreHtml;
 
 }  // namespace pp

@@ -157,8 +157,8 @@ TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
   const auto uri = PgCluster::FreshDatabase();
   if (!uri) GTEST_SKIP() << PgCluster::SkipReason();
   TempDir dir;
-  ServerProcess a(dir / "a", {"--db", *uri, "--access-log", "off"});
-  ServerProcess b(dir / "b", {"--db", *uri, "--access-log", "off"});
+  ServerProcess a(dir / "a", {"--db", *uri, "--access-log", "off", "--post-rate", "0"});
+  ServerProcess b(dir / "b", {"--db", *uri, "--access-log", "off", "--post-rate", "0"});
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {

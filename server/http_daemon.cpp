@@ -1,0 +1,315 @@
+#include "server/http_daemon.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace pp {
+
+using Clock = std::chrono::steady_clock;
+
+// One request from its request line to the end of its answer; MHD's per-request context.
+struct HttpDaemon::Exchange {
+  Exchange(HttpDaemon& owner, MHD_Connection* to, std::string requested)
+      : daemon(owner), connection(to), uri(std::move(requested)) {}
+
+  HttpDaemon& daemon;
+  MHD_Connection* connection;
+  std::string uri;  // as the client sent it, with the query string
+  HttpRequest request;
+  Clock::time_point start;
+  bool started = false;
+  bool tooLarge = false;
+  bool dispatched = false;
+  bool queued = false;
+  int status = 0;
+  std::size_t bytes = 0;
+
+  // Shared with the thread that answers.
+  std::mutex mutex;
+  std::optional<HttpResponse> answer;
+  bool replied = false;
+  bool suspended = false;
+};
+
+namespace {
+
+std::string AddressText(const sockaddr* address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (address->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+  } else if (address->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+              sizeof text);
+  }
+  return text;
+}
+
+// IPv4 addresses count one by one; IPv6 ones by /64, the block one subscriber usually holds.
+// IPv4-mapped IPv6 addresses count as their IPv4 address.
+std::string ClientKey(const sockaddr* address) {
+  if (address->sa_family == AF_INET) {
+    const auto& in = reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
+    return std::string("4", 1) + std::string(reinterpret_cast<const char*>(&in), 4);
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto& in6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    const char* bytes = reinterpret_cast<const char*>(in6.s6_addr);
+    if (IN6_IS_ADDR_V4MAPPED(&in6)) return std::string("4", 1) + std::string(bytes + 12, 4);
+    return std::string("6", 1) + std::string(bytes, 8);
+  }
+  return {};
+}
+
+const char* HeaderValue(MHD_Connection* connection, const char* name) {
+  return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+}
+
+// A listening socket bound to host:port; -1 with the reason in `error`.
+int Listen(const std::string& host, int port, bool& ipv6, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
+    error = "cannot resolve " + host + ": " + gai_strerror(rc);
+    return -1;
+  }
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, 1024) != 0) {
+      error = std::strerror(errno);
+      close(fd);
+      fd = -1;
+    } else {
+      ipv6 = a->ai_family == AF_INET6;
+    }
+  }
+  freeaddrinfo(found);
+  return fd;
+}
+
+int BoundPort(int fd) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+  if (address.ss_family == AF_INET6) {
+    return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+  }
+  return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+}
+
+}  // namespace
+
+// The C callbacks MHD calls, with access to the daemon's state.
+struct HttpCallbacks {
+  static void* Begin(void* cls, const char* uri, MHD_Connection* connection) {
+    auto* daemon = static_cast<HttpDaemon*>(cls);
+    return new HttpDaemon::Exchange(*daemon, connection, uri ? uri : "");
+  }
+
+  static MHD_Result Queue(HttpDaemon::Exchange& ex, const HttpResponse& response) {
+    MHD_Response* out = MHD_create_response_from_buffer(
+        response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!out) return MHD_NO;
+    MHD_add_response_header(out, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+    for (const auto& [name, value] : response.headers) {
+      MHD_add_response_header(out, name.c_str(), value.c_str());
+    }
+    if (ex.daemon.stopping_) MHD_add_response_header(out, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued =
+        MHD_queue_response(ex.connection, static_cast<unsigned>(response.status), out);
+    MHD_destroy_response(out);
+    if (queued == MHD_YES) {
+      ex.queued = true;
+      ex.status = response.status;
+      ex.bytes = response.body.size();
+      MHD_set_connection_option(ex.connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                                ex.daemon.limits_.keepAliveSeconds);
+    }
+    return queued;
+  }
+
+  static void Open(HttpDaemon::Exchange& ex, const char* url, const char* method) {
+    HttpRequest& request = ex.request;
+    request.method = method;
+    // Decoded from the raw request line, not MHD's C string, so an encoded NUL stays part of the
+    // path instead of cutting it short.
+    const std::string_view uri = ex.uri;
+    request.path = PercentDecode(uri.substr(0, uri.find('?')), false);
+    if (request.path.empty()) request.path = url;
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(ex.connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info && info->client_addr) {
+      request.peer = AddressText(info->client_addr);
+      request.clientKey = ClientKey(info->client_addr);
+    }
+    if (const char* type = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_TYPE)) {
+      request.contentType = type;
+    }
+    if (const auto q = ex.uri.find('?'); q != std::string::npos) {
+      ParseUrlEncoded(std::string_view(ex.uri).substr(q + 1), request.query);
+    }
+    if (const char* length = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long declared = std::strtoull(length, &end, 10);
+      ex.tooLarge = errno == ERANGE || declared > ex.daemon.limits_.maxBodyBytes;
+    }
+    ex.start = Clock::now();
+    ex.started = true;
+    ex.daemon.inFlight_.fetch_add(1);
+    ex.daemon.handler_.Started();
+    MHD_set_connection_option(ex.connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                              ex.daemon.limits_.readTimeoutSeconds);
+  }
+
+  static MHD_Result TooLarge(HttpDaemon::Exchange& ex) {
+    return Queue(ex, {413, "text/plain; charset=utf-8", "Error: request body too large", {}});
+  }
+
+  static MHD_Result Dispatch(HttpDaemon::Exchange& ex) {
+    ex.dispatched = true;
+    ex.daemon.pending_.fetch_add(1);
+    HttpDaemon::Exchange* exchange = &ex;
+    ex.daemon.handler_.Handle(ex.request, [exchange](HttpResponse response) {
+      bool resume = false;
+      {
+        std::lock_guard lock(exchange->mutex);
+        if (exchange->replied) return;
+        exchange->replied = true;
+        exchange->answer = std::move(response);
+        resume = exchange->suspended;
+        exchange->suspended = false;
+      }
+      // The exchange stays alive until its answer is queued, so `exchange` is valid here.
+      HttpDaemon& daemon = exchange->daemon;
+      if (resume) MHD_resume_connection(exchange->connection);
+      daemon.pending_.fetch_sub(1);
+    });
+    return Answer(ex);
+  }
+
+  // Queues the answer if it is there; otherwise parks the connection until it comes.
+  static MHD_Result Answer(HttpDaemon::Exchange& ex) {
+    std::unique_lock lock(ex.mutex);
+    if (!ex.answer) {
+      ex.suspended = true;
+      MHD_suspend_connection(ex.connection);
+      return MHD_YES;
+    }
+    const HttpResponse response = std::move(*ex.answer);
+    ex.answer.reset();
+    lock.unlock();
+    return Queue(ex, response);
+  }
+
+  static MHD_Result Access(void* /*cls*/, MHD_Connection* /*connection*/, const char* url,
+                           const char* method, const char* /*version*/, const char* upload,
+                           size_t* uploadSize, void** context) {
+    auto* ex = static_cast<HttpDaemon::Exchange*>(*context);
+    if (!ex) return MHD_NO;  // MHD always calls Begin first
+    if (!ex->started) {
+      Open(*ex, url, method);
+      // A declared body over the limit is refused before it is read.
+      return ex->tooLarge ? TooLarge(*ex) : MHD_YES;
+    }
+    if (*uploadSize > 0) {
+      if (!ex->tooLarge &&
+          ex->request.body.size() + *uploadSize > ex->daemon.limits_.maxBodyBytes) {
+        ex->tooLarge = true;
+        ex->request.body.clear();
+        ex->request.body.shrink_to_fit();
+      }
+      if (!ex->tooLarge) ex->request.body.append(upload, *uploadSize);
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (ex->queued) return MHD_YES;
+    if (ex->tooLarge) return TooLarge(*ex);
+    if (!ex->dispatched) return Dispatch(*ex);
+    return Answer(*ex);
+  }
+
+  static void Completed(void* /*cls*/, MHD_Connection* /*connection*/, void** context,
+                        MHD_RequestTerminationCode code) {
+    auto* ex = static_cast<HttpDaemon::Exchange*>(*context);
+    if (!ex) return;
+    *context = nullptr;
+    if (ex->started) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - ex->start).count();
+      const bool answered = ex->queued && code == MHD_REQUEST_TERMINATED_COMPLETED_OK;
+      ex->daemon.handler_.Finished(ex->request, answered, ex->status, ex->bytes, seconds);
+      ex->daemon.inFlight_.fetch_sub(1);
+    }
+    delete ex;
+  }
+};
+
+HttpDaemon::HttpDaemon(const HttpLimits& limits, HttpHandler& handler)
+    : limits_(limits), handler_(handler) {}
+
+HttpDaemon::~HttpDaemon() {
+  if (daemon_) Stop(std::chrono::milliseconds(0));
+}
+
+int HttpDaemon::Start(const std::string& host, int port, std::string& error) {
+  bool ipv6 = false;
+  const int fd = Listen(host, port, ipv6, error);
+  if (fd < 0) return -1;
+  const int bound = BoundPort(fd);
+  unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
+  if (ipv6) flags |= MHD_USE_IPv6;
+  daemon_ = MHD_start_daemon(
+      flags, 0, nullptr, nullptr, &HttpCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET, fd,
+      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits_.threads),
+      MHD_OPTION_CONNECTION_LIMIT, limits_.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+      limits_.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      limits_.connectionMemoryBytes, MHD_OPTION_CONNECTION_TIMEOUT, limits_.readTimeoutSeconds,
+      MHD_OPTION_URI_LOG_CALLBACK, &HttpCallbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED,
+      &HttpCallbacks::Completed, this, MHD_OPTION_END);
+  if (!daemon_) {
+    close(fd);
+    error = "libmicrohttpd refused to start (check the limits)";
+    return -1;
+  }
+  return bound;
+}
+
+void HttpDaemon::Stop(std::chrono::milliseconds drain) {
+  if (!daemon_) return;
+  stopping_ = true;
+  const MHD_socket listener = MHD_quiesce_daemon(daemon_);
+  if (listener != MHD_INVALID_SOCKET) close(listener);
+  const auto deadline = Clock::now() + drain;
+  while (inFlight_.load() > 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // A parked connection must be resumed, and is then given a moment to send its answer, before
+  // MHD may close it.
+  while (pending_.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto flush = Clock::now() + std::chrono::seconds(1);
+  while (inFlight_.load() > 0 && Clock::now() < flush) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
+}
+
+}  // namespace pp
