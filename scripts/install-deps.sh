@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libmicrohttpd-dev libssl-dev libcli11-dev clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libpq-dev postgresql redis-server redis-tools wrk chromium
 )
