@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/device/device.h"
+#include "platform/device/device_token.h"
 #include "platform/store/player_prefs.h"
 
 namespace pp {
@@ -10,13 +11,15 @@ namespace pp {
 FormFields PostScoreFields() {
   const int avatar =
       PlayerPrefs::GetInt("UseMyImage", 0) == 1 ? 0 : PlayerPrefs::GetInt("IndexAvatar", 1);
-  return {
+  FormFields fields = {
       {"idDevice", Device::deviceUniqueIdentifier()},
       {"name", PlayerPrefs::GetString("yourName", "NoName")},
       {"score", std::to_string(PlayerPrefs::GetInt("LevCount", 1))},
       {"weapon", std::to_string(PlayerPrefs::GetInt("KnifeSel", 0))},
       {"indexAvatar", std::to_string(avatar)},
   };
+  if (!DeviceToken::Current().empty()) fields.push_back({"token", DeviceToken::Current()});
+  return fields;
 }
 
 Routine PostScoreRoutine(std::function<void(bool)> callBack, std::string link,

@@ -12,7 +12,7 @@ namespace pp {
 // The entry as posted, read now from the device and the saved keys, fields in protocol order:
 // "idDevice", "name" ("yourName", default "NoName"), "score" ("LevCount", default 1), "weapon"
 // ("KnifeSel", default 0), "indexAvatar" (0 when "UseMyImage" is 1, else "IndexAvatar",
-// default 1).
+// default 1), then "token", the device's secret, when the run has one.
 FormFields PostScoreFields();
 
 // Reads the entry when it starts, posts it to `link`, waits by `timing`, then calls

@@ -7,9 +7,11 @@
 #include <climits>
 #include <functional>
 
+#include "faulty_vfs.h"
 #include "platform/store/memory_prefs_store.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/sqlite_prefs_store.h"
+#include "small_disk.h"
 #include "test_support.h"
 
 namespace pp {
@@ -126,7 +128,7 @@ class SqlitePrefsStoreTest : public ::testing::Test {
 TEST_F(SqlitePrefsStoreTest, CreatesTheMissingFolderAndKeepsValuesAcrossReopen) {
   {
     auto store = Open();
-    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->durable());
     store->SetInt("LevCount", 30);
     store->SetString("yourName", "Ana");
     store->SetInt("Gone", 1);
@@ -185,11 +187,15 @@ TEST_F(SqlitePrefsStoreTest, ClosingCommitsWritesWithoutAnEndFrame) {
   EXPECT_EQ(Open()->GetInt("KnifeSel", 0), 4);
 }
 
-// A damaged store, made by one of the functions below from a valid store file.
+// A store file changed by one of the functions below.
 struct Damage {
   std::string name;
   std::function<void(const fs::path&)> apply;
 };
+
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.name;
+}
 
 void Sql(const fs::path& file, const char* sql) {
   sqlite3* db = nullptr;
@@ -198,11 +204,16 @@ void Sql(const fs::path& file, const char* sql) {
   sqlite3_close(db);
 }
 
+// Files SQLite reports as damaged.
 const Damage kDamages[] = {
     {"GarbageBytes",
      [](const fs::path& f) { WriteFile(f, std::string(3000, '\x5a') + "not a database"); }},
     {"TruncatedDatabase", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
     {"HeaderOnly", [](const fs::path& f) { fs::resize_file(f, 40); }},
+};
+
+// Sound databases that hold something other than this game's store.
+const Damage kForeignStores[] = {
     {"ForeignSchema",
      [](const fs::path& f) {
        fs::remove(f);
@@ -216,24 +227,27 @@ const Damage kDamages[] = {
      }},
 };
 
-void PrintTo(const Damage& damage, std::ostream* os) {
-  *os << damage.name;
-}
+class ChangedStoreTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // A store of many keys with LevCount 12, changed by the parameter; returns the changed bytes.
+  std::string MakeChangedFile() {
+    {
+      auto store = Open();
+      for (int i = 0; i < 300; ++i)
+        store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+      store->SetInt("LevCount", 12);
+    }
+    GetParam().apply(file());
+    return ReadFile(file());
+  }
+};
 
-class DamagedStoreTest : public SqlitePrefsStoreTest,
-                         public ::testing::WithParamInterface<Damage> {};
+class DamagedStoreTest : public ChangedStoreTest {};
 
 TEST_P(DamagedStoreTest, IsMovedAsideWithItsBytesAndTheStoreStartsFromDefaults) {
-  {
-    auto store = Open();
-    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
-    store->SetInt("LevCount", 12);
-  }
-  GetParam().apply(file());
-  std::string damaged = ReadFile(file());
-
+  std::string damaged = MakeChangedFile();
   auto store = Open();
-  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(store->durable());
   EXPECT_FALSE(store->HasKey("LevCount"));
   EXPECT_EQ(store->GetInt("LevCount", 0), 0);
   std::vector<fs::path> aside = AsideFiles();
@@ -250,12 +264,31 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsBytesAndTheStoreStartsFromDefaults) 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return info.param.name; });
 
+class ForeignStoreTest : public ChangedStoreTest {};
+
+TEST_P(ForeignStoreTest, IsLeftAsItIsAndTheRunDoesNotSave) {
+  std::string foreign = MakeChangedFile();
+  auto store = Open();
+  EXPECT_FALSE(store->durable());
+  EXPECT_FALSE(store->HasKey("LevCount"));
+  store->SetInt("LevCount", 1);
+  store->Save();
+  EXPECT_EQ(store->GetInt("LevCount", 0), 1);
+  store.reset();
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(ReadFile(file()) == foreign) << "a store this game does not know was changed";
+  EXPECT_TRUE(log_.Contains("does not know")) << testing::PrintToString(log_.lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ForeignStoreTest, ::testing::ValuesIn(kForeignStores),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SqlitePrefsStoreTest, TheWalOfADamagedFileGoesAsideWithIt) {
   fs::create_directories(file().parent_path());
   WriteFile(file(), std::string(5000, 'Z'));
   WriteFile(file().string() + "-wal", "stale wal");
   auto store = Open();
-  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(store->durable());
   ASSERT_EQ(AsideFiles().size(), 1u);
   EXPECT_EQ(ReadFile(AsideFiles()[0].string() + "-wal"), "stale wal");
 }
@@ -282,15 +315,191 @@ TEST_F(SqlitePrefsStoreTest, AnUnusablePathKeepsValuesForTheRunOnly) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     auto store = SqlitePrefsStore::Open(c.file);
-    EXPECT_FALSE(store->persistent());
-    EXPECT_TRUE(log.Contains("kept for this run only")) << testing::PrintToString(log.lines());
+    EXPECT_FALSE(store->durable());
+    EXPECT_EQ(log.lines().size(), 1u) << testing::PrintToString(log.lines());
     store->SetInt("Coins", 3);
-    store->EndFrame();
+    store->Save();
     EXPECT_EQ(store->GetInt("Coins", 0), 3);
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.db"));
   EXPECT_EQ(ReadFile(dir_ / "plainfile"), "x");
 }
+
+// Transient trouble never costs what the file holds: it is read, kept, and written once the
+// trouble is over.
+class TroubledStoreTest : public SqlitePrefsStoreTest {
+ protected:
+  void SetUp() override { FaultyVfs::Register(); }
+  void TearDown() override { FaultyVfs::Clear(); }
+
+  std::unique_ptr<SqlitePrefsStore> OpenWith(PrefsFileOptions options) {
+    return SqlitePrefsStore::Open(file(), options);
+  }
+  // The player's progress: level 37 and 999 coins among many other keys.
+  void SaveProgress() {
+    auto store = Open();
+    for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+    store->SetInt("LevCount", 37);
+    store->SetInt("Coins", 999);
+  }
+  static constexpr PrefsFileOptions kRetryEveryFrame{std::chrono::milliseconds(0)};
+  static constexpr PrefsFileOptions kFaultyRetryEveryFrame{std::chrono::milliseconds(0),
+                                                           FaultyVfs::kName};
+};
+
+TEST_F(TroubledStoreTest, AnIoErrorOnReadingLeavesTheFileAsItIsForTheWholeRun) {
+  SaveProgress();
+  const std::string kept = ReadFile(file());
+  FaultyVfs::FailReads(SQLITE_IOERR_READ);
+  auto store = OpenWith(kFaultyRetryEveryFrame);
+  FaultyVfs::Clear();
+  EXPECT_FALSE(store->durable());
+  EXPECT_FALSE(store->HasKey("LevCount"));
+  // The game's first-run set-up on defaults must not reach the file.
+  store->SetInt("LevCount", 1);
+  store->SetInt("first", 1);
+  store->Save();
+  store->EndFrame();
+  EXPECT_FALSE(store->durable());
+  store.reset();
+  EXPECT_TRUE(ReadFile(file()) == kept);
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_EQ(Open()->GetInt("LevCount", 0), 37);
+  EXPECT_TRUE(log_.Contains("cannot read " + file().string()))
+      << testing::PrintToString(log_.lines());
+}
+
+TEST_F(TroubledStoreTest, FailedWritesWaitInMemoryAndAreRetriedAtTheIntervalOrOnSave) {
+  SaveProgress();
+  auto store = OpenWith({std::chrono::hours(1), FaultyVfs::kName});
+  ASSERT_TRUE(store->durable());
+  for (int rc : {SQLITE_IOERR_WRITE, SQLITE_FULL}) {
+    SCOPED_TRACE(rc);
+    FaultyVfs::FailWrites(rc);
+    store->SetInt("Coins", store->GetInt("Coins", 0) + 3);
+    store->EndFrame();
+    EXPECT_FALSE(store->durable());
+    FaultyVfs::Clear();
+    store->EndFrame();  // the next attempt is due in an hour
+    EXPECT_FALSE(store->durable());
+    store->Save();
+    EXPECT_TRUE(store->durable());
+  }
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Coins", 0), 1005);
+  EXPECT_EQ(reopened->GetInt("LevCount", 0), 37);
+  EXPECT_EQ(log_.Count("the writes are kept and retried"), 2)
+      << testing::PrintToString(log_.lines());
+  EXPECT_EQ(log_.Count("works again"), 2);
+}
+
+TEST_F(TroubledStoreTest, ARetryNeverWritesOverKeysThisRunNeverRead) {
+  FaultyVfs::FailWrites(SQLITE_FULL);
+  auto store = OpenWith(kFaultyRetryEveryFrame);  // first start: nothing to read
+  FaultyVfs::Clear();
+  ASSERT_FALSE(store->durable());
+  store->SetInt("LevCount", 1);
+  Open()->SetInt("LevCount", 8);  // meanwhile the file gets keys of its own
+  store->Save();
+  EXPECT_FALSE(store->durable());
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("LevCount", 0), 8);
+}
+
+// Trouble of a real disk: full, or read-only; `end` ends it.
+struct DiskTrouble {
+  std::string name;
+  std::function<void(SmallDisk&)> begin, end;
+};
+
+void PrintTo(const DiskTrouble& trouble, std::ostream* os) {
+  *os << trouble.name;
+}
+
+const DiskTrouble kDiskTroubles[] = {
+    {"DiskFull", [](SmallDisk& d) { d.Fill(); }, [](SmallDisk& d) { d.Free(); }},
+    {"ReadOnlyFolder", [](SmallDisk& d) { ASSERT_TRUE(d.SetReadOnly(true)); },
+     [](SmallDisk& d) { ASSERT_TRUE(d.SetReadOnly(false)); }},
+};
+
+class SmallDiskTest : public TroubledStoreTest {
+ protected:
+  void SetUp() override {
+    std::string why;
+    disk_ = SmallDisk::Mount(file().parent_path(), 512 * 1024, &why);
+    if (!disk_) GTEST_SKIP() << "no small disk can be mounted here: " << why;
+  }
+  void TearDown() override { disk_.reset(); }
+  std::unique_ptr<SmallDisk> disk_;
+};
+
+class SmallDiskStoreTest : public SmallDiskTest,
+                           public ::testing::WithParamInterface<DiskTrouble> {};
+
+TEST_P(SmallDiskStoreTest, AStartInTroublePlaysOnFromTheFileAndSavesOnceItIsOver) {
+  SaveProgress();
+  const std::string kept = ReadFile(file());
+  GetParam().begin(*disk_);
+  auto store = OpenWith(kRetryEveryFrame);
+  EXPECT_FALSE(store->durable());
+  EXPECT_EQ(store->GetInt("LevCount", 0), 37);
+  EXPECT_EQ(store->GetInt("Coins", 0), 999);
+  store->SetInt("Coins", 1002);
+  store->EndFrame();
+  EXPECT_FALSE(store->durable());
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(ReadFile(file()) == kept);
+  GetParam().end(*disk_);
+  store->EndFrame();
+  EXPECT_TRUE(store->durable());
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Coins", 0), 1002);
+  EXPECT_EQ(reopened->GetInt("LevCount", 0), 37);
+  EXPECT_TRUE(reopened->durable());
+}
+
+TEST_P(SmallDiskStoreTest, AFirstStartInTroubleSavesOnceItIsOver) {
+  GetParam().begin(*disk_);
+  auto store = OpenWith(kRetryEveryFrame);
+  EXPECT_FALSE(store->durable());
+  store->SetInt("first", 1);
+  store->SetInt("LevCount", 1);
+  store->Save();
+  EXPECT_FALSE(store->durable());
+  GetParam().end(*disk_);
+  store->Save();
+  EXPECT_TRUE(store->durable());
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("LevCount", 0), 1);
+}
+
+// A folder cannot be made read-only while the store has its file open for writing.
+TEST_F(SmallDiskTest, ADiskFillingUpDuringPlayKeepsTheWritesUntilThereIsRoom) {
+  SaveProgress();
+  auto store = OpenWith(kRetryEveryFrame);
+  ASSERT_TRUE(store->durable());
+  disk_->Fill();
+  for (int i = 0; i < 50; ++i) {
+    store->SetString("more" + std::to_string(i), std::string(2000, 'w'));
+    store->EndFrame();
+  }
+  store->SetInt("LevCount", 38);
+  store->EndFrame();
+  EXPECT_FALSE(store->durable());
+  EXPECT_EQ(store->GetInt("LevCount", 0), 38);
+  disk_->Free();
+  store->EndFrame();
+  EXPECT_TRUE(store->durable());
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("LevCount", 0), 38);
+  EXPECT_EQ(reopened->GetString("more49", "").size(), 2000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, SmallDiskStoreTest, ::testing::ValuesIn(kDiskTroubles),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PlayerPrefsTest, ForwardsToTheInstalledStoreAndDropsWritesWithoutOne) {
   LogCapture log;

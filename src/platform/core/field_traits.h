@@ -2,9 +2,11 @@
 // How each kind of field value is read from content, shown as JSON and re-pointed in copies.
 // Other modules add specialisations for their asset types (sprites, clips, curves).
 #include <concepts>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -19,21 +21,31 @@ struct FieldTraits;  // ToJson, FromJson, kHasRefs, Remap, Target
 template <class T>
 concept Arithmetic = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
+// A JSON value as an error message shows it: compact, cut after a few dozen characters.
+std::string ShownJson(const Json& j);
+
+// The value of a JSON number that is a whole number from `min` to `max`; throws FieldError
+// otherwise. Floats count when they have no fraction (3.0).
+long long JsonIntegerIn(const Json& j, long long min, long long max);
+unsigned long long JsonUnsignedIn(const Json& j, unsigned long long max);
+// A JSON number within the range of a float.
+float JsonFloat(const Json& j);
+
 template <Arithmetic T>
 struct FieldTraits<T> {
   static constexpr bool kHasRefs = false;
   static Json ToJson(const T& v) { return v; }
   static void FromJson(const Json& j, T& v, const LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    if constexpr (std::is_integral_v<T>) {
-      if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d)))
-          throw FieldError("expected an integer, got " + j.dump());
-      }
-      v = static_cast<T>(j.get<long long>());
-    } else {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_floating_point_v<T> && sizeof(T) <= sizeof(float)) {
+      v = JsonFloat(j);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
       v = j.get<T>();
+    } else if constexpr (std::is_signed_v<T>) {
+      v = static_cast<T>(JsonIntegerIn(j, Limits::min(), Limits::max()));
+    } else {
+      v = static_cast<T>(JsonUnsignedIn(j, Limits::max()));
     }
   }
 };
@@ -42,15 +54,34 @@ template <>
 struct FieldTraits<bool> {
   static constexpr bool kHasRefs = false;
   static Json ToJson(bool v) { return v; }
+  // true or false; 1 and 0 are taken for them.
   static void FromJson(const Json& j, bool& v, const LoadContext&) {
     if (j.is_boolean())
       v = j.get<bool>();
-    else if (j.is_number_integer())
-      v = j.get<int>() != 0;
+    else if (j.is_number())
+      v = JsonIntegerIn(j, 0, 1) != 0;
     else
-      throw FieldError("expected true or false, got " + j.dump());
+      throw FieldError("expected true or false, got " + ShownJson(j));
   }
 };
+
+// Whether the enum T names the value `v`: the compiler spells a named value by its name in a
+// function signature, an unnamed one as a cast, "(T)7".
+template <auto V>
+constexpr bool IsNamedEnumValue() {
+  constexpr std::string_view signature = __PRETTY_FUNCTION__;
+  constexpr size_t at = signature.find("V = ");
+  return at != std::string_view::npos && signature[at + 4] != '(';
+}
+
+// Enum values from 0 to kMaxEnumValue are checked against the names of the enum; content may
+// use only named ones.
+inline constexpr int kMaxEnumValue = 63;
+
+template <class T, int... I>
+constexpr bool EnumNamesIn(int v, std::integer_sequence<int, I...>) {
+  return ((v == I && IsNamedEnumValue<static_cast<T>(I)>()) || ...);
+}
 
 template <class T>
 requires std::is_enum_v<T>
@@ -58,8 +89,11 @@ struct FieldTraits<T> {
   static constexpr bool kHasRefs = false;
   static Json ToJson(T v) { return static_cast<int>(v); }
   static void FromJson(const Json& j, T& v, const LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + j.dump());
-    v = static_cast<T>(j.get<int>());
+    if (!j.is_number()) throw FieldError("expected an integer, got " + ShownJson(j));
+    int value = static_cast<int>(JsonIntegerIn(j, 0, kMaxEnumValue));
+    if (!EnumNamesIn<T>(value, std::make_integer_sequence<int, kMaxEnumValue + 1>()))
+      throw FieldError(std::to_string(value) + " is not one of the values this field takes");
+    v = static_cast<T>(value);
   }
 };
 
@@ -73,7 +107,7 @@ struct FieldTraits<std::string> {
     else if (j.is_number())
       v = j.dump();
     else
-      throw FieldError("expected a text, got " + j.dump());
+      throw FieldError("expected a text, got " + ShownJson(j));
   }
 };
 
@@ -83,7 +117,7 @@ struct FieldTraits<std::string_view> {
   static constexpr bool kHasRefs = false;
   static Json ToJson(std::string_view v) { return std::string(v); }
   static void FromJson(const Json& j, std::string_view& v, const LoadContext&) {
-    if (!j.is_string()) throw FieldError("expected a text, got " + j.dump());
+    if (!j.is_string()) throw FieldError("expected a text, got " + ShownJson(j));
     v = j.get_ref<const std::string&>();
   }
 };
@@ -94,8 +128,6 @@ struct FieldTraits<Json> {
   static Json ToJson(const Json& v) { return v; }
   static void FromJson(const Json& j, Json& v, const LoadContext&) { v = j; }
 };
-
-float JsonFloat(const Json& j);
 
 template <>
 struct FieldTraits<Vec2> {
@@ -147,9 +179,15 @@ struct FieldTraits<std::vector<T>> {
     return a;
   }
   static void FromJson(const Json& j, std::vector<T>& v, const LoadContext& ctx) {
-    if (!j.is_array()) throw FieldError("expected a list, got " + j.dump());
+    if (!j.is_array()) throw FieldError("expected a list, got " + ShownJson(j));
     std::vector<T> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) Item::FromJson(j[i], out[i], ctx);
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        Item::FromJson(j[i], out[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
     v = std::move(out);
   }
   static void Remap(std::vector<T>& v, const RemapContext& ctx) {
@@ -211,13 +249,17 @@ struct FieldTraits<R> {
     return o;
   }
   static void FromJson(const Json& j, R& r, const LoadContext& ctx) {
-    if (!j.is_object()) throw FieldError("expected an object, got " + j.dump());
+    if (!j.is_object()) throw FieldError("expected an object, got " + ShownJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
       const RecordField<R>* f = nullptr;
       for (const auto& x : Fields())
         if (x.name == it.key()) f = &x;
       if (!f) throw FieldError("unknown field '" + it.key() + "'");
-      f->set(r, it.value(), ctx);
+      try {
+        f->set(r, it.value(), ctx);
+      } catch (const FieldError& e) {
+        throw FieldError(it.key() + ": " + e.what());
+      }
     }
   }
   static void Remap(R& r, const RemapContext& ctx) {

@@ -10,6 +10,11 @@
 // file and "$name" a template. An entry {"include": "path/under/assets.json"} in any list of
 // objects stands for the objects of that file ({"objects": [...]}), built in place with the
 // same ids, so a large scene can keep each screen in a file of its own.
+//
+// Bad content is refused with an error naming the file and the path of the value: a value of
+// the wrong kind or out of range, objects nested deeper than kMaxSceneDepth levels (templates
+// and includes counted), a file name that leaves the content folder. Nothing of a refused load
+// stays in the world.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -24,6 +29,8 @@ namespace pp {
 class World;
 class GameObject;
 class Component;
+
+inline constexpr int kMaxSceneDepth = 256;
 
 class SceneLoader {
  public:
@@ -48,11 +55,14 @@ class SceneLoader {
     const Json* values;
     std::string where;
   };
+  // Builds one entry at `depth` (1 at the top of a file) with its subtree.
   GameObject* Build(const Json& entry, GameObject* parent, Scope& scope,
-                    std::vector<PendingFields>& pending, const std::string& where);
+                    std::vector<PendingFields>& pending, const std::string& where, int depth);
+  void BuildContent(const Json& entry, GameObject& o, Scope& scope,
+                    std::vector<PendingFields>& pending, const std::string& here, int depth);
   // Builds every entry of `list` under `parent`, expanding includes; appends them to `built`.
   void BuildList(const Json& list, GameObject* parent, Scope& scope,
-                 std::vector<PendingFields>& pending, const std::string& where,
+                 std::vector<PendingFields>& pending, const std::string& where, int depth,
                  std::vector<GameObject*>* built);
   void BindAll(Scope& scope, std::vector<PendingFields>& pending);
   LoadContext ContextFor(Scope& scope);

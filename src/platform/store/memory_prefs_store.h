@@ -20,6 +20,7 @@ class MemoryPrefsStore : public IPrefsStore {
   void DeleteKey(std::string_view key) override { map_.Erase(key); }
   void Save() override {}
   void EndFrame() override {}
+  bool durable() const override { return true; }
 
  private:
   PrefsMap map_;

@@ -24,6 +24,10 @@ class IPrefsStore {
   virtual void Save() = 0;
   // Called by the loop at the end of every frame: makes every write of that frame durable.
   virtual void EndFrame() = 0;
+  // False while writes cannot reach the disk (disk full, read-only folder, I/O error, no usable
+  // file): the store keeps them in memory and the game tells the player that progress cannot be
+  // saved. A store that keeps values in memory by design is always durable.
+  virtual bool durable() const = 0;
 };
 
 }  // namespace pp

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <climits>
 #include <ctime>
 #include <system_error>
@@ -14,41 +13,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class OpenOutcome { Ok, Damaged, Unavailable };
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
 
-struct OpenResult {
-  OpenOutcome outcome = OpenOutcome::Ok;
+// What reading an existing file found.
+struct FileContents {
+  enum class Kind { Read, Empty, Damaged, UnknownSchema, Unreadable };
+  Kind kind = Kind::Read;
   std::string reason;
-  int rc = SQLITE_OK;
-  sqlite3* db = nullptr;
   PrefsMap map;
 };
 
-bool IsDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+FileContents Found(FileContents::Kind kind, std::string reason) {
+  FileContents found;
+  found.kind = kind;
+  found.reason = std::move(reason);
+  return found;
 }
 
-OpenResult Failed(sqlite3* db, int rc, std::string reason) {
-  OpenResult result;
-  result.outcome = IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
-  result.rc = rc;
-  result.reason = std::move(reason) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  sqlite3_close(db);
-  return result;
-}
-
-OpenResult Damaged(sqlite3* db, std::string reason) {
-  sqlite3_close(db);
-  OpenResult result;
-  result.outcome = OpenOutcome::Damaged;
-  result.reason = std::move(reason);
-  return result;
-}
-
-// A schema found wrong is damage; a schema that cannot be read may be a passing I/O error.
-OpenResult SchemaFailure(sqlite3* db, int rc, std::string reason) {
-  return rc == SQLITE_FORMAT ? Damaged(db, std::move(reason)) : Failed(db, rc, std::move(reason));
+// A failed SQLite call while reading: damage only when SQLite says so.
+FileContents ReadFailure(sqlite3* db, int rc, const std::string& what) {
+  std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  return Found(IsDamage(rc) ? FileContents::Kind::Damaged : FileContents::Kind::Unreadable, reason);
 }
 
 // Runs a statement that answers one row and returns its first column as text.
@@ -70,29 +58,38 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
   return rc;
 }
 
-// Checks the schema found; `empty` tells that the database holds nothing yet. Only reads, so a
-// file found damaged keeps its bytes.
-std::string CheckSchema(sqlite3* db, int& rc, bool& empty) {
+struct Schema {
+  int rc = SQLITE_OK;   // of reading it
+  bool empty = false;   // no table and no version yet
+  std::string unknown;  // why the schema is not ours; empty when it is
+  std::string readError;
+};
+
+Schema ReadSchema(sqlite3* db) {
+  Schema s;
   std::string version, tables;
-  rc = QueryText(db, "PRAGMA user_version", version);
-  if (rc != SQLITE_OK) return "cannot read the schema version";
-  rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", tables);
-  if (rc != SQLITE_OK) return "cannot read the schema";
-  empty = version == "0" && tables == "0";
-  if (!empty && version != std::to_string(SqlitePrefsStore::kSchemaVersion)) {
-    rc = SQLITE_FORMAT;
-    return "unknown schema version " + version;
+  s.rc = QueryText(db, "PRAGMA user_version", version);
+  if (s.rc == SQLITE_OK) s.rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", tables);
+  if (s.rc != SQLITE_OK) {
+    s.readError = sqlite3_errmsg(db);
+    return s;
   }
-  if (!empty) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) {
-      rc = SQLITE_FORMAT;
-      return "wrong schema: no prefs(key, value) table";
-    }
+  s.empty = version == "0" && tables == "0";
+  if (s.empty) return s;
+  if (version != std::to_string(SqlitePrefsStore::kSchemaVersion)) {
+    s.unknown = "schema version " + version;
+    return s;
   }
-  return "";
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_ERROR) {
+    s.unknown = "no prefs(key, value) table";
+  } else if (rc != SQLITE_OK) {
+    s.rc = rc;
+    s.readError = sqlite3_errmsg(db);
+  }
+  return s;
 }
 
 // Reads every saved key into `map`; returns an SQLite result code.
@@ -118,57 +115,68 @@ int LoadEntries(sqlite3* db, PrefsMap& map) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Checks an existing file on a read-only connection, so a damaged file and its WAL keep their
-// bytes (a writable connection would delete an unusable WAL on closing).
-OpenResult Inspect(const fs::path& file) {
+// Reads the file on a read-only connection, which never changes it: a damaged file and its WAL
+// keep their bytes (a writable connection would delete an unusable WAL on closing).
+FileContents ReadWith(const std::string& name, int flags, const char* vfs) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc != SQLITE_OK) return Failed(db, rc, "cannot open");
-  sqlite3_busy_timeout(db, 1000);
+  int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, vfs);
+  FileContents found;
   std::string check;
-  rc = QueryText(db, "PRAGMA quick_check", check);
-  if (rc != SQLITE_OK) return Failed(db, rc, "integrity check failed");
-  if (check != "ok") return Damaged(db, "integrity check failed: " + check);
-  bool empty = false;
-  std::string schemaError = CheckSchema(db, rc, empty);
-  if (!schemaError.empty()) return SchemaFailure(db, rc, schemaError);
+  if (rc != SQLITE_OK) {
+    found = ReadFailure(db, rc, "cannot open");
+  } else if (sqlite3_busy_timeout(db, 1000);
+             (rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK) {
+    found = ReadFailure(db, rc, "integrity check failed");
+  } else if (check != "ok") {
+    found = Found(FileContents::Kind::Damaged, "integrity check failed: " + check);
+  } else if (Schema schema = ReadSchema(db); schema.rc != SQLITE_OK) {
+    found = ReadFailure(db, schema.rc, "cannot read the schema");
+  } else if (!schema.unknown.empty()) {
+    found = Found(FileContents::Kind::UnknownSchema, schema.unknown);
+  } else if (schema.empty) {
+    found.kind = FileContents::Kind::Empty;
+  } else if ((rc = LoadEntries(db, found.map)) != SQLITE_OK) {
+    found = ReadFailure(db, rc, "cannot read the saved keys");
+  }
   sqlite3_close(db);
-  return {};
+  return found;
 }
 
-OpenResult TryOpen(const fs::path& file) {
+// "file:" URI of a path, for SQLite's URI parameters.
+std::string FileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// True when the file's WAL may hold commits: then a read without it is not the whole store.
+bool WalMayHoldCommits(const fs::path& file) {
   std::error_code ec;
-  if (fs::exists(file, ec)) {
-    // A file the read-only connection cannot open is judged by the writable one below.
-    OpenResult inspected = Inspect(file);
-    if (inspected.outcome == OpenOutcome::Damaged) return inspected;
-  }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return Failed(db, rc, "cannot open");
-  sqlite3_busy_timeout(db, 1000);
-  bool empty = false;
-  std::string schemaError = CheckSchema(db, rc, empty);
-  if (!schemaError.empty()) return SchemaFailure(db, rc, schemaError);
-  std::string mode;
-  rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
-  if (rc != SQLITE_OK) return Failed(db, rc, "cannot switch to WAL");
-  if (mode != "wal")
-    Log("Saved keys: " + file.string() + " runs without WAL (journal " + mode + ")");
-  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (empty) {
-    rc = sqlite3_exec(
-        db,
-        "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA user_version = 1; COMMIT;",
-        nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Failed(db, rc, "cannot create the schema");
-  }
-  OpenResult result;
-  rc = LoadEntries(db, result.map);
-  if (rc != SQLITE_OK) return Failed(db, rc, "cannot read the saved keys");
-  result.db = db;
-  return result;
+  uintmax_t size = fs::file_size(file.string() + "-wal", ec);
+  if (!ec) return size > 0;
+  return ec != std::errc::no_such_file_or_directory;
+}
+
+// A WAL database opens read-only only where its index file can be made (not in a read-only
+// folder, nor on a full disk). Read as immutable it needs nothing beside the file, but commits
+// still in its WAL are not seen then, so such a read counts only when the WAL is empty.
+FileContents ReadExisting(const fs::path& file, const char* vfs) {
+  FileContents found = ReadWith(file.string(), 0, vfs);
+  if (found.kind != FileContents::Kind::Unreadable || WalMayHoldCommits(file)) return found;
+  FileContents frozen = ReadWith(FileUri(file) + "?immutable=1", SQLITE_OPEN_URI, vfs);
+  bool usable = frozen.kind == FileContents::Kind::Read || frozen.kind == FileContents::Kind::Empty;
+  return usable ? frozen : found;
 }
 
 std::string TimestampSuffix() {
@@ -217,55 +225,143 @@ int RunBound(sqlite3_stmt* stmt, const std::string& key, const std::optional<Pre
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int CountKeys(sqlite3* db, std::string& count) {
+  return QueryText(db, "SELECT count(*) FROM prefs", count);
+}
+
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(fs::path file) : file_(std::move(file)) {}
+SqlitePrefsStore::SqlitePrefsStore(fs::path file, PrefsFileOptions options)
+    : file_(std::move(file)), options_(options) {}
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
-  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file,
+                                                         PrefsFileOptions options) {
+  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, options));
+  const std::string name = file.string();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    Log("Saved keys: cannot create the folder of " + file.string() + " (" + ec.message() +
-        "); keys are kept for this run only");
+  fs::file_status status = fs::status(file, ec);
+  if (ec && status.type() != fs::file_type::not_found) {
+    store->Detach("cannot tell whether " + name + " exists (" + ec.message() + ")");
     return store;
   }
-  OpenResult opened = TryOpen(file);
-  // A damaged file, or an unreadable regular file, is kept aside and replaced by a fresh store.
-  // A file locked by another process is in use, not damaged: it is left alone.
-  int primary = opened.rc & 0xff;
-  bool inUse = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-  bool replace =
-      opened.outcome == OpenOutcome::Damaged ||
-      (opened.outcome == OpenOutcome::Unavailable && !inUse && fs::is_regular_file(file, ec));
-  if (replace) {
-    fs::path aside = MoveAside(file);
-    if (!aside.empty()) {
-      Log("Saved keys: " + file.string() + " is unusable (" + opened.reason + "); moved it to " +
+  if (fs::exists(status)) {
+    FileContents found = ReadExisting(file, options.vfs);
+    using Kind = FileContents::Kind;
+    if (found.kind == Kind::Damaged) {
+      fs::path aside = MoveAside(file);
+      if (aside.empty()) {
+        store->Detach(name + " is damaged (" + found.reason + ") and cannot be moved aside");
+        return store;
+      }
+      Log("Saved keys: " + name + " is damaged (" + found.reason + "); moved it to " +
           aside.string() + " and starting from defaults");
-      opened = TryOpen(file);
+    } else if (found.kind == Kind::UnknownSchema) {
+      store->Detach(name + " holds a store this game does not know (" + found.reason + ")");
+      return store;
+    } else if (found.kind == Kind::Unreadable) {
+      store->Detach("cannot read " + name + " (" + found.reason + ")");
+      return store;
+    } else if (found.kind == Kind::Read) {
+      store->map_ = std::move(found.map);
+      store->startedEmpty_ = false;
     }
   }
-  if (opened.outcome != OpenOutcome::Ok) {
-    Log("Saved keys: cannot use " + file.string() + " (" + opened.reason +
-        "); keys are kept for this run only");
-    return store;
+  std::string reason;
+  switch (store->Connect(reason)) {
+    case Connected::Yes:
+      store->state_ = State::Durable;
+      break;
+    case Connected::Failed:
+      store->StartRetrying(reason);
+      break;
+    case Connected::Foreign:
+      store->Detach(reason);
+      break;
   }
-  store->db_ = opened.db;
-  store->map_ = std::move(opened.map);
-  sqlite3_prepare_v2(store->db_,
-                     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                     -1, &store->upsert_, nullptr);
-  sqlite3_prepare_v2(store->db_, "DELETE FROM prefs WHERE key = ?1", -1, &store->erase_, nullptr);
   return store;
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-  Commit();
+  Commit(true);
+  Disconnect();
+}
+
+SqlitePrefsStore::Connected SqlitePrefsStore::Connect(std::string& reason) {
+  const std::string name = file_.string();
+  sqlite3* db = nullptr;
+  int rc =
+      sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_.vfs);
+  auto fail = [&](const std::string& what, Connected outcome = Connected::Failed) {
+    reason = what;
+    sqlite3_close(db);
+    return outcome;
+  };
+  if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+  sqlite3_busy_timeout(db, 1000);
+  Schema schema = ReadSchema(db);
+  if (schema.rc != SQLITE_OK) return fail(schema.readError);
+  if (!schema.unknown.empty())
+    return fail(name + " now holds a store this game does not know (" + schema.unknown + ")",
+                Connected::Foreign);
+  std::string keys = "0";
+  if (!schema.empty && startedEmpty_ && (rc = CountKeys(db, keys)) != SQLITE_OK)
+    return fail(sqlite3_errmsg(db));
+  if (keys != "0")
+    return fail(name + " now holds saved keys this run never read", Connected::Foreign);
+  std::string mode;
+  if (QueryText(db, "PRAGMA journal_mode=WAL", mode) != SQLITE_OK) return fail(sqlite3_errmsg(db));
+  if (mode != "wal") Log("Saved keys: " + name + " runs without WAL (journal " + mode + ")");
+  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (schema.empty &&
+      sqlite3_exec(db,
+                   "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                   "PRAGMA user_version = 1; COMMIT;",
+                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::string error = sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail("cannot create the schema: " + error);
+  }
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  rc = sqlite3_prepare_v2(db,
+                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                          -1, &upsert, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(upsert);
+    return fail(sqlite3_errmsg(db));
+  }
+  db_ = db;
+  upsert_ = upsert;
+  erase_ = erase;
+  return Connected::Yes;
+}
+
+void SqlitePrefsStore::Disconnect() {
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_close(db_);
+  upsert_ = erase_ = nullptr;
+  db_ = nullptr;
+}
+
+void SqlitePrefsStore::Detach(const std::string& why) {
+  Log("Saved keys: " + why + "; the file is left as it is and this run's progress is not saved");
+  Disconnect();
+  pending_.clear();
+  state_ = State::Detached;
+}
+
+void SqlitePrefsStore::StartRetrying(const std::string& why) {
+  Log("Saved keys: cannot write to " + file_.string() + " (" + why +
+      "); playing on from what it holds, the writes are kept and retried");
+  Disconnect();
+  state_ = State::Retrying;
+  nextAttempt_ = std::chrono::steady_clock::now() + options_.retryInterval;
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
@@ -286,6 +382,7 @@ void SqlitePrefsStore::Record(std::string_view key, std::optional<PrefValue> val
   } else {
     map_.Erase(key);
   }
+  if (state_ == State::Detached) return;
   auto it = pending_.find(key);
   if (it == pending_.end()) {
     pending_.emplace(std::string(key), std::move(value));
@@ -294,28 +391,30 @@ void SqlitePrefsStore::Record(std::string_view key, std::optional<PrefValue> val
   }
 }
 
-void SqlitePrefsStore::Commit() {
-  if (pending_.empty()) return;
-  if (!db_) {
-    pending_.clear();
-    return;
+void SqlitePrefsStore::Commit(bool now) {
+  if (state_ == State::Detached || (state_ == State::Durable && pending_.empty())) return;
+  const auto clock = std::chrono::steady_clock::now();
+  if (state_ == State::Retrying) {
+    if (!now && clock < nextAttempt_) return;
+    nextAttempt_ = clock + options_.retryInterval;
+    std::string reason;
+    Connected connected = Connect(reason);
+    if (connected == Connected::Foreign) return Detach(reason);
+    if (connected == Connected::Failed) return;
   }
   std::string error = WritePending();
-  if (error.empty()) {
-    pending_.clear();
-    if (commitFailing_) Log("Saved keys: writing to " + file_.string() + " works again");
-    commitFailing_ = false;
+  if (!error.empty()) {
+    if (state_ == State::Durable) return StartRetrying(error);
+    Disconnect();
     return;
   }
-  if (!commitFailing_) {
-    Log("Saved keys: cannot write to " + file_.string() + " (" + error +
-        "); the writes are kept and retried at the next frame");
-  }
-  commitFailing_ = true;
+  pending_.clear();
+  if (state_ == State::Retrying) Log("Saved keys: writing to " + file_.string() + " works again");
+  state_ = State::Durable;
 }
 
 std::string SqlitePrefsStore::WritePending() {
-  if (!upsert_ || !erase_) return "statements not prepared";
+  if (pending_.empty()) return "";
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return sqlite3_errmsg(db_);
   }

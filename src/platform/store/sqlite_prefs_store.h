@@ -3,10 +3,18 @@
 // are committed together in one transaction at EndFrame (or Save), so a process killed after
 // EndFrame loses nothing and one killed mid-frame loses at most the writes of that frame.
 //
-// A file that is not a usable store (not a database, failing its integrity check, an unknown
-// schema) is renamed aside with a timestamp suffix, bytes kept, and the store starts from
-// defaults. When no file can be used at all the store keeps its values for this run only. Both
-// cases are reported on the log; neither is an error for the caller.
+// Only a file that SQLite reports as damaged (SQLITE_CORRUPT, SQLITE_NOTADB, a failed integrity
+// check) is renamed aside with a timestamp suffix, bytes kept, and replaced by a fresh store.
+// No other trouble ever costs the player what the file holds:
+// - a file that can be read but not written (disk full, read-only folder or file, an I/O error
+//   on writing) is played on from what it holds; the writes wait in memory and are retried, at
+//   most once per `retryInterval` and at once on Save, until they reach the disk;
+// - a missing file that cannot be created is retried the same way;
+// - a file that cannot be read (an I/O error), or whose schema this game does not know, is left
+//   exactly as it is: the run starts from defaults and never writes to it.
+// durable() is false from the first such trouble until the writes reach the disk again. Every
+// case is reported on the log; none is an error for the caller.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,15 +29,21 @@ struct sqlite3_stmt;
 
 namespace pp {
 
+struct PrefsFileOptions {
+  std::chrono::milliseconds retryInterval{5000};
+  const char* vfs = nullptr;  // an SQLite VFS by name; nullptr: the default one
+};
+
 class SqlitePrefsStore : public IPrefsStore {
  public:
   // Schema version kept in PRAGMA user_version.
   static constexpr int kSchemaVersion = 1;
 
-  // Never fails: see the header comment for what happens to a bad file. A missing folder is
-  // created.
-  static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
-  // Commits the writes not yet committed.
+  // Never fails: see the header comment for what happens to a file in trouble. A missing folder
+  // is created.
+  static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file,
+                                                PrefsFileOptions options = PrefsFileOptions());
+  // Tries once more to commit the writes not yet committed.
   ~SqlitePrefsStore() override;
   SqlitePrefsStore(const SqlitePrefsStore&) = delete;
   SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -43,28 +57,44 @@ class SqlitePrefsStore : public IPrefsStore {
   bool HasKey(std::string_view key) const override { return KindOf(key) != PrefKind::None; }
   PrefKind KindOf(std::string_view key) const override { return map_.KindOf(key); }
   void DeleteKey(std::string_view key) override;
-  void Save() override { Commit(); }
-  void EndFrame() override { Commit(); }
+  void Save() override { Commit(true); }
+  void EndFrame() override { Commit(false); }
+  bool durable() const override { return state_ == State::Durable; }
 
-  // False when the store could not use any file and keeps values for this run only.
-  bool persistent() const { return db_ != nullptr; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  explicit SqlitePrefsStore(std::filesystem::path file);
+  // Durable: connected, every commit so far succeeded. Retrying: not connected; the writes wait
+  // and the connection is made again at the next attempt. Detached: the file is never written
+  // in this run.
+  enum class State { Durable, Retrying, Detached };
+  enum class Connected { Yes, Failed, Foreign };
+
+  SqlitePrefsStore(std::filesystem::path file, PrefsFileOptions options);
   void Record(std::string_view key, std::optional<PrefValue> value);
-  void Commit();
+  void Commit(bool now);
+  // Opens the file for writing (creating it and its schema when missing); `reason` tells why
+  // not. Foreign: the file holds something this run must not write over.
+  Connected Connect(std::string& reason);
+  void Disconnect();
+  void Detach(const std::string& why);
+  void StartRetrying(const std::string& why);
   // Commits every pending write in one transaction; returns the error, empty on success.
   std::string WritePending();
 
   std::filesystem::path file_;
+  PrefsFileOptions options_;
+  State state_ = State::Retrying;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   PrefsMap map_;
+  // True when the run started without any saved key from the file (absent or empty): a file
+  // found holding keys on reconnecting is then someone else's, not ours to write over.
+  bool startedEmpty_ = true;
   // Writes not yet committed, by key; nullopt marks a deletion.
   std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
-  bool commitFailing_ = false;
+  std::chrono::steady_clock::time_point nextAttempt_{};
 };
 
 }  // namespace pp

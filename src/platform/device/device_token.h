@@ -1,0 +1,24 @@
+#pragma once
+// The device's secret for the score server: 128 bits from OpenSSL's RAND_bytes, written as 32
+// lowercase hex digits, made at the first start and kept in the file "device_token" of the data
+// folder (mode 0600). Score posts carry it so that nobody else can post under this device's
+// identifier. The secret is never written to a log.
+#include <filesystem>
+#include <string>
+
+namespace pp {
+
+class DeviceToken {
+ public:
+  // The kept secret, or a new one made and kept when the file is absent. Empty when the run has
+  // none: the file exists but cannot be read, or holds no valid secret (it is then left as it
+  // is, never overwritten), or a new secret cannot be made or kept (a secret the next start
+  // would not find must never reach the server). Each case is reported on the log.
+  static std::string LoadOrCreate(const std::filesystem::path& dataDir);
+
+  // The secret of this run, installed by the app; empty for none.
+  static void Install(std::string token);
+  static const std::string& Current();
+};
+
+}  // namespace pp
