@@ -168,6 +168,79 @@ TEST_P(ScoreStoreTest, ReopeningKeepsEntriesAndANewerSchemaIsRefused) {
   EXPECT_THROW(Open(), StoreError);
 }
 
+TEST_P(ScoreStoreTest, GuardedPostsApplyOnlyWhileTheDigestIsTheOneChecked) {
+  const auto posts = [&](std::vector<GuardedPost> batch) { return store_->PostGuarded(batch); };
+  // New device: stored with its first digest; a guard that expects a digest finds none.
+  EXPECT_EQ(posts({{Entry("a", 5), "", "D1"}, {Entry("b", 5), "D9", ""}}),
+            (std::vector<bool>{true, false}));
+  EXPECT_EQ(store_->TokenDigest("a"), "D1");
+  EXPECT_EQ(store_->TokenDigest("b"), "");
+  EXPECT_FALSE(store_->Find("b"));
+  // Later posts of one batch see the earlier ones: the second first-post of "c" lost the race.
+  EXPECT_EQ(posts({{Entry("c", 1), "", "C1"},
+                   {Entry("c", 2), "", "C2"},
+                   {Entry("a", 7), "D1", ""},
+                   {Entry("a", 8), "", ""}}),
+            (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(store_->TokenDigest("c"), "C1");
+  EXPECT_EQ(store_->Find("c")->entry.score, 1);
+  EXPECT_EQ(store_->Find("a")->entry.score, 7);
+  EXPECT_EQ(store_->TokenDigest("a"), "D1") << "a post without a new digest keeps the stored one";
+  // The unguarded post of seeding and tools keeps the digest too.
+  Post(Entry("a", 9));
+  EXPECT_EQ(store_->TokenDigest("a"), "D1");
+  EXPECT_EQ(store_->Find("a")->rank, 1);
+  EXPECT_EQ(store_->CountAbove(1), 1);
+  EXPECT_EQ(store_->CountAbove(0), 2);
+  EXPECT_EQ(store_->CountAbove(9), 0);
+  EXPECT_EQ(store_->CountPlayers(), 2);
+}
+
+TEST_P(ScoreStoreTest, FindsEntriesByTheirExactName) {
+  for (const auto& [id, score] : std::vector<std::pair<std::string, int32_t>>{
+           {"x1", 3}, {"x2", 90}, {"x3", 90}, {"y1", 50}}) {
+    Post(Entry(id, score, id[0] == 'x' ? "Ann" : "Anne"));
+  }
+  EXPECT_EQ(Ids(store_->FindByName("Ann", 10)), (std::vector<std::string>{"x2", "x3", "x1"}));
+  EXPECT_EQ(Ids(store_->FindByName("Ann", 1)), (std::vector<std::string>{"x2"}));
+  EXPECT_TRUE(store_->FindByName("ann", 10).empty());
+}
+
+TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
+  store_.reset();
+  auto session = RawSession();
+  for (const char* sql :
+       {"DROP TABLE IF EXISTS entries", "DROP TABLE IF EXISTS score_counts",
+        "DROP TABLE IF EXISTS score_buckets", "DELETE FROM schema_version",
+        "INSERT INTO schema_version (version) VALUES (1)",
+        "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+        " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
+        " reached BIGINT NOT NULL)",
+        "CREATE INDEX entries_rank ON entries (score DESC, reached, device_id)",
+        "CREATE TABLE score_counts (score BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
+        "CREATE TABLE score_buckets (bucket BIGINT PRIMARY KEY, n BIGINT NOT NULL)",
+        "INSERT INTO entries VALUES ('old', 'Olga', 70, 3, 4, 1)",
+        "INSERT INTO entries VALUES ('top', 'Tom', 700, 1, 0, 2)",
+        "INSERT INTO score_counts VALUES (70, 1), (700, 1)",
+        "INSERT INTO score_buckets VALUES (1, 1), (10, 1)"}) {
+    session->Run(sql, {});
+  }
+  session.reset();
+  store_ = Open();
+  const auto old = store_->Find("old");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->entry.name, "Olga");
+  EXPECT_EQ(old->entry.weapon, 3);
+  EXPECT_EQ(old->entry.indexAvatar, 4);
+  EXPECT_EQ(old->rank, 2);
+  EXPECT_EQ(store_->TokenDigest("old"), "");
+  EXPECT_EQ(store_->PostGuarded(std::vector<GuardedPost>{{Entry("old", 71), "", "T"}}),
+            std::vector<bool>{true});
+  EXPECT_EQ(store_->TokenDigest("old"), "T");
+  EXPECT_EQ(Ids(store_->FindByName("Tom", 5)), std::vector<std::string>{"top"});
+  EXPECT_NO_THROW(store_->Check());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

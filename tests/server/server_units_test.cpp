@@ -1,0 +1,114 @@
+// The server's small parts on their own: the form parser, device tokens and the post rate limit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "server/device_token.h"
+#include "server/form_parser.h"
+#include "server/post_rate_limit.h"
+
+namespace pp {
+namespace {
+
+std::vector<std::pair<std::string, std::string>> Pairs(const FormFields& fields) {
+  return {fields.begin(), fields.end()};
+}
+
+TEST(FormParser, DecodesUrlEncodedFieldsInOrder) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> fields;
+  };
+  const std::vector<Case> cases = {
+      {"a=1&b=x+y%21", {{"a", "1"}, {"b", "x y!"}}},
+      {"a=1&a=2", {{"a", "1"}, {"a", "2"}}},
+      {"flag&=lost&c=%zz&d=%4", {{"c", "%zz"}, {"d", "%4"}, {"flag", ""}}},
+      {"e==q&n=%00x", {{"e", "=q"}, {"n", std::string("\0x", 2)}}},
+      {"&&", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    FormFields fields;
+    ParseUrlEncoded(c.text, fields);
+    EXPECT_EQ(Pairs(fields), c.fields) << c.text;
+  }
+}
+
+TEST(FormParser, ReadsMultipartPartsAndRefusesBrokenBodies) {
+  const std::string body =
+      "preamble\r\n--XyZ\r\nContent-Disposition: form-data; name=\"idDevice\"\r\n\r\nabc\r\n"
+      "--XyZ\r\ncontent-disposition: form-data; name=\"name\"; filename=\"a;b\"\r\n"
+      "Content-Type: text/plain\r\n\r\nline1\r\nline2\r\n--XyZ--\r\n";
+  FormFields fields = {{"name", "from query"}};
+  ASSERT_TRUE(ParseFormBody("multipart/form-data; boundary=\"XyZ\"", body, fields));
+  EXPECT_EQ(Pairs(fields),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"idDevice", "abc"}, {"name", "from query"}, {"name", "line1\r\nline2"}}));
+  for (const std::string& broken :
+       {std::string("--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nno end"),
+        std::string("--XyZ\r\nContent-Disposition: form-data; name=\"a\""), std::string("nothing"),
+        std::string("--XyZjunk")}) {
+    FormFields none;
+    EXPECT_FALSE(ParseMultipart("multipart/form-data; boundary=XyZ", broken, none)) << broken;
+    EXPECT_TRUE(none.empty());
+  }
+  FormFields none;
+  EXPECT_FALSE(ParseMultipart("multipart/form-data", body, none));
+  EXPECT_TRUE(ParseFormBody("text/plain", "a=1", none));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(DeviceToken, OnlyTheSameTokenMatchesItsSaltedDigest) {
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  const std::string digest = HashToken(token, 50);
+  EXPECT_TRUE(digest.starts_with("pbkdf2-sha256$50$")) << digest;
+  EXPECT_EQ(digest.find(token), std::string::npos);
+  EXPECT_TRUE(VerifyToken(token, digest));
+  EXPECT_FALSE(VerifyToken("0123456789abcdef0123456789abcdee", digest));
+  EXPECT_NE(HashToken(token, 50), digest) << "every digest has its own salt";
+  for (const std::string& bad :
+       {std::string(), std::string("pbkdf2-sha256$50$00$11"), digest.substr(0, digest.size() - 1),
+        "sha1" + digest.substr(13), "pbkdf2-sha256$0" + digest.substr(16),
+        "pbkdf2-sha256$99999999999" + digest.substr(16), digest + "$"}) {
+    EXPECT_FALSE(VerifyToken(token, bad)) << bad;
+  }
+  EXPECT_TRUE(IsValidToken(token));
+  for (const char* bad :
+       {"", "0123456789ABCDEF0123456789abcdef", "0123456789abcdef0123456789abcde",
+        "0123456789abcdef0123456789abcdef0", "0123456789abcdef0123456789abcdeg"}) {
+    EXPECT_FALSE(IsValidToken(bad)) << bad;
+  }
+}
+
+TEST(PostRateLimit, AllowsABurstThenTheRatePerClient) {
+  using namespace std::chrono_literals;
+  PostRateLimit limit(10, 5);
+  const auto t0 = PostRateLimit::Clock::time_point{} + 1h;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(limit.Allow("a", t0)) << i;
+  EXPECT_FALSE(limit.Allow("a", t0));
+  EXPECT_TRUE(limit.Allow("b", t0)) << "clients have buckets of their own";
+  EXPECT_FALSE(limit.Allow("a", t0 + 50ms));
+  EXPECT_TRUE(limit.Allow("a", t0 + 100ms));
+  EXPECT_FALSE(limit.Allow("a", t0 + 100ms));
+  // A long pause refills up to the burst, no further.
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(limit.Allow("a", t0 + 1h)) << i;
+  EXPECT_FALSE(limit.Allow("a", t0 + 1h));
+
+  PostRateLimit off(0, 1);
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(off.Allow("a", t0));
+}
+
+TEST(PostRateLimit, KeepsBoundedStateAndStillLimitsABusyClient) {
+  using namespace std::chrono_literals;
+  PostRateLimit limit(1, 2, 64);
+  const auto t0 = PostRateLimit::Clock::time_point{} + 1h;
+  ASSERT_TRUE(limit.Allow("busy", t0));
+  ASSERT_TRUE(limit.Allow("busy", t0));
+  // Thousands of other clients, each spending part of its bucket, cannot push "busy" out while
+  // it is more recent than half of them.
+  for (int i = 0; i < 5000; ++i) limit.Allow("c" + std::to_string(i), t0 - 1ms);
+  EXPECT_FALSE(limit.Allow("busy", t0));
+}
+
+}  // namespace
+}  // namespace pp
