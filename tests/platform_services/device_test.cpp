@@ -11,6 +11,7 @@
 
 #include "platform/device/clock.h"
 #include "platform/device/device_id.h"
+#include "platform/device/device_token.h"
 #include "platform/device/url_launcher.h"
 #include "test_support.h"
 
@@ -58,6 +59,48 @@ TEST(DeviceIdTest, AnUnwritableFolderStillGivesAnIdForTheRun) {
   LogCapture log;
   EXPECT_TRUE(IsValidDeviceId(LoadOrCreateDeviceId(dir / "plain")));
   EXPECT_TRUE(log.Contains("for this run only"));
+}
+
+TEST(DeviceTokenTest, IsMadeOnceKeptForTheOwnerOnlyAndNeverLogged) {
+  TempDir dir;
+  LogCapture log;
+  std::string token = DeviceToken::LoadOrCreate(dir / "data");
+  EXPECT_TRUE(IsValidDeviceId(token)) << "not 32 lowercase hex digits";
+  EXPECT_EQ(DeviceToken::LoadOrCreate(dir / "data"), token);
+  EXPECT_EQ(ReadFile(dir / "data/device_token"), token + "\n");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "data/device_token").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_NE(DeviceToken::LoadOrCreate(dir / "other"), token);
+  EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+}
+
+TEST(DeviceTokenTest, AFileThatIsThereButUnusableIsLeftAsItIsAndNoTokenIsSent) {
+  const std::string kept[] = {"", "0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF",
+                              "0123456789abcdef0123456789abcdef0", std::string(32, '\0')};
+  for (const std::string& bytes : kept) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    TempDir dir;
+    WriteFile(dir / "device_token", bytes);
+    LogCapture log;
+    EXPECT_EQ(DeviceToken::LoadOrCreate(dir.path()), "");
+    EXPECT_EQ(ReadFile(dir / "device_token"), bytes);
+    EXPECT_EQ(log.Count("is left as it is"), 1) << testing::PrintToString(log.lines());
+  }
+  TempDir dir;
+  fs::create_directories(dir / "device_token");  // reading it fails
+  LogCapture log;
+  EXPECT_EQ(DeviceToken::LoadOrCreate(dir.path()), "");
+  EXPECT_TRUE(fs::is_directory(dir / "device_token"));
+  EXPECT_EQ(log.Count("cannot read it"), 1) << testing::PrintToString(log.lines());
+}
+
+TEST(DeviceTokenTest, ATokenThatCannotBeKeptIsNeverUsed) {
+  TempDir dir;
+  WriteFile(dir / "plain", "x");
+  LogCapture log;
+  EXPECT_EQ(DeviceToken::LoadOrCreate(dir / "plain"), "");
+  EXPECT_EQ(log.Count("cannot keep a new token"), 1) << testing::PrintToString(log.lines());
 }
 
 TEST(ClockTest, ParseDateAcceptsRealDatesOnly) {

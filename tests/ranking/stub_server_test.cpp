@@ -7,6 +7,7 @@
 
 #include "platform/components/engine_services.h"
 #include "platform/device/device.h"
+#include "platform/device/device_token.h"
 #include "platform/image/image_codec.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
@@ -80,6 +81,17 @@ TEST_F(StubServerTest, ThePostSendsTheSavedEntryInProtocolOrder) {
   EXPECT_EQ(stub.Bodies("PostScore.php"),
             std::vector<std::string>{"idDevice=" + kTestDeviceId +
                                      "&name=Ann+%26+Zo%C3%AB&score=42&weapon=3&indexAvatar=5"});
+}
+
+TEST_F(StubServerTest, ThePostEndsWithTheDeviceTokenWhenTheRunHasOne) {
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  DeviceToken::Install(token);
+  StubScores stub({{"PostScore.php", {"Done"}}});
+  ASSERT_EQ(Post(stub), std::vector<bool>{true});
+  DeviceToken::Install("");
+  ASSERT_EQ(stub.Bodies("PostScore.php").size(), 1u);
+  EXPECT_TRUE(stub.Bodies("PostScore.php")[0].ends_with("&indexAvatar=1&token=" + token))
+      << stub.Bodies("PostScore.php")[0];
 }
 
 TEST_F(StubServerTest, TheEntryIsReadWhenThePostStartsNotWhenItIsAnswered) {

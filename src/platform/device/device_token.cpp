@@ -123,7 +123,8 @@ std::string DeviceToken::LoadOrCreate(const fs::path& dataDir) {
   const fs::path file = dataDir / kFileName;
   struct stat st {};
   if (lstat(file.c_str(), &st) == 0) return ReadKept(file);
-  if (errno != ENOENT) return LeftAsItIs(file, "cannot look for it (" + LastError() + ")");
+  if (errno != ENOENT && errno != ENOTDIR)
+    return LeftAsItIs(file, "cannot look for it (" + LastError() + ")");
   return MakeAndKeep(file);
 }
 
