@@ -157,6 +157,23 @@ TEST_F(AnimatorRuntimeTest, OneLongUpdateReplaysEveryPassCrossed) {
   EXPECT_FLOAT_EQ(sink_.properties[1].value, 0.5f);
 }
 
+// States sharing a clip get tracks of their own; states without a clip take no numbers.
+TEST_F(AnimatorRuntimeTest, CurvesAreNumberedAcrossTheControllersStates) {
+  EXPECT_EQ(controller_->trackCount(), 4u);  // Idle 2, Hit 1, Fast 1
+  const struct {
+    const char* state;
+    std::vector<size_t> tracks;
+  } cases[] = {{"Idle", {0, 1}}, {"Hit", {2}}, {"Fast", {3}}, {"Closed", {}}};
+  for (const auto& c : cases) {
+    anim_.Play(c.state);
+    sink_.properties.clear();
+    Update(0.01f);
+    std::vector<size_t> tracks;
+    for (const auto& p : sink_.properties) tracks.push_back(p.track);
+    EXPECT_EQ(tracks, c.tracks) << c.state;
+  }
+}
+
 TEST_F(AnimatorRuntimeTest, PlayRestartsFromTheStartEvenInTheSameState) {
   anim_.Play("Hit");
   Update(0.4f);
@@ -176,9 +193,9 @@ TEST_F(AnimatorRuntimeTest, PlayRestartsFromTheStartEvenInTheSameState) {
 TEST_F(AnimatorRuntimeTest, PlayFromAnEventHandlerDropsTheOldStatesRemainingEvents) {
   struct PlayOnBegin : RecordingSink {
     AnimatorRuntime* anim = nullptr;
-    void FireEvent(const std::string& f, const nlohmann::json& arg) override {
-      RecordingSink::FireEvent(f, arg);
-      if (f == "Begin") anim->Play("Hit");
+    void FireEvent(const AnimationEvent& e) override {
+      RecordingSink::FireEvent(e);
+      if (e.functionName == "Begin") anim->Play("Hit");
       anim->Update(1, *this);  // nested: ignored
     }
   } sink;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_sink.h"
 
 namespace pp::test {
@@ -12,15 +13,16 @@ struct RecordingSink : IAnimationSink {
   struct Property {
     std::string path, property;
     float value;
+    size_t track;
   };
   std::vector<Property> properties;
   std::vector<std::string> events;  // "Function" or "Function(arg)"
 
-  void SetProperty(const std::string& path, const std::string& property, float value) override {
-    properties.push_back({path, property, value});
+  void SetProperty(size_t track, const CurveBinding& b, float value) override {
+    properties.push_back({b.path, b.property, value, track});
   }
-  void FireEvent(const std::string& functionName, const nlohmann::json& arg) override {
-    events.push_back(arg.is_null() ? functionName : functionName + "(" + arg.dump() + ")");
+  void FireEvent(const AnimationEvent& e) override {
+    events.push_back(e.arg.is_null() ? e.functionName : e.functionName + "(" + e.arg.dump() + ")");
   }
   std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
 };

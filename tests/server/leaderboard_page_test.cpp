@@ -1,6 +1,7 @@
 // The leaderboard page, fetched over HTTP and rendered by headless Chromium.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,23 +18,43 @@ namespace {
 const char* const kChromium = "/usr/bin/chromium";
 
 void Seed(const ServerProcess& server) {
-  const std::vector<std::tuple<std::string, std::string, int, int>> players = {
-      {"a1", "Queen <b>Pulp</b>", 1520, 7},
-      {"a2", "Zed", 1000, 2},
-      {"b1", "<script>alert(1)</script>", 750, 1},
-      {"c1", "J\xC3\xBCrgen \xF0\x9F\x8D\x89", 320, 4},
-      {"c2", "O'Brien & \"Co\"", 100, 3},
-      {"d1", "Mia", 99, 0},
-      {"d2", "<img src=x onerror=alert(2)>", 12, 5},
+  const std::vector<std::tuple<std::string, std::string, int, int, int>> players = {
+      {"a1", "Queen <b>Pulp</b>", 1520, 7, 1},
+      {"a2", "Zed", 1000, 2, 2},
+      {"b1", "<script>alert(1)</script>", 750, 1, 1},
+      {"b2", "Mia", 750, 1, 0},
+      {"c1", "J\xC3\xBCrgen \xF0\x9F\x8D\x89", 320, 4, 1},
+      {"c2", "O'Brien & \"Co\"", 100, 3, 1},
+      {"d1", "Mia", 99, 0, 0},
+      {"d2", "<img src=x onerror=alert(2)>", 12, 5, 9},
   };
-  for (const auto& [id, name, score, weapon] : players) {
+  for (const auto& [id, name, score, weapon, avatar] : players) {
     ASSERT_EQ(server.Ask("PostScore.php", {{"idDevice", id},
                                            {"name", name},
                                            {"score", std::to_string(score)},
                                            {"weapon", std::to_string(weapon)},
-                                           {"indexAvatar", "1"}}),
+                                           {"indexAvatar", std::to_string(avatar)}}),
               "Done");
   }
+}
+
+// A small art folder: built-in avatars 1 and 2, knives 0 to 7, the favicon and the promotion
+// picture, each a PNG of its own colour.
+std::filesystem::path MakeArt(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> names = {"avatar_1", "avatar_2", "fruit_watermelon", "cocktail_0",
+                                    "bomb"};
+  for (int k = 0; k < 8; ++k) names.push_back("knife_" + std::to_string(k));
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<unsigned char> pixels(16 * 16 * 3, static_cast<unsigned char>(20 * i));
+    stbi_write_png((folder / (names[i] + ".png")).c_str(), 16, 16, 3, pixels.data(), 16 * 3);
+  }
+  return folder;
+}
+
+void WriteJpeg(const std::filesystem::path& path) {
+  std::vector<unsigned char> pixels(8 * 8 * 3, 99);
+  stbi_write_jpg(path.c_str(), 8, 8, 3, pixels.data(), 90);
 }
 
 std::string RunCommand(const std::string& command) {
@@ -55,9 +76,14 @@ std::string ChromiumCommand(const TempDir& dir) {
 
 class LeaderboardPageTest : public ::testing::Test {
  protected:
-  void SetUp() override { Seed(server_); }
+  void SetUp() override {
+    std::filesystem::create_directories(dir_ / "data" / "avatars");
+    WriteJpeg(dir_ / "data" / "avatars" / "b2.jpg");
+    Seed(server_);
+  }
   TempDir dir_;
-  ServerProcess server_{dir_ / "data", {"--access-log", "off"}};
+  ServerProcess server_{dir_ / "data",
+                        {"--access-log", "off", "--art", MakeArt(dir_ / "art").string()}};
 };
 
 TEST_F(LeaderboardPageTest, ListsTheFourTiersInOrderWithEveryNameEscaped) {
@@ -67,7 +93,7 @@ TEST_F(LeaderboardPageTest, ListsTheFourTiersInOrderWithEveryNameEscaped) {
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
   const std::string& html = page->body;
   EXPECT_EQ(html.find("<script"), std::string::npos);
-  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_EQ(html.find("<img src=x"), std::string::npos);
   EXPECT_EQ(html.find("<b>Pulp"), std::string::npos);
   size_t at = 0;
   for (const char* expected :
@@ -81,6 +107,90 @@ TEST_F(LeaderboardPageTest, ListsTheFourTiersInOrderWithEveryNameEscaped) {
   }
 }
 
+std::string Row(const std::string& html, const std::string& name) {
+  const size_t at = html.find(">" + name + "<");
+  if (at == std::string::npos) return {};
+  const size_t start = html.rfind("<tr", at);
+  return html.substr(start, html.find("</tr>", at) - start);
+}
+
+TEST_F(LeaderboardPageTest, RowsShowSharedRanksPositionsAvatarsAndKnives) {
+  const std::string html = server_.Get("/")->body;
+  EXPECT_NE(html.find("8 players"), std::string::npos);
+  EXPECT_NE(html.find(" UTC"), std::string::npos);
+  EXPECT_NE(html.find("rel=\"icon\""), std::string::npos);
+  // Global ranks and positions: the two players at 750 share rank 3 at positions 3 and 4.
+  const std::string zed = Row(html, "Zed");
+  EXPECT_NE(zed.find("<span>2</span><small title=\"position\">#2</small>"), std::string::npos)
+      << zed;
+  EXPECT_NE(zed.find("/pictures/avatar_2.png"), std::string::npos) << zed;
+  EXPECT_NE(zed.find("/pictures/knife_2.png"), std::string::npos) << zed;
+  const size_t tierB = html.find("Tier B");
+  const std::string script = Row(html, "&lt;script&gt;alert(1)&lt;/script&gt;");
+  EXPECT_NE(script.find("<span>3</span><small title=\"position\">#3</small>"), std::string::npos)
+      << script;
+  const std::string mia = Row(html.substr(tierB), "Mia");
+  EXPECT_NE(mia.find("<span>3</span><small title=\"position\">#4</small>"), std::string::npos)
+      << mia;
+  // Avatar index 0 with an uploaded picture shows it; without one, no picture is asked for.
+  EXPECT_NE(mia.find("/Harrowmoor/Kestrelpaw/avatars/b2.jpg"), std::string::npos) << mia;
+  const std::string lowMia = Row(html.substr(html.find("Tier D")), "Mia");
+  EXPECT_NE(lowMia.find("<span>7</span>"), std::string::npos) << lowMia;
+  EXPECT_EQ(lowMia.find("<img class=\"avatar\""), std::string::npos) << lowMia;
+  // A knife or avatar without a picture keeps its number.
+  const std::string jurgen = Row(html, "J\xC3\xBCrgen \xF0\x9F\x8D\x89");
+  EXPECT_NE(jurgen.find("knife_4.png"), std::string::npos) << jurgen;
+  const std::string img = Row(html, "&lt;img src=x onerror=alert(2)&gt;");
+  EXPECT_NE(img.find("Knife 5"), std::string::npos) << img;
+  EXPECT_EQ(img.find("avatar_9"), std::string::npos) << img;
+
+  for (const std::string path : {"/pictures/avatar_2.png", "/pictures/knife_7.png", "/favicon.ico",
+                                 "/promo/pulp-parade-icon.png"}) {
+    const auto picture = server_.Get(path);
+    ASSERT_TRUE(picture) << path;
+    EXPECT_EQ(picture->status, 200) << path;
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png") << path;
+    EXPECT_TRUE(picture->body.starts_with("\x89PNG")) << path;
+  }
+  // Only the game's own pictures are served, by name, never other files of the folder.
+  for (const std::string path :
+       {"/pictures/bomb.png", "/pictures/avatar_99.png", "/pictures/../art/avatar_1.png",
+        "/pictures/%2e%2e/data/scores.db"}) {
+    EXPECT_EQ(server_.Get(path)->status, 404) << path;
+  }
+}
+
+TEST_F(LeaderboardPageTest, SearchFindsPlayersByNameWithTheirRanks) {
+  const std::string html = server_.Get("/?name=Mia")->body;
+  const size_t found = html.find("Players named \"Mia\"");
+  ASSERT_NE(found, std::string::npos) << html;
+  const std::string section = html.substr(found, html.find("</section>", found) - found);
+  EXPECT_NE(section.find("<span>3</span>"), std::string::npos) << section;
+  EXPECT_NE(section.find("<span>7</span>"), std::string::npos) << section;
+  EXPECT_LT(section.find("<span>3</span>"), section.find("<span>7</span>"));
+  EXPECT_NE(html.find("value=\"Mia\""), std::string::npos);
+
+  const std::string hostile = server_.Get("/?name=%3Cscript%3E%7B%7Btiers%7D%7D")->body;
+  EXPECT_EQ(hostile.find("<script>"), std::string::npos);
+  EXPECT_NE(hostile.find("No player has this name"), std::string::npos);
+  EXPECT_EQ(hostile.find("Tier A"), hostile.rfind("Tier A")) << "input is never filled in again";
+  EXPECT_EQ(server_.Get("/?name=")->body.find("Players named"), std::string::npos);
+}
+
+TEST_F(LeaderboardPageTest, ThePrivacyAndStorePagesOfTheGameSettingsAreServed) {
+  const auto privacy = server_.Get("/privacy.html");
+  ASSERT_TRUE(privacy);
+  EXPECT_EQ(privacy->status, 200);
+  for (const char* text : {"device identifier", "Facebook", "analytics service",
+                           "attribution service", "af_StartGame", "push-messaging", "ads"}) {
+    EXPECT_NE(privacy->body.find(text), std::string::npos) << text;
+  }
+  const auto store = server_.Get("/store/pulp-parade");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->status, 200);
+  EXPECT_NE(store->body.find("/promo/pulp-parade-icon.png"), std::string::npos);
+}
+
 TEST_F(LeaderboardPageTest, RendersOnAPhoneSizedScreenInChromium) {
   if (access(kChromium, X_OK) != 0)
     GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
@@ -89,7 +199,8 @@ TEST_F(LeaderboardPageTest, RendersOnAPhoneSizedScreenInChromium) {
   const std::string dom = RunCommand(ChromiumCommand(dir_) + " --dump-dom " + url + " 2>/dev/null");
   ASSERT_NE(dom.find("Tier D"), std::string::npos) << dom;
   EXPECT_EQ(dom.find("<script"), std::string::npos);
-  EXPECT_EQ(dom.find("<img"), std::string::npos);
+  EXPECT_EQ(dom.find("<img src=\"x\""), std::string::npos);
+  EXPECT_EQ(dom.find("<img src=x"), std::string::npos);
 
   const auto shot = dir_ / "leaderboard.png";
   RunCommand(ChromiumCommand(dir_) + " --window-size=390,844 --screenshot=" + shot.string() + " " +

@@ -27,6 +27,7 @@ AnimationEvent ParseEvent(const nlohmann::json& j) {
   if (e.functionName.empty()) throw ContentError("'function' must not be empty");
   auto arg = j.find("arg");
   if (arg != j.end()) e.arg = *arg;
+  if (!e.arg.is_null()) e.args.push_back(e.arg);
   return e;
 }
 

@@ -19,11 +19,13 @@ struct CurveBinding {
   AnimationCurve curve;
 };
 
-// `arg` is null when the event passes no argument.
+// `arg` is null when the event passes no argument; `args` is the argument list of the call it
+// makes, [] or [arg], built once when the clip is read.
 struct AnimationEvent {
   float time = 0;
   std::string functionName;
   nlohmann::json arg;
+  nlohmann::json args = nlohmann::json::array();
 };
 
 struct AnimationClip {

@@ -1,18 +1,20 @@
 #pragma once
 // Receives what an AnimatorRuntime produces in one update. The scene side implements it: it
 // resolves paths and property names against the animated object and calls operations by name.
-#include <nlohmann/json_fwd.hpp>
-#include <string>
+#include <cstddef>
 
 namespace pp {
+
+struct CurveBinding;
+struct AnimationEvent;
 
 class IAnimationSink {
  public:
   virtual ~IAnimationSink() = default;
-  // `path` is relative to the animated object ("" for itself).
-  virtual void SetProperty(const std::string& path, const std::string& property, float value) = 0;
-  // `arg` is null when the event passes no argument.
-  virtual void FireEvent(const std::string& functionName, const nlohmann::json& arg) = 0;
+  // `track` numbers `binding` across the controller (AnimatorState::firstTrack), so the sink
+  // can resolve each binding once and look it up by number afterwards.
+  virtual void SetProperty(size_t track, const CurveBinding& binding, float value) = 0;
+  virtual void FireEvent(const AnimationEvent& event) = 0;
 };
 
 }  // namespace pp

@@ -95,6 +95,10 @@ class AnimatorControllerReader {
         ParseList<AnimatorState>(j, "states", [this](const nlohmann::json& s) { return State(s); });
     if (c->states_.empty()) throw ContentError("a controller needs at least one state");
     RequireUniqueNames(c->states_, "state");
+    for (AnimatorState& s : c->states_) {
+      s.firstTrack = c->trackCount_;
+      if (s.clip) c->trackCount_ += s.clip->curves.size();
+    }
     c->defaultState_ = Optional(j, "defaultState", 0, [this](const nlohmann::json& s, auto key) {
       try {
         return StateIndex(Text(s, key));

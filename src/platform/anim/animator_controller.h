@@ -38,6 +38,9 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip;  // null for a state that animates nothing
   float speed = 1;                            // never negative
   bool loop = false;
+  // The curves of every state are numbered across the controller: this state's clip curve i
+  // is track firstTrack + i, below trackCount(). A player binds each track once.
+  size_t firstTrack = 0;
 };
 
 inline constexpr int kAnyState = -1;
@@ -69,6 +72,7 @@ class AnimatorController {
   const std::vector<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
   int defaultState() const { return defaultState_; }
+  size_t trackCount() const { return trackCount_; }
 
   // Index of the parameter or state with that name, or -1.
   int FindParameter(std::string_view name) const;
@@ -81,6 +85,7 @@ class AnimatorController {
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
   int defaultState_ = 0;
+  size_t trackCount_ = 0;
 };
 
 }  // namespace pp

@@ -199,15 +199,16 @@ void AnimatorRuntime::Update(float dt, IAnimationSink& sink) {
     const AnimationClip& clip = *state.clip;
     const double length = clip.length;
     double t = length <= 0 ? 0 : state.loop ? std::fmod(time_, length) : std::min(time_, length);
-    for (const auto& b : clip.curves) {
-      sink.SetProperty(b.path, b.property, b.curve.Evaluate(static_cast<float>(t)));
+    for (size_t i = 0; i < clip.curves.size(); ++i) {
+      const CurveBinding& b = clip.curves[i];
+      sink.SetProperty(state.firstTrack + i, b, b.curve.Evaluate(static_cast<float>(t)));
     }
     CollectEvents(clip, from, time_);
   }
   entered_ = false;
   const unsigned entries = entries_;
   for (const AnimationEvent* e : pending_) {
-    sink.FireEvent(e->functionName, e->arg);
+    sink.FireEvent(*e);
     if (entries_ != entries) break;
   }
   updating_ = false;

@@ -2,99 +2,47 @@
 
 #include "platform/components/animation_system.h"
 #include "platform/components/asset_traits.h"
-#include "platform/components/drawable.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/log/log.h"
 
 namespace pp {
 namespace {
 
-GameObject* FindPath(GameObject* root, const std::string& path) {
-  GameObject* o = root;
-  size_t start = 0;
-  while (o && start < path.size()) {
-    size_t end = path.find('/', start);
-    std::string part =
-        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    GameObject* next = nullptr;
-    for (Transform* c : o->transform().children())
-      if (c->gameObject()->name == part) next = c->gameObject();
-    o = next;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return o;
-}
-
-float* Axis(Vec3& v, char axis) {
-  return axis == 'x' ? &v.x : axis == 'y' ? &v.y : axis == 'z' ? &v.z : nullptr;
-}
-
-// Applies clip bindings to the animated object and forwards events to its components.
+// Writes clip values through the animator's bound tracks (bound again whenever the hierarchy
+// has changed) and forwards events to the animated object's components.
 class SceneSink : public IAnimationSink {
  public:
-  explicit SceneSink(GameObject& root) : root_(root) {}
+  SceneSink(GameObject& root, const AnimatorController& controller, AnimatorTracks& tracks)
+      : root_(root), controller_(controller), tracks_(tracks) {}
 
-  void SetProperty(const std::string& path, const std::string& property, float value) override {
-    GameObject* o = path.empty() ? &root_ : FindPath(&root_, path);
-    if (!o) return;
-    Transform& t = o->transform();
-    auto dot = property.find('.');
-    std::string head = property.substr(0, dot);
-    char axis = dot == std::string::npos ? 0 : property[dot + 1];
-    if (head == "active") {
-      o->SetActive(value > 0.5f);
-    } else if (head == "localPosition" || head == "localScale" || head == "localEulerAngles") {
-      Vec3& v = head == "localPosition" ? t.localPosition
-                : head == "localScale"  ? t.localScale
-                                        : t.localEulerAngles;
-      if (float* f = Axis(v, axis)) *f = value;
-    } else if (head == "color") {
-      for (auto& c : o->components())
-        if (auto* tint = dynamic_cast<Tintable*>(c.get())) {
-          Color col = tint->GetColor();
-          float* ch = axis == 'r'   ? &col.r
-                      : axis == 'g' ? &col.g
-                      : axis == 'b' ? &col.b
-                      : axis == 'a' ? &col.a
-                                    : nullptr;
-          if (ch) *ch = value;
-          tint->SetColor(col);
-        }
-    } else {
-      // Any other name is a number field of a component on the target: "Type.field" or "field".
-      std::string type = dot == std::string::npos ? "" : head;
-      std::string field = dot == std::string::npos ? head : property.substr(dot + 1);
-      for (auto& c : o->components()) {
-        if (!type.empty() && c->type().name != type) continue;
-        if (const FieldInfo* f = c->type().FindField(field)) {
-          f->set(*c, value, LoadContext{});
-          break;
-        }
-      }
-    }
+  void SetProperty(size_t track, const CurveBinding&, float value) override {
+    const uint64_t version = root_.world().hierarchyVersion();
+    if (!tracks_.BoundTo(controller_, version)) tracks_.Bind(root_, controller_, version);
+    tracks_.Apply(track, value);
   }
 
-  void FireEvent(const std::string& fn, const nlohmann::json& arg) override {
-    Json args = arg.is_null() ? Json::array() : Json::array({arg});
+  void FireEvent(const AnimationEvent& e) override {
     bool any = false;
     for (size_t i = 0; i < root_.components().size(); ++i) {
       Component* c = root_.components()[i].get();
-      const OpInfo* op = c->type().FindOp(fn);
-      if (!op || op->arity != args.size()) continue;
+      const OpInfo* op = c->type().FindOp(e.functionName);
+      if (!op || op->arity != e.args.size()) continue;
       any = true;
       try {
-        op->call(*c, args, LoadContext{});
-      } catch (const std::exception& e) {
-        Log("animation event " + fn + " on " + root_.name + " failed: " + e.what());
+        op->call(*c, e.args, LoadContext{});
+      } catch (const std::exception& ex) {
+        Log("animation event " + e.functionName + " on " + root_.name + " failed: " + ex.what());
       }
     }
-    if (!any) Log("animation event " + fn + " has no receiver on " + root_.name);
+    if (!any) Log("animation event " + e.functionName + " has no receiver on " + root_.name);
   }
 
  private:
   GameObject& root_;
+  const AnimatorController& controller_;
+  AnimatorTracks& tracks_;
 };
 
 }  // namespace
@@ -153,7 +101,7 @@ std::string Animator::currentStateName() {
 void Animator::Tick(float dt) {
   AnimatorRuntime* r = runtime();
   if (!r) return;
-  SceneSink sink(*gameObject());
+  SceneSink sink(*gameObject(), r->controller(), tracks_.value);
   r->Update(dt, sink);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Plays an animator controller on its object: parameters, triggers, states by name; its clips
 // animate properties of the object and its children, and its events call operations by name
-// on the object's components.
+// on the object's components. Curve paths and property names are resolved once and again only
+// after the world's hierarchy has changed (see AnimatorTracks), so a steady frame looks
+// nothing up by name.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/anim/animator_runtime.h"
+#include "platform/components/animator_tracks.h"
 #include "platform/components/asset_database.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
@@ -38,4 +41,5 @@ class Animator : public Component {
   Fresh<bool> wasEnabled_;
 };
 
+  Fresh<AnimatorTracks> tracks_;
 }  // namespace pp

@@ -19,9 +19,8 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
-  for (Component* c : w->FindAll(StaticType()))
-    if (c->gameObject()->CompareTag("MainCamera")) return static_cast<Camera*>(c);
-  return nullptr;
+  return static_cast<Camera*>(w->FindFirstWhere(
+      StaticType(), [](const Component& c) { return c.gameObject()->CompareTag("MainCamera"); }));
 }
 
 PP_DEFINE_COMPONENT(CameraShaker)

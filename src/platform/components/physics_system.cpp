@@ -178,8 +178,11 @@ void PhysicsSystem::SyncBodiesFromObjects() {
 
 void PhysicsSystem::WriteObjectsFromBodies() {
   if (!trackedSorted_) {
-    std::stable_sort(tracked_.begin(), tracked_.end(),
-                     [](const TrackedBody& a, const TrackedBody& b) { return a.depth < b.depth; });
+    // Parents before children, otherwise in the order tracked. Bodies are appended to a list
+    // already in order, so an insertion sort (stable, in place) moves only the new ones.
+    for (size_t i = 1; i < tracked_.size(); ++i)
+      for (size_t j = i; j > 0 && tracked_[j].depth < tracked_[j - 1].depth; --j)
+        std::swap(tracked_[j], tracked_[j - 1]);
     trackedSorted_ = true;
   }
   for (auto& t : tracked_) {

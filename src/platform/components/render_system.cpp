@@ -41,10 +41,10 @@ void RenderSystem::DrawFrame(IRenderer& target) {
   for (auto& o : world_.objects())
     if (!o->transform().parent() && o.get() != world_.templateRoot()) Collect(*o, list_);
   auto& items = list_.items();
-  std::stable_sort(items.begin(), items.end(),
-                   [](const DrawList::Item& a, const DrawList::Item& b) {
-                     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-                   });
+  // `seq` is unique, so this order is total and needs no stable (buffer-allocating) sort.
+  std::sort(items.begin(), items.end(), [](const DrawList::Item& a, const DrawList::Item& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
   Camera* cam = Camera::main();
   target.BeginFrame(CurrentView(), cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   for (const auto& it : items) {

@@ -48,6 +48,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  world_.NoteHierarchyChange();
   if (activeInHierarchy_) {
     raw->awoken_ = true;
     raw->Awake();

@@ -9,6 +9,16 @@
 
 namespace pp {
 
+namespace {
+
+// The argument list of a named call, built once: an empty JSON array is a heap object.
+const Json& NoArgs() {
+  static const Json none = Json::array();
+  return none;
+}
+
+}  // namespace
+
 Scheduler::~Scheduler() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
@@ -46,7 +56,8 @@ void Scheduler::DestroyLater(Object* target, double due) {
 void Scheduler::RunDueCalls(double now) {
   // Calls added while this batch runs wait for a later frame.
   const uint64_t limit = nextSeq_;
-  std::vector<Call> due;
+  std::vector<Call>& due = dueCalls_;
+  due.clear();
   for (const Call& c : calls_)
     if (c.due <= now && c.seq < limit) due.push_back(c);
   std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
@@ -67,17 +78,19 @@ void Scheduler::RunDueCalls(double now) {
     } else {
       calls_.erase(it);
     }
-    if (const OpInfo* op = target->type().FindOp(d.op))
-      op->call(*target, Json::array(), LoadContext{});
+    if (const OpInfo* op = target->type().FindOp(d.op)) op->call(*target, NoArgs(), LoadContext{});
   }
+  due.clear();
   std::erase_if(calls_, [](const Call& c) { return !c.target.get(); });
 
-  std::vector<TimedDestroy> ready;
+  std::vector<TimedDestroy>& ready = dueDestroys_;
+  ready.clear();
   for (const TimedDestroy& t : destroys_)
     if (t.due <= now) ready.push_back(t);
   std::erase_if(destroys_, [now](const TimedDestroy& t) { return t.due <= now; });
   for (const TimedDestroy& t : ready)
     if (Object* o = Object::Resolve(t.target)) world_.Destroy(o);
+  ready.clear();
 }
 
 void Scheduler::StartRoutine(Component* owner, Routine routine) {

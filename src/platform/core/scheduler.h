@@ -64,7 +64,9 @@ class Scheduler {
 
   World& world_;
   std::vector<Call> calls_;
+  std::vector<Call> dueCalls_;  // RunDueCalls' batch, kept for its capacity
   std::vector<TimedDestroy> destroys_;
+  std::vector<TimedDestroy> dueDestroys_;
   std::vector<RoutineEntry> routines_;
   uint64_t nextSeq_ = 0;
   Routine::Handle running_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 namespace pp {
 
@@ -22,6 +23,7 @@ void Transform::DetachFromParent() {
   auto& c = parent_->children_;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
   parent_ = nullptr;
+  owner_->world().NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -35,6 +37,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  owner_->world().NoteHierarchyChange();
   if (worldPositionStays) {
     SetPosition(pos);
     SetEulerAngles(rot);

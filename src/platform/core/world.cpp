@@ -35,6 +35,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   if (parent) {
     raw->transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&raw->transform_);
+    NoteHierarchyChange();
   }
   return raw;
 }
@@ -108,6 +109,7 @@ GameObject* World::CloneTree(const GameObject& src,
     GameObject* cc = CloneTree(*child->gameObject(), map);
     cc->transform_.parent_ = &dst->transform_;
     dst->transform_.children_.push_back(&cc->transform_);
+    NoteHierarchyChange();
   }
   return dst;
 }
@@ -127,6 +129,7 @@ GameObject* World::CloneDetached(const GameObject& original, GameObject* parent)
   if (parent) {
     copy->transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&copy->transform_);
+    NoteHierarchyChange();
   } else {
     copy->transform_.localPosition = worldPos;
     copy->transform_.localEulerAngles = worldRot;
@@ -166,14 +169,14 @@ void World::Destroy(Object* target, float delay) {
 
 void World::RunStarts() {
   while (!pendingStart_.empty()) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(pendingStart_);
-    for (auto& r : batch) {
+    startBatch_.swap(pendingStart_);
+    for (auto& r : startBatch_) {
       Component* c = r.get();
       if (!c || c->started_ || !c->enableCalled_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       c->Start();
     }
+    startBatch_.clear();
   }
 }
 
@@ -203,9 +206,8 @@ void World::DestroySubtreeNow(GameObject& o) {
 
 void World::Sweep() {
   while (!componentRemovals_.empty() || !destroyQueue_.empty()) {
-    std::vector<Ref<Component>> removals;
-    removals.swap(componentRemovals_);
-    for (auto& r : removals) {
+    removalBatch_.swap(componentRemovals_);
+    for (auto& r : removalBatch_) {
       Component* c = r.get();
       if (!c) continue;
       DisableComponent(*c);
@@ -215,21 +217,25 @@ void World::Sweep() {
       auto& list = c->owner_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                  list.end());
+      NoteHierarchyChange();
     }
-    std::vector<Ref<GameObject>> queue;
-    queue.swap(destroyQueue_);
+    removalBatch_.clear();
+    destroyBatch_.swap(destroyQueue_);
     bool any = false;
-    for (auto& r : queue) {
+    for (auto& r : destroyBatch_) {
       GameObject* o = r.get();
       if (!o || o->destroyed_) continue;
       DestroySubtreeNow(*o);
       o->transform_.DetachFromParent();
       any = true;
     }
-    if (any)
+    destroyBatch_.clear();
+    if (any) {
+      NoteHierarchyChange();
       objects_.erase(
           std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }),
           objects_.end());
+    }
   }
 }
 
@@ -289,14 +295,19 @@ Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {
   return nullptr;
 }
 
+bool World::IsLiveInstance(const TypeInfo& type, const Component& c) {
+  return type.isInstance(c) && !c.pendingRemoval_;
+}
+
 std::vector<Component*> World::FindAll(const TypeInfo& type, bool includeInactive) const {
   std::vector<Component*> out;
-  for (auto& o : objects_) {
-    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-    if (includeInactive && IsTemplate(*o)) continue;
-    for (auto& c : o->components_)
-      if (type.isInstance(*c) && !c->pendingRemoval_) out.push_back(c.get());
-  }
+  FindFirstWhere(
+      type,
+      [&out](Component& c) {
+        out.push_back(&c);
+        return false;
+      },
+      includeInactive);
   return out;
 }
 

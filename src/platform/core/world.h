@@ -1,5 +1,6 @@
 #pragma once
 // The scene: owns every game object, runs the life cycle and the frame loop.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,17 @@ class World {
   GameObject* FindBySceneId(std::string_view id) const;
   Component* FindFirst(const TypeInfo& type, bool includeInactive = false) const;
   std::vector<Component*> FindAll(const TypeInfo& type, bool includeInactive = false) const;
+  // The first of FindAll's components for which `pred` holds, without building the list.
+  template <class Pred>
+  Component* FindFirstWhere(const TypeInfo& type, Pred&& pred, bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (includeInactive && IsTemplate(*o)) continue;
+      for (auto& c : o->components_)
+        if (IsLiveInstance(type, *c) && pred(*c)) return c.get();
+    }
+    return nullptr;
+  }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_) {
@@ -80,6 +92,11 @@ class World {
     return nullptr;
   }
 
+  // Moves on whenever a parent link or a component list changes anywhere in this world, so
+  // that what is found by path or by component can be kept until it does.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
+
   void BroadcastApplicationPause(bool paused);
   const FrameProfile& lastFrameProfile() const { return profile_; }
 
@@ -90,6 +107,7 @@ class World {
   void DisableComponent(Component& c);
 
  private:
+  static bool IsLiveInstance(const TypeInfo& type, const Component& c);
   void RunStarts();
   void RunUpdates();
   void Sweep();
@@ -101,10 +119,13 @@ class World {
   GameObject* templateRoot_ = nullptr;
   Scheduler scheduler_{*this};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Ref<GameObject>> destroyQueue_;
-  std::vector<Ref<Component>> componentRemovals_;
+  // Each queue has a batch beside it that the running pass works through; swapping the two
+  // and clearing the batch keeps both buffers' capacity from frame to frame.
+  std::vector<Ref<Component>> pendingStart_, startBatch_;
+  std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
+  std::vector<Ref<Component>> componentRemovals_, removalBatch_;
   double fixedAccumulator_ = 0;
+  uint64_t hierarchyVersion_ = 1;
   FrameProfile profile_;
 };
 
