@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,32 @@ TEST_F(SceneLoaderTest, BadContentIsReportedWithWhereItIs) {
       {R"({"nothing": []})", "needs an \"objects\" list"},
       {R"({"objects": [{"include": "absent.json"}]})", "cannot read"},
       {R"({"objects": [{"include": 3}]})", "must name a file"},
+      {R"({"objects": [{"include": "../outside.json"}]})", "inside the content folder"},
+      {R"({"objects": [{"template": "../outside"}]})", "inside the content folder"},
+      {R"({"objects": [{"name": "X", "layer": 99}]})", "t.json/X.layer: 99 is out of range"},
+      {R"({"objects": [{"name": 5}]})", "t.json/?.name: expected a text"},
+      {R"({"objects": [{"name": "X", "children": [{"name": "Y", "tag": []}]}]})",
+       "t.json/X/Y.tag: expected a text"},
+      {R"({"objects": [{"name": "X", "id": 7}]})", "t.json/X.id: expected a text"},
+      {R"({"objects": [{"name": "X", "active": "yes"}]})", "t.json/X.active: expected true"},
+      {R"({"objects": [{"name": "X", "position": "up"}]})", "t.json/X.position: expected [x, y"},
+      {R"({"objects": [{"name": "X", "rotation": 1e300}]})", "X.rotation: 1e+300 is out of"},
+      {R"({"objects": [{"name": "X", "scale": [1, "a"]}]})", "X.scale: expected a number"},
+      {R"({"objects": [{"template": 3}]})", "t.json/?.template: expected a text"},
+      {R"({"objects": [{"name": "X", "components": {"type": "Probe"}}]})",
+       "X.components: expected a list"},
+      {R"({"objects": [{"name": "X", "components": [3]}]})", "must be an object"},
+      {R"({"objects": [{"name": "X", "components": [{"type": 5}]}]})", "X.type: expected a text"},
+      {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+       "X/Probe.enabled: expected true or false"},
+      {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "count": 99999999999}]}]})",
+       "X/Probe.count: 99999999999 is out of range"},
+      {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "count": 1.5}]}]})",
+       "X/Probe.count: expected an integer"},
+      {R"({"objects": [{"name": "X", "components": [{"type": "Probe", "targets": ["#x", 4]}]}]})",
+       "X/Probe.targets: item 0: nothing is named"},
+      {R"({"objects": [], "settings": []})", "t.json.settings: expected an object"},
+      {R"([])", "needs an \"objects\" list"},
   };
   for (const Case& c : cases) {
     SceneLoader loader(world, dir, nullptr);
@@ -113,7 +140,62 @@ TEST_F(SceneLoaderTest, BadContentIsReportedWithWhereItIs) {
   EXPECT_FALSE(loader.LoadScene("absent.json", &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
   world.Step(0.02f);
-  EXPECT_EQ(world.Find("X"), nullptr);  // a failed load leaves nothing behind
+  EXPECT_EQ(world.Find("X"), nullptr);    // a failed load leaves nothing behind
+  EXPECT_EQ(world.objects().size(), 1u);  // the template holder only
+}
+
+// {"name": "L1", "children": [{"name": "L2", ... `inner` ...}]}, `levels` deep.
+std::string Nested(int levels, const std::string& inner = "") {
+  std::string open, close;
+  for (int i = 1; i <= levels; ++i) {
+    open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    close += "]}";
+  }
+  return open + inner + close;
+}
+
+TEST_F(SceneLoaderTest, NestingDeeperThanTheLimitIsRefusedWithoutRecursingOnIt) {
+  SceneLoader loader(world, dir, nullptr);
+  std::string error;
+  ASSERT_TRUE(
+      loader.LoadSceneJson(Json::parse(R"({"objects": [)" + Nested(256) + "]}"), "ok.json", &error))
+      << error;
+  EXPECT_NE(world.Find("L256"), nullptr);
+  auto sceneObjects = [this] {
+    return std::count_if(world.objects().begin(), world.objects().end(),
+                         [this](const auto& o) { return !world.IsTemplate(*o); });
+  };
+  const auto loaded = sceneObjects();
+
+  Write("templates/deep.json", Nested(200, R"({"name": "Leaf"})"));
+  for (int i = 0; i < 300; ++i)
+    Write("templates/chain" + std::to_string(i) + ".json",
+          R"({"name": "C", "children": [{"template": "chain)" + std::to_string(i + 1) + R"("}]})");
+  Write("templates/chain300.json", R"({"name": "End"})");
+  Write("huge.json", R"({"objects": [)" + Nested(5000) + "]}");
+  struct Case {
+    std::string name, scene, expect;
+  };
+  const Case cases[] = {
+      {"one level too many", R"({"objects": [)" + Nested(257) + "]}",
+       "/L257: objects nest deeper than 256 levels"},
+      {"a template placed too deep",
+       R"({"objects": [)" + Nested(60, R"({"template": "deep"})") + "]}",
+       "with the template 'deep', objects nest deeper than 256 levels"},
+      {"a chain of templates", R"({"objects": [{"template": "chain0"}]})", "nest deeper than 256"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneLoader refused(world, dir, nullptr);
+    EXPECT_FALSE(refused.LoadSceneJson(Json::parse(c.scene), "t.json", &error));
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error.substr(error.size() - 200);
+  }
+  SceneLoader refused(world, dir, nullptr);
+  EXPECT_FALSE(refused.LoadScene("huge.json", &error));
+  EXPECT_NE(error.find("huge.json: values nest deeper than 1024 levels"), std::string::npos)
+      << error;
+  world.Step(0.02f);
+  EXPECT_EQ(sceneObjects(), loaded) << "a refused load left objects in the scene";
 }
 
 }  // namespace

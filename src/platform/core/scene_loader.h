@@ -13,8 +13,8 @@
 //
 // Bad content is refused with an error naming the file and the path of the value: a value of
 // the wrong kind or out of range, objects nested deeper than kMaxSceneDepth levels (templates
-// and includes counted), a file name that leaves the content folder. Nothing of a refused load
-// stays in the world.
+// and includes counted), a file name that leaves the content folder. No object of a refused load
+// stays in the scene.
 #include <deque>
 #include <filesystem>
 #include <string>
