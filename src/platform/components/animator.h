@@ -39,7 +39,7 @@ class Animator : public Component {
   AnimatorRuntime* runtime();
   Fresh<std::unique_ptr<AnimatorRuntime>> runtime_;
   Fresh<bool> wasEnabled_;
+  Fresh<AnimatorTracks> tracks_;
 };
 
-  Fresh<AnimatorTracks> tracks_;
 }  // namespace pp
