@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build-release build-debug bench format
+.PHONY: run test test-tsan fuzz deps build-release build-debug bench format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,8 +17,26 @@ build-debug: deps
 run: build-release
 	@bash scripts/run-game.sh $(ARGS)
 
+# Also the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds when
+# clang is installed.
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+	$(MAKE) test-tsan
+	@if command -v clang++ >/dev/null; then $(MAKE) fuzz FUZZ_SECONDS=5; \
+	else echo "clang++ is not installed: fuzz targets skipped"; fi
+
+# The score server and its tests only (no game), built and run under ThreadSanitizer.
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS (findings land in build/fuzz/fuzz/work/NAME/findings).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	PP_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS)
 
 bench: build-release
 	@bash scripts/run-bench.sh
