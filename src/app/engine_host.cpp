@@ -117,8 +117,9 @@ bool EngineHost::Boot(std::string* error) {
 
   nlohmann::json settings = LoadSettings();
   http_ = std::make_unique<HttpClient>();
-  services_ = std::make_unique<Services>(
-      MakeDesktopServices(options_.dataDir, ServiceSettingsFrom(settings)));
+  DesktopServicesSettings serviceSettings = ServiceSettingsFrom(settings);
+  serviceSettings.browseGalleryFolders = !options_.headless;
+  services_ = std::make_unique<Services>(MakeDesktopServices(options_.dataDir, serviceSettings));
   EngineServices& es = EngineServices::Current();
   es.http = http_.get();
   es.outside = services_.get();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/engine_host.h"
+#include "app/focus_pause.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -26,18 +27,15 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
   Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
   InputEvents ev;
   Uint64 last = SDL_GetPerformanceCounter();
-  bool paused = false;
+  FocusPause focus(host.world());
   for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
     ev.BeginFrame();
     events.Poll(ev);
     if (ev.quit || Device::QuitRequested()) break;
-    if ((ev.minimized || ev.focusLost) && !paused) {
-      paused = true;
-      host.world().BroadcastApplicationPause(true);
-    } else if ((ev.restored || ev.focusGained) && paused) {
-      paused = false;
-      host.world().BroadcastApplicationPause(false);
-    }
+    if (ev.focusLost) focus.SetFocused(false);
+    if (ev.minimized) focus.SetMinimized(true);
+    if (ev.restored) focus.SetMinimized(false);
+    if (ev.focusGained) focus.SetFocused(true);
     InputFrame in;
     in.pointerDown = ev.pointerDown;
     in.pointerHeld = ev.pointerHeld;
@@ -47,6 +45,8 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
     in.text = ev.text;
     in.backspaces = ev.backspaces;
     in.submit = ev.returns > 0;
+    in.wheel = ev.wheel;
+    in.droppedFiles = ev.droppedFiles;
     host.SetInput(std::move(in));
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());

@@ -3,27 +3,40 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/image/background_picture.h"
+#include "platform/image/image_codec.h"
+#include "platform/image/image_transform.h"
 #include "ranking/server_request.h"
 
 namespace pp {
 
-SpritePtr AvatarPictureSprite(const TexturePtr& texture) {
-  if (!texture) return nullptr;
-  const RectI corner{0, 0, std::min(texture->width(), kAvatarPictureSide),
-                     std::min(texture->height(), kAvatarPictureSide)};
-  return Sprite::Create(texture, corner, Vec2{0, 0});
+TexturePtr AvatarCorner(const TexturePtr& picture) {
+  if (!picture) return nullptr;
+  if (picture->width() <= kAvatarPictureSide && picture->height() <= kAvatarPictureSide)
+    return picture;
+  return Crop(*picture, {0, 0, std::min(picture->width(), kAvatarPictureSide),
+                         std::min(picture->height(), kAvatarPictureSide)});
+}
+
+SpritePtr AvatarSprite(const TexturePtr& corner) {
+  if (!corner) return nullptr;
+  return Sprite::Create(corner, {0, 0, corner->width(), corner->height()}, Vec2{0, 0});
 }
 
 Routine DownloadAvatarRoutine(std::string url,
                               std::function<void(SpritePtr sprite, TexturePtr texture)> onPicture) {
   HttpRequestPtr request = SendGet(url);
   while (!request->isDone()) co_await WaitForSeconds(kAvatarLookPeriod);
-  // Failures are logged where they happen: transfer errors by the HTTP client, bodies that are
-  // not pictures by the decoder.
-  TexturePtr texture = request->texture();
-  if (!texture) co_return;
-  SpritePtr sprite = AvatarPictureSprite(texture);
-  if (onPicture) onPicture(std::move(sprite), std::move(texture));
+  // Transfer errors are logged by the HTTP client, bodies that are not pictures by the decoder.
+  if (!request->error().empty()) co_return;
+  // The finished request's body no longer changes, so the picture thread may read it.
+  BackgroundPicturePtr job = MakePictureInBackground(
+      [request] { return AvatarCorner(DecodeImage(request->bytes(), request->url())); });
+  while (!job->done()) co_await NextFrame();
+  TexturePtr corner = job->result();
+  if (!corner) co_return;
+  SpritePtr sprite = AvatarSprite(corner);
+  if (onPicture) onPicture(std::move(sprite), std::move(corner));
 }
 
 Routine DownloadAvatarRoutine(std::string url, Ref<Image> target) {

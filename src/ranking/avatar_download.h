@@ -1,5 +1,5 @@
 #pragma once
-// Downloading an entry's avatar picture.
+// Downloading an entry's avatar picture. Decoding and cropping run off the frame.
 #include <functional>
 #include <string>
 
@@ -16,14 +16,17 @@ inline constexpr int kAvatarPictureSide = 128;
 // Seconds between looks at a download; a fixed period with no time limit.
 inline constexpr float kAvatarLookPeriod = 0.1f;
 
-// A sprite over the lower-left min(width, 128) x min(height, 128) pixels of `texture`, with its
-// pivot at that lower-left corner. nullptr for no texture.
-SpritePtr AvatarPictureSprite(const TexturePtr& texture);
+// A copy of the lower-left min(width, 128) x min(height, 128) pixels of `picture`, so a large
+// picture is never kept whole. nullptr for no picture.
+TexturePtr AvatarCorner(const TexturePtr& picture);
+// A sprite over all of `corner` with its pivot at the lower-left corner. nullptr for none.
+SpritePtr AvatarSprite(const TexturePtr& corner);
 
-// GETs `url` and looks every 0.1 s until it has finished. When the body decoded to a texture,
-// calls onPicture once with the avatar sprite and the whole texture; on any failure (logged)
-// calls nothing, so the target keeps the sprite it has. Never called when its owner is disabled
-// or destroyed first.
+// GETs `url` and looks every 0.1 s until it has finished; then decodes and crops the body on
+// the picture thread, looking again each frame. When the body was a picture, calls onPicture
+// once with the avatar sprite and its texture (the corner); on any failure (logged) calls
+// nothing, so the target keeps the sprite it has. Never called when its owner is disabled or
+// destroyed first.
 Routine DownloadAvatarRoutine(std::string url,
                               std::function<void(SpritePtr sprite, TexturePtr texture)> onPicture);
 

@@ -17,6 +17,9 @@ struct EntryAvatar {
 // `avatarFolder` (ends with "/") + device id + ".jpg".
 std::string AvatarPictureUrl(std::string_view avatarFolder, std::string_view deviceId);
 
+// Built-in avatar n (from 1), item n - 1 of `builtIns`; nullptr (logged) when there is none.
+SpritePtr BuiltInAvatar(const std::vector<SpritePtr>& builtIns, int n);
+
 // An index of 0 or less means the entry's own picture, named after `deviceId`; n from 1 up is
 // built-in avatar n, item n - 1 of `builtIns`.
 EntryAvatar ChooseEntryAvatar(int avatarIndex, std::string_view deviceId,

@@ -1,6 +1,8 @@
 #pragma once
-// One rank badge: it applies to levels strictly above `level`.
+// One rank badge: it applies to levels strictly above `level`. The badge table is a list of
+// them, expected in rising `level`; the first entry is the badge of the lowest levels.
 #include <utility>
+#include <vector>
 
 #include "platform/components/asset_traits.h"
 
@@ -20,5 +22,12 @@ struct LevelBadge {
     b.Field("badge", &LevelBadge::badge);
   }
 };
+
+// The position of the last entry whose threshold is strictly below `level` (signed), walking
+// the whole table, so an out-of-order table still gives the last such entry; 0 when none is.
+int BadgeIndexForLevel(const std::vector<LevelBadge>& table, int level);
+
+// The badge at `index`, or nullptr when the table has no such entry.
+SpritePtr BadgeAt(const std::vector<LevelBadge>& table, int index);
 
 }  // namespace pp

@@ -1,17 +1,70 @@
-// The shared ranking operations: the score post and the badges.
+// The shared ranking operations: the score post, the badges and the avatar choice of the run.
+#include "platform/components/animator.h"
+#include "platform/log/log.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
+#include "ranking/level_badge.h"
 #include "ranking/post_score.h"
 #include "state/modules.h"
+#include "state/saved_keys.h"
 
 namespace pp {
+namespace {
 
-// Badges are not built yet: no badge changes and none is found for a level.
-void Modules::CheckNewBadge() {}
-SpritePtr Modules::GetBadgeForLevel(int /*level*/) {
-  return nullptr;
+// The play screen's badge object lacks what the badge needs: said once per process and part.
+void LogBadgeWiring(bool& said, const char* what) {
+  if (said) return;
+  said = true;
+  Log(std::string("badge: Modules::myBadge has no ") + what + "; the badge is not shown");
+}
+
+void ShowBadgeAtOnce(const SpritePtr& badge) {
+  GameObject* holder = Modules::myBadge.get();
+  Image* picture = holder && holder->transform().childCount() > 0
+                       ? holder->transform().GetChild(0)->gameObject()->GetComponent<Image>()
+                       : nullptr;
+  static bool said = false;
+  if (!picture) return LogBadgeWiring(said, "picture on child 0");
+  picture->SetSprite(badge);
+}
+
+void PlayBadgeChange() {
+  Animator* animator = Modules::myBadge ? Modules::myBadge->GetComponent<Animator>() : nullptr;
+  static bool said = false;
+  if (!animator) return LogBadgeWiring(said, "animator");
+  animator->SetTrigger("TriPlay");
+}
+
+}  // namespace
+
+void Modules::CheckNewBadge() {
+  if (listLevelBadge.empty()) return;
+  // A missing counter is level 0 here, not the usual 1.
+  const int index =
+      BadgeIndexForLevel(listLevelBadge, PlayerPrefs::GetInt(SavedKeys::kLevCount, 0));
+  if (firstTimeBadge) {
+    oldIndexBadge = index;
+    ShowBadgeAtOnce(BadgeAt(listLevelBadge, index));
+    firstTimeBadge = false;
+  }
+  if (index == oldIndexBadge) return;
+  // The animation's event calls ChangeBadge::ChangeMyBadge, which swaps the picture.
+  oldIndexBadge = index;
+  PlayBadgeChange();
+}
+
+SpritePtr Modules::GetBadgeForLevel(int level) {
+  if (listLevelBadge.empty()) return nullptr;
+  return BadgeAt(listLevelBadge, BadgeIndexForLevel(listLevelBadge, level));
 }
 
 Routine Modules::PostScore(std::function<void(bool)> CallBack) {
   return PostScoreRoutine(std::move(CallBack), linkPostScore, {requestTime, maxTime});
+}
+
+void Modules::LoadSavedAvatarChoice() {
+  indexAvatar = PlayerPrefs::GetInt(SavedKeys::kIndexAvatar, 1);
+  useMyAvatar = PlayerPrefs::GetInt(SavedKeys::kUseMyImage, 0) == 1 ? 1 : 0;
 }
 
 }  // namespace pp

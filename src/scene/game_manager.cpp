@@ -121,6 +121,7 @@ void GameManager::Awake() {
   Modules::ApplySettings(EngineServices::Current().settings);
   Application::targetFrameRate = 60;
   SetUpSavedState();
+  Modules::LoadSavedAvatarChoice();
   ShowLevel();
   indexBGNow = Random::Range(0, static_cast<int>(BackgroundList().size()));
   ShowBackground(indexBGNow);

@@ -101,6 +101,9 @@ class Modules {
   static SpritePtr GetBadgeForLevel(int level);
   // Posts the player's entry; the routine calls `CallBack` once with whether it was accepted.
   static Routine PostScore(std::function<void(bool)> CallBack);
+  // `indexAvatar` and `useMyAvatar` from the saved "IndexAvatar" and "UseMyImage", so the
+  // profile editor starts from the avatar saved last.
+  static void LoadSavedAvatarChoice();
   static void ClickShareFB();
 
   // Every field back at its initial value, as at the start of a process.

@@ -46,22 +46,31 @@ TEST(EntryAvatarTest, NFromOneShowsBuiltInSpriteN) {
   EXPECT_TRUE(none.pictureUrl.empty());
 }
 
-TEST(AvatarPictureSpriteTest, TakesTheLowerLeftCornerUpTo128WithItsPivotThere) {
+TEST(AvatarCornerTest, KeepsTheLowerLeftCornerUpTo128AndTheSpritePivotsThere) {
   struct Case {
     int w, h;
-    RectI rect;
+    int cornerW, cornerH;
   };
-  for (const Case& c : {Case{300, 200, {0, 0, 128, 128}}, Case{64, 64, {0, 0, 64, 64}},
-                        Case{100, 300, {0, 0, 100, 128}}, Case{128, 128, {0, 0, 128, 128}}}) {
+  for (const Case& c : {Case{300, 200, 128, 128}, Case{64, 64, 64, 64}, Case{100, 300, 100, 128},
+                        Case{128, 128, 128, 128}}) {
     auto texture = std::make_shared<Texture>(c.w, c.h);
-    const SpritePtr sprite = AvatarPictureSprite(texture);
+    texture->SetPixel(0, 0, {255, 0, 0, 255});
+    texture->SetPixel(c.cornerW - 1, c.cornerH - 1, {0, 255, 0, 255});
+    const TexturePtr corner = AvatarCorner(texture);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->width(), c.cornerW) << c.w << "x" << c.h;
+    EXPECT_EQ(corner->height(), c.cornerH) << c.w << "x" << c.h;
+    // Cropped from the lower-left corner, never scaled.
+    EXPECT_EQ(corner->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(corner->GetPixel(c.cornerW - 1, c.cornerH - 1), (Color32{0, 255, 0, 255}));
+    const SpritePtr sprite = AvatarSprite(corner);
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->rect(), c.rect) << c.w << "x" << c.h;
+    EXPECT_EQ(sprite->rect(), (RectI{0, 0, c.cornerW, c.cornerH}));
     EXPECT_EQ(sprite->pivot().x, 0);
     EXPECT_EQ(sprite->pivot().y, 0);
-    EXPECT_EQ(sprite->texture(), texture);  // cropped by its rectangle, never scaled
   }
-  EXPECT_FALSE(AvatarPictureSprite(nullptr));
+  EXPECT_FALSE(AvatarCorner(nullptr));
+  EXPECT_FALSE(AvatarSprite(nullptr));
 }
 
 TEST(ScoreEndpointsTest, FixedPathsFollowTheBaseAddress) {

@@ -13,8 +13,8 @@
 #include "ranking/score_requests.h"
 #include "ranking_world.h"
 #include "server/server_process.h"
-#include "support/temp_dir.h"
 #include "state/modules.h"
+#include "support/temp_dir.h"
 
 namespace pp::test {
 namespace {
@@ -147,8 +147,8 @@ TEST_F(ScoreServerTest, AnOwnPictureIsDownloadedFromTheAvatarsFolderAndCropped) 
     ASSERT_EQ(sprites.size(), expectSprite ? 1u : 0u) << deviceId;
     if (expectSprite) {
       EXPECT_EQ(sprites[0]->rect(), (RectI{0, 0, 128, 128}));
-      EXPECT_EQ(sprites[0]->texture()->width(), 300);
-      EXPECT_EQ(sprites[0]->texture()->height(), 200);
+      EXPECT_EQ(sprites[0]->texture()->width(), 128);  // the corner of the 300 x 200 picture
+      EXPECT_EQ(sprites[0]->texture()->height(), 128);
     }
   }
 }

@@ -164,7 +164,8 @@ TEST_F(StubServerTest, TheOneRowExampleWithItsAvatarFromAbc) {
   const std::vector<SpritePtr> sprites = Download(avatar.pictureUrl);
   ASSERT_EQ(sprites.size(), 1u);
   EXPECT_EQ(sprites[0]->rect(), (RectI{0, 0, 128, 128}));
-  EXPECT_EQ(sprites[0]->texture()->width(), 300);
+  // Only the lower-left corner is kept, as it was.
+  EXPECT_EQ(sprites[0]->texture()->width(), 128);
   EXPECT_EQ(sprites[0]->texture()->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
 }
 
@@ -212,7 +213,7 @@ TEST_F(StubServerTest, APictureTargetGetsTheSpriteOnlyOnSuccessAndWhileItExists)
   ASSERT_TRUE(StepUntil([&] { return world.scheduler().RoutineCount() == 0; }));
   ASSERT_NE(good->sprite, builtIn);
   EXPECT_EQ(good->sprite->rect(), (RectI{0, 0, 128, 128}));
-  EXPECT_EQ(good->sprite->texture()->height(), 300);
+  EXPECT_EQ(good->sprite->texture()->height(), 128);  // only the corner is kept
   EXPECT_EQ(bad->sprite, builtIn);
 }
 

@@ -80,8 +80,9 @@ TEST_F(GameManagerTest, FirstLaunchSetsUpTheSavedKeysAndALaterOneKeepsThem) {
   EXPECT_EQ(Text("level"), "LEVEL 30");
   EXPECT_EQ(PlayerPrefs::GetInt("LevCount", 0), 30);
   EXPECT_EQ(PlayerPrefs::GetInt("IndexAvatar", 0), 4);
-  EXPECT_EQ(Modules::indexAvatar, 1);
-  EXPECT_EQ(Modules::useMyAvatar, 0);
+  // The editor starts from the saved choice, so a Save without a new pick keeps it.
+  EXPECT_EQ(Modules::indexAvatar, 4);
+  EXPECT_EQ(Modules::useMyAvatar, 1);
 }
 
 TEST_F(GameManagerTest, FirstRunAvatarCoversEveryBuiltInOne) {

@@ -1,6 +1,7 @@
 #pragma once
 // Input of the current frame, set by the app before the frame runs.
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -17,6 +18,8 @@ struct InputFrame {
   std::string text;       // text typed this frame
   int backspaces = 0;
   bool submit = false;  // return key
+  float wheel = 0;      // mouse wheel this frame, in notches; positive away from the user
+  std::vector<std::string> droppedFiles;  // paths of files dropped onto the window this frame
 };
 
 enum class KeyCode { Escape };

@@ -2,6 +2,7 @@
 // What the window reported in one frame. Positions are output pixels (y down), the space of
 // IRenderer::ScreenToWorld.
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -25,6 +26,8 @@ struct InputEvents {
   bool focusGained = false;
   bool minimized = false;  // the window minimised or the app sent to the background
   bool restored = false;
+  float wheel = 0;                        // notches, positive away from the user
+  std::vector<std::string> droppedFiles;  // files dropped onto the window
 
   // Clears the fields of this frame; keeps the text's capacity.
   void BeginFrame() {

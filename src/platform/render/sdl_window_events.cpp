@@ -82,6 +82,17 @@ void SdlWindowEvents::Apply(const SDL_Event& event, InputEvents& out) {
       if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat) ++out.returns;
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      out.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                   : event.wheel.preciseY;
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        out.droppedFiles.emplace_back(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_TEXTINPUT:
       out.text += event.text.text;
       break;

@@ -9,12 +9,17 @@
 
 namespace pp {
 
+class IGalleryBrowser;
+
 class IGalleryPicker {
  public:
   virtual ~IGalleryPicker() = default;
   virtual void CheckPermissions() = 0;
   virtual void BrowseImage(bool cropping, int aspectX, int aspectY) = 0;
   virtual void Poll() = 0;
+  // The on-screen list a picker without a system dialog shows while browsing; nullptr detaches
+  // it. Pickers with a dialog of their own ignore it.
+  virtual void SetBrowser(IGalleryBrowser* /*browser*/) {}
 
   ServiceEvent<std::string, int> OnImageSelect{"OnImageSelect"};          // path, orientation
   ServiceEvent<std::string, TexturePtr, int> OnImageLoad{"OnImageLoad"};  // path, picture, orient.

@@ -19,7 +19,8 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir,
   auto ads = std::make_unique<DesktopAdsService>(log, settings.ads);
   auto social = std::make_unique<DesktopSocialService>(log, settings.social);
   auto push = std::make_unique<DesktopPushService>(log);
-  auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage);
+  auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage,
+                                                        settings.browseGalleryFolders);
   services.desktop = {ads.get(), social.get(), push.get(), gallery.get()};
   services.ads = std::move(ads);
   services.social = std::move(social);

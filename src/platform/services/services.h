@@ -20,6 +20,7 @@ struct DesktopServicesSettings {
   AdsSettings ads{};
   SocialSettings social{};
   std::filesystem::path galleryImage{};  // empty: browsing the gallery is cancelled
+  bool browseGalleryFolders = false;     // list the pictures folder in an on-screen browser
   std::string attributionDeviceId = "0000000000000-0000000000000000000";
 };
 

@@ -1,0 +1,449 @@
+#include "ranking/lead_board.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/components/animator.h"
+#include "platform/core/class_builder.h"
+#include "platform/core/input.h"
+#include "platform/core/wiring_log.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "ranking/avatar_choose.h"
+#include "ranking/avatar_download.h"
+#include "ranking/gallery_browser_panel.h"
+#include "ranking/get_infor_top1.h"
+#include "ranking/level_badge.h"
+#include "ranking/mine_rank_controller.h"
+#include "ranking/profile_name.h"
+#include "ranking/rank_display.h"
+#include "ranking/ranking_scene.h"
+#include "ranking/score_list_scroll.h"
+#include "scene/game_manager.h"
+#include "state/modules.h"
+#include "state/saved_keys.h"
+
+namespace pp {
+namespace {
+
+RequestTiming Timing() {
+  return {Modules::requestTime, Modules::maxTime};
+}
+
+GameObject* ChildAt(GameObject& o, int i) {
+  Transform* c = o.transform().GetChild(i);
+  return c ? c->gameObject() : nullptr;
+}
+
+GameObject* ChildNamed(GameObject& o, std::string_view name) {
+  for (Transform* c : o.transform().children())
+    if (c->gameObject()->name == name) return c->gameObject();
+  return nullptr;
+}
+
+template <class T>
+T* ComponentOf(GameObject* o) {
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetText(GameObject* o, std::string text) {
+  if (Text* t = ComponentOf<Text>(o)) t->SetText(std::move(text));
+}
+
+void SetSprite(GameObject* o, SpritePtr sprite) {
+  if (Image* i = ComponentOf<Image>(o)) i->SetSprite(std::move(sprite));
+}
+
+void SetActive(GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+GameObject* ObjectOf(const Component* c) {
+  return c ? c->gameObject() : nullptr;
+}
+
+}  // namespace
+
+PP_DEFINE_COMPONENT(LeadBoard)
+
+void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
+  c.Field("loadingCicle", &LeadBoard::loadingCicle);
+  c.Field("listScoreParent", &LeadBoard::listScoreParent);
+  c.Field("listScoreA", &LeadBoard::listScoreA);
+  c.Field("listScoreB", &LeadBoard::listScoreB);
+  c.Field("listScoreC", &LeadBoard::listScoreC);
+  c.Field("listScoreD", &LeadBoard::listScoreD);
+  c.Field("butSave", &LeadBoard::butSave);
+  c.Field("butExit", &LeadBoard::butExit);
+  c.Field("myInput", &LeadBoard::myInput);
+  c.Field("myIndex", &LeadBoard::myIndex);
+  c.Field("myName", &LeadBoard::myName);
+  c.Field("myScore", &LeadBoard::myScore);
+  c.Field("myBadge", &LeadBoard::myBadge);
+  c.Field("myAvatar", &LeadBoard::myAvatar);
+  c.Field("containMyAvatar", &LeadBoard::containMyAvatar);
+  c.Field("containWeapon", &LeadBoard::containWeapon);
+  c.Field("avatarTop", &LeadBoard::avatarTop);
+  c.Field("gm", &LeadBoard::gm);
+  c.Field("listAvatarPlayerA", &LeadBoard::listAvatarPlayerA);
+  c.Field("listAvatarPlayerB", &LeadBoard::listAvatarPlayerB);
+  c.Field("listAvatarPlayerC", &LeadBoard::listAvatarPlayerC);
+  c.Field("listAvatarPlayerD", &LeadBoard::listAvatarPlayerD);
+  c.Field("editing", &LeadBoard::editing);
+  c.Field("selectAvatar", &LeadBoard::selectAvatar);
+  c.Field("butEdit", &LeadBoard::butEdit);
+  c.Op("CallStart", &LeadBoard::CallStart);
+  c.Op("CallBack", &LeadBoard::CallBack);
+  c.Op("GetWeaponFollowName", &LeadBoard::GetWeaponFollowName);
+  c.Op("ButtonEditClick", &LeadBoard::ButtonEditClick);
+  c.Op("ButtonSaveClick", &LeadBoard::ButtonSaveClick);
+  c.Op("ButtonExitClick", &LeadBoard::ButtonExitClick);
+  c.Op("ButtonCloseClick", &LeadBoard::ButtonCloseClick);
+}
+
+void LeadBoard::Update() {
+  if (editing && myInput) {
+    const std::string shown = ShownProfileName(myInput->text);
+    if (shown != myInput->text) myInput->SetText(shown);
+  }
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (GalleryBrowserPanel::AnyOpen()) return;  // the picker takes the back key first
+  if (editing)
+    ButtonExitClick();
+  else
+    ButtonCloseClick();
+}
+
+// ---- Opening and the refresh chain ----
+
+void LeadBoard::CallStart() {
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  CloseEditorAtOnce();
+  if (myIndex) myIndex->SetText("?");
+  if (myName)
+    myName->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
+  if (myScore) myScore->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 1)));
+  if (myBadge) myBadge->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
+  gm = FindGameManager(*this);
+  if (SpritePtr own = SavedOwnAvatar(BuiltInAvatars(*this)); own && myAvatar)
+    myAvatar->SetSprite(std::move(own));
+  if (MineRankController* widget =
+          gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr) {
+    if (myAvatar && widget->myAvatar) widget->myAvatar->SetSprite(myAvatar->sprite);
+    if (widget->myRank) widget->myRank->SetText("???");
+  } else {
+    LogMissing(*this, "the own-rank widget (MineRankController on the game manager's mineRankBar)");
+  }
+  ShowLoading(true);
+  editing = false;
+  SetActive(selectAvatar.get(), false);
+  // Every opening posts and loads, whichever avatar the player uses.
+  StartCoroutine(Modules::PostScore([this](bool result) { CallBack(result); }));
+}
+
+void LeadBoard::CallBack(bool result) {
+  if (!result) return;
+  StartCoroutine(GetMyScore());
+  StartCoroutine(GetScoreD());
+  StartCoroutine(GetScoreC());
+  StartCoroutine(GetScoreB());
+  StartCoroutine(GetScoreA());
+}
+
+void LeadBoard::ShowLoading(bool loading) {
+  SetActive(loadingCicle.get(), loading);
+  SetActive(listScoreParent.get(), !loading);
+}
+
+// ---- The own entry ----
+
+Routine LeadBoard::GetMyScore() {
+  return GetMyScoreRoutine(Modules::linkGetMyScore, Device::deviceUniqueIdentifier(), Timing(),
+                           [this](std::optional<MyScoreRow> entry) {
+                             if (entry) ShowOwnEntry(*entry);
+                           });
+}
+
+SpritePtr LeadBoard::FrameSprite(int place) const {
+  const GameManager* g = gm.get();
+  if (!g) return nullptr;
+  switch (RankFrameFor(place).sprite) {
+    case RankFrameSprite::Top1:
+      return g->bgTop1;
+    case RankFrameSprite::Top2:
+      return g->bgTop2;
+    case RankFrameSprite::Top3:
+      return g->bgTop3;
+    case RankFrameSprite::Top4:
+      return g->bgTop4;
+    case RankFrameSprite::Other:
+      break;
+  }
+  return g->bgOther;
+}
+
+void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
+  const int r = entry.rank;
+  if (myIndex) myIndex->SetText(BoardRankText(r));
+  if (GameObject* frame = containMyAvatar.get()) {
+    const RankFrame f = RankFrameFor(r);
+    SetSprite(frame, FrameSprite(r));
+    SetActive(ChildAt(*frame, 1), f.firstPlace);
+    SetActive(ChildAt(*frame, 2), f.ordinary);
+  }
+  MineRankController* widget =
+      gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
+  if (widget && widget->myRank) widget->myRank->SetText(WidgetRankText(r));
+  if (myName) myName->SetText(entry.name);
+  if (myScore) myScore->SetText(std::to_string(entry.score));
+  if (myBadge) myBadge->SetSprite(Modules::GetBadgeForLevel(entry.score));
+  const EntryAvatar avatar = RankingEntryAvatar(entry.avatarIndex, Device::deviceUniqueIdentifier(),
+                                                BuiltInAvatars(*this));
+  if (!avatar.pictureUrl.empty()) {
+    StartCoroutine(LoadMyAvatar(avatar.pictureUrl));
+  } else if (avatar.builtIn) {
+    if (myAvatar) myAvatar->SetSprite(avatar.builtIn);
+    if (widget && widget->myAvatar) widget->myAvatar->SetSprite(avatar.builtIn);
+  }
+}
+
+Routine LeadBoard::LoadMyAvatar(std::string url) {
+  return DownloadAvatarRoutine(std::move(url), [this](SpritePtr sprite, TexturePtr) {
+    if (myAvatar) myAvatar->SetSprite(sprite);
+    MineRankController* widget =
+        gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
+    if (widget && widget->myAvatar) widget->myAvatar->SetSprite(std::move(sprite));
+  });
+}
+
+// ---- The four tiers ----
+
+GameObject* LeadBoard::ListOf(ScoreTier tier) const {
+  switch (tier) {
+    case ScoreTier::A:
+      return listScoreA.get();
+    case ScoreTier::B:
+      return listScoreB.get();
+    case ScoreTier::C:
+      return listScoreC.get();
+    case ScoreTier::D:
+      break;
+  }
+  return listScoreD.get();
+}
+
+std::vector<TexturePtr>& LeadBoard::TexturesOf(ScoreTier tier) {
+  switch (tier) {
+    case ScoreTier::A:
+      return listAvatarPlayerA;
+    case ScoreTier::B:
+      return listAvatarPlayerB;
+    case ScoreTier::C:
+      return listAvatarPlayerC;
+    case ScoreTier::D:
+      break;
+  }
+  return listAvatarPlayerD;
+}
+
+Routine LeadBoard::GetScoreA() {
+  return GetScore(ScoreTier::A);
+}
+Routine LeadBoard::GetScoreB() {
+  return GetScore(ScoreTier::B);
+}
+Routine LeadBoard::GetScoreC() {
+  return GetScore(ScoreTier::C);
+}
+Routine LeadBoard::GetScoreD() {
+  return GetScore(ScoreTier::D);
+}
+
+Routine LeadBoard::GetScore(ScoreTier tier) {
+  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
+                          [this, tier](std::vector<ScoreRow> rows) { FillTier(tier, rows); });
+}
+
+void LeadBoard::FillTier(ScoreTier tier, const std::vector<ScoreRow>& rows) {
+  GameObject* list = ListOf(tier);
+  GameObject* first = list ? ChildAt(*list, 1) : nullptr;
+  if (!first) {
+    LogMissing(*this, "a tier list with its row template on child 1");
+    return;
+  }
+  first->SetActive(false);
+  // Rows of an earlier fill go with every answer, an empty one included: no stale rows stay
+  // under a hidden first row.
+  for (int i = list->transform().childCount() - 1; i >= 2; --i) world()->Destroy(ChildAt(*list, i));
+  ++fills_[Slot(tier)];
+  TexturesOf(tier).clear();
+  if (rows.empty()) {
+    if (tier == ScoreTier::D) ShowLoading(true);
+    return;
+  }
+  first->SetActive(true);
+  if (tier == ScoreTier::D) SetActive(listScoreParent.get(), true);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GameObject* row = i == 0 ? first : world()->Instantiate(*first, list);
+    FillRow(tier, *row, static_cast<int>(i), rows[i]);
+  }
+  if (tier == ScoreTier::D) SetActive(loadingCicle.get(), false);
+  // The new rows take their places before this frame is drawn.
+  if (auto* scroll = world()->FindObjectOfType<ScoreListScroll>()) scroll->Arrange();
+}
+
+void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry) {
+  GameObject* avatarBox = ChildNamed(row, "Avatar");
+  Image* picture = nullptr;
+  if (avatarBox) {
+    const RankFrame f = RankFrameFor(i + 1);
+    SetSprite(avatarBox, FrameSprite(i + 1));
+    SetActive(ChildAt(*avatarBox, 1), f.firstPlace);
+    SetActive(ChildAt(*avatarBox, 2), f.ordinary);
+    if (GameObject* place = ChildNamed(*avatarBox, "BGIndex"))
+      SetText(ChildAt(*place, 0), std::to_string(i + 1));
+    if (GameObject* holder = ChildAt(*avatarBox, 0))
+      picture = ComponentOf<Image>(ChildAt(*holder, 0));
+  }
+  if (!picture) LogMissing(*this, "a row's avatar picture (Avatar, child 0, child 0)");
+  auto* top = ComponentOf<GetInforTop1>(avatarTop.get());
+  SetText(ChildNamed(row, "Name"), entry.name);
+  if (i == 0 && top && top->nameTop) top->nameTop->SetText(entry.name);
+  SetText(ChildNamed(row, "Score"), std::to_string(entry.score));
+  SetSprite(ChildNamed(row, "Badge"), Modules::GetBadgeForLevel(entry.score));
+  SetSprite(ChildNamed(row, "Weapon"), GetWeaponFollowName(entry.weapon));
+  TexturesOf(tier).emplace_back();
+  const EntryAvatar avatar =
+      RankingEntryAvatar(entry.avatarIndex, entry.deviceId, BuiltInAvatars(*this));
+  if (!avatar.pictureUrl.empty()) {
+    StartCoroutine(LoadAvatarPlayer(tier, avatar.pictureUrl, i, picture));
+  } else if (avatar.builtIn) {
+    if (picture) picture->SetSprite(avatar.builtIn);
+    if (i == 0 && top && top->avatarTop) top->avatarTop->SetSprite(avatar.builtIn);
+  }
+}
+
+Routine LeadBoard::LoadAvatarPlayerA(std::string url, int index, Ref<Image> avatar) {
+  return LoadAvatarPlayer(ScoreTier::A, std::move(url), index, std::move(avatar));
+}
+Routine LeadBoard::LoadAvatarPlayerB(std::string url, int index, Ref<Image> avatar) {
+  return LoadAvatarPlayer(ScoreTier::B, std::move(url), index, std::move(avatar));
+}
+Routine LeadBoard::LoadAvatarPlayerC(std::string url, int index, Ref<Image> avatar) {
+  return LoadAvatarPlayer(ScoreTier::C, std::move(url), index, std::move(avatar));
+}
+Routine LeadBoard::LoadAvatarPlayerD(std::string url, int index, Ref<Image> avatar) {
+  return LoadAvatarPlayer(ScoreTier::D, std::move(url), index, std::move(avatar));
+}
+
+Routine LeadBoard::LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar) {
+  const int fill = fills_[Slot(tier)];
+  return DownloadAvatarRoutine(
+      std::move(url), [this, tier, index, avatar, fill](SpritePtr sprite, TexturePtr texture) {
+        Image* target = avatar.get();
+        if (!target || fill != fills_[Slot(tier)]) return;
+        std::vector<TexturePtr>& textures = TexturesOf(tier);
+        if (index >= 0 && static_cast<size_t>(index) < textures.size())
+          textures[static_cast<size_t>(index)] = std::move(texture);
+        target->SetSprite(sprite);
+        auto* top = ComponentOf<GetInforTop1>(avatarTop.get());
+        if (index == 0 && top && top->avatarTop) top->avatarTop->SetSprite(std::move(sprite));
+      });
+}
+
+SpritePtr LeadBoard::GetWeaponFollowName(const std::string& nameWeapon) const {
+  GameObject* icons = containWeapon.get();
+  if (!icons) return nullptr;
+  GameObject* icon = ChildNamed(*icons, nameWeapon);
+  Image* picture = icon ? ComponentOf<Image>(ChildAt(*icon, 0)) : nullptr;
+  return picture ? picture->sprite : nullptr;
+}
+
+// ---- The profile editor ----
+
+void LeadBoard::PlayPanel(const char* state) {
+  if (Animator* a = ComponentOf<Animator>(selectAvatar.get()))
+    a->Play(state);
+  else
+    LogMissing(*this, "an Animator on selectAvatar (the avatar panel)");
+}
+
+void LeadBoard::MarkChosenAvatar() {
+  GameObject* grid = gm ? gm->containAvatar.get() : nullptr;
+  if (!grid) return LogMissing(*this, "the avatar grid (the game manager's containAvatar)");
+  for (Transform* c : grid->transform().children()) {
+    GameObject& entry = *c->gameObject();
+    const auto* choose = entry.GetComponent<AvatarChoose>();
+    const bool chosen =
+        choose && (choose->typeAvatar == TypeAvatar::Upload
+                       ? Modules::useMyAvatar == 1
+                       : Modules::useMyAvatar != 1 && choose->indexAvatar == Modules::indexAvatar);
+    SetActive(ChildAt(entry, 0), chosen);
+  }
+}
+
+void LeadBoard::ButtonEditClick() {
+  if (editing) return;
+  editing = true;
+  if (!gm) gm = FindGameManager(*this);
+  SetActive(selectAvatar.get(), true);
+  PlayPanel("ContainInfoShow");
+  MarkChosenAvatar();
+  if (myInput) {
+    SetActive(myInput->gameObject(), true);
+    myInput->SetText(myName ? myName->text : std::string());
+    // Typing goes to the name at once.
+    myInput->isFocused = true;
+    EventSystem::SetSelectedGameObject(myInput->gameObject());
+  }
+  SetActive(ObjectOf(myName.get()), false);
+  SetActive(butSave.get(), true);
+  SetActive(butExit.get(), true);
+  SetActive(butEdit.get(), false);
+}
+
+void LeadBoard::ButtonSaveClick() {
+  if (!editing) return;
+  editing = false;
+  PlayPanel("ContainInfoHide");
+  std::string name = StoredProfileName(myInput ? myInput->text : std::string());
+  if (name.empty()) name = myName ? myName->text : SavedKeys::kDefaultName;
+  PlayerPrefs::SetString(SavedKeys::kYourName, name);
+  PlayerPrefs::SetInt(SavedKeys::kIndexAvatar, Modules::indexAvatar);
+  PlayerPrefs::SetInt(SavedKeys::kUseMyImage, Modules::useMyAvatar);
+  PlayerPrefs::Save();
+  CallStart();
+}
+
+void LeadBoard::ButtonExitClick() {
+  if (!editing) return;
+  editing = false;
+  PlayPanel("ContainInfoHide");
+  if (myInput && myInput->text.empty() && myName) myInput->SetText(myName->text);
+  SetActive(butSave.get(), false);
+  SetActive(butExit.get(), false);
+  if (myInput) SetActive(myInput->gameObject(), false);
+  SetActive(ObjectOf(myName.get()), true);
+  SetActive(butEdit.get(), true);
+}
+
+void LeadBoard::CloseEditorAtOnce() {
+  SetActive(butSave.get(), false);
+  SetActive(butExit.get(), false);
+  if (myInput) SetActive(myInput->gameObject(), false);
+  SetActive(ObjectOf(myName.get()), true);
+  SetActive(butEdit.get(), true);
+}
+
+void LeadBoard::ButtonCloseClick() {
+  ButtonExitClick();
+  SetActive(selectAvatar.get(), false);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace pp

@@ -1,0 +1,108 @@
+#pragma once
+// The leaderboard screen: this player's entry (rank, name, level, badge, avatar) above four
+// lists of players by score tier (A from 1000, B 500 to 999, C 100 to 499, D 0 to 99), each
+// ranked from 1. Opening it shows what is known locally at once, posts the player's entry and,
+// once the post is accepted, asks for the own entry and the four tiers together, filling rows
+// from each list's row template. It also writes the play screen's own-rank widget and the
+// top-player widget, and carries the profile editor (Edit, Save, Exit).
+//
+// A tier list keeps child 0 (its heading) untouched; child 1 is the row template and first row;
+// further rows are copies of it added as last children. A row holds "Avatar" (the row
+// background, with the avatar picture on its child 0's child 0, the first-place decoration on
+// child 1, the ordinary decoration on child 2 and the rank text on child 0 of "BGIndex"), and
+// "Name", "Score", "Badge" and "Weapon".
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/image/sprite.h"
+#include "platform/image/texture.h"
+#include "ranking/score_requests.h"
+
+namespace pp {
+
+class GameManager;
+class Image;
+class InputField;
+class Text;
+
+class LeadBoard : public Component {
+  PP_COMPONENT(LeadBoard)
+ public:
+  Ref<GameObject> loadingCicle;
+  Ref<GameObject> listScoreParent;
+  Ref<GameObject> listScoreA;
+  Ref<GameObject> listScoreB;
+  Ref<GameObject> listScoreC;
+  Ref<GameObject> listScoreD;
+  Ref<GameObject> butSave;
+  Ref<GameObject> butExit;
+  Ref<InputField> myInput;
+  Ref<Text> myIndex;
+  Ref<Text> myName;
+  Ref<Text> myScore;
+  Ref<Image> myBadge;
+  Ref<Image> myAvatar;
+  Ref<GameObject> containMyAvatar;  // own entry frame: picture, first-place child 1, ordinary 2
+  Ref<GameObject> containWeapon;    // knife icons, named by knife number, picture on child 0
+  Ref<GameObject> avatarTop;        // carries GetInforTop1
+  Ref<GameManager> gm;
+  // One slot per row of each tier: the row's downloaded picture once it has arrived.
+  std::vector<TexturePtr> listAvatarPlayerA;
+  std::vector<TexturePtr> listAvatarPlayerB;
+  std::vector<TexturePtr> listAvatarPlayerC;
+  std::vector<TexturePtr> listAvatarPlayerD;
+  bool editing = false;
+  Ref<GameObject> selectAvatar;  // the avatar selection panel
+  Ref<GameObject> butEdit;       // hidden while the editor is open
+
+  // The back key leaves the editor (storing nothing), or else the screen.
+  void Update() override;
+
+  // Opens or refreshes the screen.
+  void CallStart();
+  void CallBack(bool result);
+  Routine GetMyScore();
+  Routine GetScoreA();
+  Routine GetScoreB();
+  Routine GetScoreC();
+  Routine GetScoreD();
+  Routine LoadMyAvatar(std::string url);
+  Routine LoadAvatarPlayerA(std::string url, int index, Ref<Image> avatar);
+  Routine LoadAvatarPlayerB(std::string url, int index, Ref<Image> avatar);
+  Routine LoadAvatarPlayerC(std::string url, int index, Ref<Image> avatar);
+  Routine LoadAvatarPlayerD(std::string url, int index, Ref<Image> avatar);
+  // The icon of the knife whose number reads `nameWeapon`, or nullptr.
+  SpritePtr GetWeaponFollowName(const std::string& nameWeapon) const;
+
+  void ButtonEditClick();
+  void ButtonSaveClick();
+  void ButtonExitClick();
+  // Back to the play screen; an open editor is left without storing.
+  void ButtonCloseClick();
+
+ private:
+  static constexpr size_t kTiers = 4;
+  static size_t Slot(ScoreTier tier) { return static_cast<size_t>(tier); }
+  GameObject* ListOf(ScoreTier tier) const;
+  std::vector<TexturePtr>& TexturesOf(ScoreTier tier);
+
+  Routine GetScore(ScoreTier tier);
+  void FillTier(ScoreTier tier, const std::vector<ScoreRow>& rows);
+  void FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry);
+  void ShowOwnEntry(const MyScoreRow& entry);
+  Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);
+  void ShowLoading(bool loading);
+  void CloseEditorAtOnce();
+  void PlayPanel(const char* state);
+  void MarkChosenAvatar();
+  SpritePtr FrameSprite(int place) const;
+
+  // Grows with every filled answer of a tier, so pictures still arriving for an earlier fill
+  // never land on the rows of a newer one.
+  std::array<int, kTiers> fills_{};
+};
+
+}  // namespace pp

@@ -1,0 +1,25 @@
+#pragma once
+// How a rank is shown: the texts of the own-rank widget and of the leaderboard's own entry, and
+// the frame of a place (the own entry by its rank, a tier row by its position from 1).
+#include <string>
+
+namespace pp {
+
+// The own-rank widget: the rank in decimal, "???" above 99999.
+std::string WidgetRankText(int rank);
+// The leaderboard's own entry: the rank in decimal, "?" from 1000 (the field is three wide).
+std::string BoardRankText(int rank);
+
+enum class RankFrameSprite { Top1, Top2, Top3, Top4, Other };
+
+struct RankFrame {
+  RankFrameSprite sprite = RankFrameSprite::Other;
+  bool firstPlace = false;  // the first-place decoration shows
+  bool ordinary = true;     // the ordinary-rank decoration shows
+};
+
+// Place 1: Top1 with the first-place decoration; 2 to 4: Top2 to Top4 without decoration;
+// any other: Other with the ordinary decoration.
+RankFrame RankFrameFor(int place);
+
+}  // namespace pp
