@@ -50,6 +50,12 @@ DesktopServicesSettings ServiceSettingsFrom(const nlohmann::json& s) {
     d.ads.videoReady = ads->value("videoReady", d.ads.videoReady);
     d.ads.loadFails = ads->value("loadFails", d.ads.loadFails);
     d.ads.payReward = ads->value("payReward", d.ads.payReward);
+    if (auto seconds = ads->find("videoSeconds"); seconds != ads->end()) {
+      if (seconds->is_number())
+        d.ads.videoSeconds = seconds->get<float>();
+      else
+        Log("settings: ads.videoSeconds is not a number of seconds and is ignored");
+    }
   }
   if (auto social = s.find("social"); social != s.end() && social->is_object()) {
     d.social.loggedIn = social->value("loggedIn", d.social.loggedIn);

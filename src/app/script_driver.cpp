@@ -97,8 +97,9 @@ bool ScriptDriver::Run(const std::string& line) {
     } else if (cmd == "wait") {
       double s;
       if (w.size() != 2 || !ParseSeconds(w[1], &s)) return Fail("wait needs seconds: " + line);
-      double until = Time::timeAsDouble() + s;
-      while (Time::timeAsDouble() + 1e-9 < until) host_.Frame(kFrame);
+      // Frame-clock seconds, so a wait ends while the game is paused too.
+      double until = Time::unscaledTimeAsDouble() + s;
+      while (Time::unscaledTimeAsDouble() + 1e-9 < until) host_.Frame(kFrame);
     } else if (cmd == "get") {
       if (w.size() != 2) return Fail("get needs one expression");
       out_ << Json{{"get", w[1]}, {"value", q.Get(w[1])}}.dump() << std::endl;

@@ -1,13 +1,118 @@
 // The shared reward operations: paying a rewarded video, the revive, the loading box after a
 // level end and the speed boost offer.
+#include <set>
+#include <string>
+
+#include "economy/coin_script.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/store/player_prefs.h"
+#include "platform/time/time.h"
+#include "rewards/x_speed_controller.h"
+#include "scene/game_manager.h"
+#include "scene/timer_controller.h"
+#include "state/facebook_events.h"
 #include "state/modules.h"
+#include "state/saved_keys.h"
+#include "throwing/knife_script.h"
 
 namespace pp {
+namespace {
 
-// Not built yet: nothing is paid, revived or offered.
-void Modules::CheckShowXSpeed() {}
-void Modules::CheckShowInterAd() {}
-void Modules::RebornMe() {}
-void Modules::RewardVideo() {}
+constexpr int kVideoCoins = 200;
+constexpr float kReviveTimeShare = 0.2f;   // a revive runs the timer with at least this share
+constexpr float kInterEventInterval = 60;  // game seconds between interstitial app events
+
+// What a reward operation needs and the scene does not give it, said once per process.
+void LogMissingOnce(const std::string& what) {
+  static std::set<std::string> said;
+  if (said.insert(what).second) Log("wiring: rewards: missing " + what);
+}
+
+GameManager* FindGameManager() {
+  World* world = World::current();
+  GameManager* gm = world ? world->FindObjectOfType<GameManager>() : nullptr;
+  if (!gm) LogMissingOnce("the scene's GameManager");
+  return gm;
+}
+
+void PayVideoCoins() {
+  PlayerPrefs::SetInt(SavedKeys::kCoins, PlayerPrefs::GetInt(SavedKeys::kCoins, 0) + kVideoCoins);
+  ++Modules::timeReward;
+  if (CoinScript* counter = CoinScript::Find())
+    counter->cointest();
+  else
+    LogMissingOnce("the coin counter (CoinScript)");
+  if (GameManager* gm = FindGameManager(); gm && gm->boxShowVideo)
+    gm->boxShowVideo->SetActive(false);
+}
+
+void StartSpeedBoost() {
+  XSpeedController* boost =
+      Modules::barXSpeed ? Modules::barXSpeed->GetComponent<XSpeedController>() : nullptr;
+  if (boost)
+    boost->CallStart();
+  else
+    LogMissingOnce("an XSpeedController on Modules.barXSpeed");
+}
+
+}  // namespace
+
+void Modules::RewardVideo() {
+  switch (typeReward) {
+    case 0:
+      RebornMe();
+      ++countTimeAdAllow;
+      break;
+    case 1:
+      PayVideoCoins();
+      break;
+    case 2:
+      StartSpeedBoost();
+      break;
+    default:
+      break;
+  }
+}
+
+void Modules::RebornMe() {
+  if (boxFailed) boxFailed->SetActive(false);
+  if (KnifeScript* knife = KnifeScript::Thrower())
+    knife->SetPictureVisible(true);
+  else
+    LogMissingOnce("a knife thrower (KnifeScript)");
+  GameManager* gm = FindGameManager();
+  TimerController* timer =
+      gm && gm->barTimer ? gm->barTimer->GetComponent<TimerController>() : nullptr;
+  if (timer)
+    timer->CallStart(kReviveTimeShare);
+  else
+    LogMissingOnce("the level timer on GameManager.barTimer");
+  LogFacebookAppEvent("LogOmc_shownEvent");
+}
+
+void Modules::CheckShowInterAd() {
+  if (++countTimeInterAd >= timeInterAdShow) {
+    if (interPopupBox)
+      interPopupBox->SetActive(true);
+    else
+      LogMissingOnce("Modules.interPopupBox (the loading box)");
+    countTimeInterAd = 0;
+  }
+  const float now = Time::time();
+  if (now - oldTime > kInterEventInterval) {
+    oldTime = now;
+    LogFacebookAppEvent("LogAd_shown_interstitialEvent");
+  }
+}
+
+void Modules::CheckShowXSpeed() {
+  if (!barXSpeed) {
+    LogMissingOnce("Modules.barXSpeed (the speed boost bar)");
+    return;
+  }
+  if (!barXSpeed->activeSelf() && PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) > 3)
+    barXSpeed->SetActive(true);
+}
 
 }  // namespace pp

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/image/image_codec.h"
 #include "platform/services/sha256.h"
+#include "platform/time/game_pause.h"
 #include "test_support.h"
 
 namespace pp {
@@ -130,6 +132,7 @@ TEST_F(ServicesTest, AnUnopenableServiceLogLeavesTheServicesWorking) {
   services.ads->RewardedVideo().OnAdClosed.Attach([&] { closed = true; });
   services.ads->RewardedVideo().LoadAd({}, "unit");
   services.ads->RewardedVideo().Show();
+  services.ads->RewardedVideo().CloseBreak();
   services.PollAll();
   EXPECT_TRUE(closed);
 }
@@ -140,6 +143,7 @@ class AdsTest : public ServicesTest {
     ServicesTest::SetUp();
     AttachRecorders();
   }
+  void TearDown() override { GamePause::Reset(); }
   void AttachRecorders() {
     IRewardedVideoAd& video = services_.ads->RewardedVideo();
     video.OnAdRewarded.Attach([this](double amount, const std::string& type) {
@@ -150,15 +154,28 @@ class AdsTest : public ServicesTest {
         [this](const std::string& message) { events_.push_back("failed " + message); });
   }
   IRewardedVideoAd& video() { return services_.ads->RewardedVideo(); }
-  // Loads and shows as the game does, then polls; returns the events of that poll.
-  std::vector<std::string> LoadShowPoll() {
+  // One frame of the loop: the break moves on, then the callbacks are delivered.
+  void Frame() {
+    video().AdvanceBreak(kFrame);
+    services_.PollAll();
+  }
+  // Frames until the break on screen has gone; how many it took.
+  int WatchToTheEnd() {
+    int frames = 0;
+    for (; video().Break().showing && frames < 100000; ++frames) Frame();
+    return frames;
+  }
+  // Loads and shows as the game does, then watches the break to its end; returns the events.
+  std::vector<std::string> LoadShowWatch() {
     video().LoadAd(services_.ads->BuildDefaultRequest(), "unit-1");
     loadedAtShow_ = video().IsLoaded();
     video().Show();
     EXPECT_TRUE(events_.empty()) << "an event arrived inside the call that caused it";
     services_.PollAll();
+    WatchToTheEnd();
     return std::exchange(events_, {});
   }
+  static constexpr float kFrame = 1.0f / 60.0f;
   bool loadedAtShow_ = false;
 };
 
@@ -183,11 +200,102 @@ TEST_F(AdsTest, SettingsDecideWhatALoadAndAShowReport) {
     SCOPED_TRACE(c.name);
     Make({.ads = c.settings});
     AttachRecorders();
-    EXPECT_EQ(LoadShowPoll(), c.events);
+    EXPECT_EQ(LoadShowWatch(), c.events);
     EXPECT_EQ(loadedAtShow_, c.loaded);
+    EXPECT_FALSE(GamePause::IsPaused());
     services_.PollAll();
     EXPECT_TRUE(events_.empty());
   }
+}
+
+TEST_F(AdsTest, ABreakPausesTheGameRewardsAtTheEndOfItsCountdownAndClosesASecondLater) {
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  VideoBreak shown = video().Break();
+  EXPECT_TRUE(shown.showing);
+  EXPECT_EQ(shown.seconds, 5.0f);
+  EXPECT_EQ(shown.secondsLeft, 5.0f);
+  EXPECT_TRUE(GamePause::IsHeldBy(DesktopAdsService::kPauseReason));
+
+  for (int i = 0; i < 299; ++i) Frame();
+  EXPECT_TRUE(events_.empty());
+  EXPECT_GT(video().Break().secondsLeft, 0.0f);
+  Frame();  // 300 frames: 5 s
+  EXPECT_EQ(events_, std::vector<std::string>{"rewarded 1 Reward"});
+  EXPECT_EQ(video().Break().secondsLeft, 0.0f);
+  EXPECT_TRUE(GamePause::IsPaused());
+
+  for (int i = 0; i < 59; ++i) Frame();
+  EXPECT_TRUE(video().Break().showing);
+  Frame();  // 1 s after the countdown
+  EXPECT_EQ(events_, (std::vector<std::string>{"rewarded 1 Reward", "closed"}));
+  EXPECT_FALSE(video().Break().showing);
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
+TEST_F(AdsTest, ClosingDuringTheCountdownPaysNothingAndAfterItClosesAtOnce) {
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  for (int i = 0; i < 120; ++i) Frame();
+  video().CloseBreak();
+  EXPECT_FALSE(GamePause::IsPaused());
+  services_.PollAll();
+  EXPECT_EQ(std::exchange(events_, {}), std::vector<std::string>{"closed"});
+  for (int i = 0; i < 400; ++i) Frame();
+  EXPECT_TRUE(events_.empty()) << "a closed break reports nothing more";
+
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  for (int i = 0; i < 300; ++i) Frame();
+  video().CloseBreak();
+  services_.PollAll();
+  EXPECT_EQ(events_, (std::vector<std::string>{"rewarded 1 Reward", "closed"}));
+
+  std::vector<ServiceJson> closes;
+  for (const ServiceJson& line : Lines())
+    if (line["operation"] == "CloseBreak") closes.push_back(line["args"]["early"]);
+  EXPECT_EQ(closes, (std::vector<ServiceJson>{true, false}));
+}
+
+TEST_F(AdsTest, ABreakLengthComesFromTheSettingsAndABadOneGivesFive) {
+  struct Case {
+    float seconds;
+    float used;
+    int frames;  // from the show to the reward
+  };
+  const Case cases[] = {{0, 0, 1},
+                        {2, 2, 120},
+                        {-1, 5, 300},
+                        {std::numeric_limits<float>::quiet_NaN(), 5, 300},
+                        {std::numeric_limits<float>::infinity(), 5, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Make({.ads = {.videoSeconds = c.seconds}});
+    AttachRecorders();
+    events_.clear();
+    EXPECT_EQ(ads().settings().videoSeconds, c.used);
+    video().LoadAd({}, "unit-1");
+    video().Show();
+    int frames = 0;
+    while (events_.empty() && frames < 1000) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    WatchToTheEnd();
+  }
+}
+
+TEST_F(AdsTest, AShowDuringABreakAndTheEndOfTheServiceLeaveNoSecondBreakNorAPause) {
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  Frame();
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  EXPECT_TRUE(video().IsLoaded()) << "the second show was refused";
+  EXPECT_LT(video().Break().secondsLeft, 5.0f);
+  Make({});
+  EXPECT_FALSE(GamePause::IsPaused());
 }
 
 TEST_F(AdsTest, APendingLoadCompletesWhenTheVideoBecomesReady) {
@@ -196,11 +304,12 @@ TEST_F(AdsTest, APendingLoadCompletesWhenTheVideoBecomesReady) {
   video().Show();
   services_.PollAll();
   EXPECT_FALSE(video().IsLoaded());
+  EXPECT_FALSE(video().Break().showing);
   ads().Configure({});
   EXPECT_TRUE(video().IsLoaded());
   video().Show();
   EXPECT_FALSE(video().IsLoaded());
-  services_.PollAll();
+  WatchToTheEnd();
   EXPECT_EQ(events_, (std::vector<std::string>{"rewarded 1 Reward", "closed"}));
 }
 
@@ -211,7 +320,7 @@ TEST_F(AdsTest, DetachThenAttachKeepsOneHandlerAndIsRecorded) {
     video().OnAdRewarded.Detach(id);
     id = video().OnAdRewarded.Attach([&](double, const std::string&) { ++rewards; });
   }
-  LoadShowPoll();
+  LoadShowWatch();
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(video().OnAdRewarded.size(), 2u);  // the fixture's and this one
   std::vector<std::string> ops = Operations("ads");
@@ -226,7 +335,7 @@ TEST_F(AdsTest, CallbacksOfCallbacksWaitForTheNextPoll) {
   video().LoadAd({}, "unit-1");
   ads().Configure({.loadFails = true});  // the loaded video stays loaded
   video().Show();
-  services_.PollAll();
+  WatchToTheEnd();
   EXPECT_EQ(events_, (std::vector<std::string>{"rewarded 1 Reward", "closed"}));
   services_.PollAll();
   EXPECT_EQ(events_, (std::vector<std::string>{"rewarded 1 Reward", "closed", "failed No fill"}));

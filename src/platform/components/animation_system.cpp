@@ -5,6 +5,7 @@
 #include "platform/components/animator.h"
 #include "platform/components/audio_source.h"
 #include "platform/core/world.h"
+#include "platform/time/time.h"
 
 namespace pp {
 
@@ -24,11 +25,31 @@ void AnimationSystem::Register(AudioSource* s) {
 
 void AnimationSystem::Animate(float dt) {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+  const float unscaledDt = Time::unscaledDeltaTime();
   // Event handlers may enable more animators: walk by index over the ones known now.
   for (size_t i = 0, n = animators_.size(); i < n; ++i)
-    if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->Tick(dt);
+    if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled())
+      a->Tick(a->unscaledTime ? unscaledDt : dt);
   std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
-  for (auto& s : sources_) s->Advance(dt);
+  if (Time::paused() != holding_) HoldSources(Time::paused());
+  // A held source does not move; one started during a pause plays on the unscaled clock.
+  for (auto& s : sources_) s->Advance(unscaledDt);
+}
+
+void AnimationSystem::HoldSources(bool hold) {
+  holding_ = hold;
+  if (hold) {
+    for (auto& s : sources_)
+      if (s->isPlaying()) {
+        s->Pause();
+        held_.push_back(s);
+      }
+    return;
+  }
+  // A source stopped or restarted meanwhile is left as the game made it.
+  for (auto& r : held_)
+    if (AudioSource* s = r.get(); s && s->isPaused()) s->UnPause();
+  held_.clear();
 }
 
 }  // namespace pp

@@ -1,5 +1,8 @@
 #pragma once
-// Advances animators and audio sources once a frame, after updates and delayed calls.
+// Advances animators and audio sources once a frame, after updates and delayed calls. While the
+// game is paused animators stand still unless they run on the unscaled clock, and the sources
+// that were playing when the pause began hold their place until it ends; a sound started during
+// the pause plays on.
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -22,9 +25,13 @@ class AnimationSystem : public EngineSystem {
   static AnimationSystem* Current();
 
  private:
+  void HoldSources(bool hold);
+
   IAudioBackend& audio_;
   std::vector<Ref<Animator>> animators_;
   std::vector<Ref<AudioSource>> sources_;
+  bool holding_ = false;
+  std::vector<Ref<AudioSource>> held_;  // paused by the game pause, resumed when it ends
 };
 
 }  // namespace pp

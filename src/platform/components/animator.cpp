@@ -51,6 +51,7 @@ PP_DEFINE_COMPONENT(Animator)
 
 void Animator::Describe(ClassBuilder<Animator>& c) {
   c.Field("controller", &Animator::controller);
+  c.Field("unscaledTime", &Animator::unscaledTime);
   c.Op("SetTrigger", &Animator::SetTrigger);
   c.Op("SetInteger", &Animator::SetInteger);
   c.Op("GetInteger", &Animator::GetInteger);

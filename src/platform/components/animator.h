@@ -20,6 +20,8 @@ class Animator : public Component {
   PP_COMPONENT(Animator)
  public:
   ControllerPtr controller;
+  // Advances by the unscaled clock, so it keeps playing while the game is paused.
+  bool unscaledTime = false;
 
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);

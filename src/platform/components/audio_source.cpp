@@ -49,6 +49,9 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
   return playback_.value && playback_.value->isPlaying();
 }
+bool AudioSource::isPaused() const {
+  return playback_.value && playback_.value->isPaused();
+}
 int AudioSource::timeSamples() const {
   return playback_.value ? playback_.value->timeSamples() : 0;
 }

@@ -23,6 +23,7 @@ class AudioSource : public Component {
   void UnPause();
   void Stop();
   bool isPlaying() const;
+  bool isPaused() const;
   int timeSamples() const;
   void SetTimeSamples(int frame);
   void SetClip(AudioClipPtr c);

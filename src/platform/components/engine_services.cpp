@@ -1,10 +1,27 @@
 #include "platform/components/engine_services.h"
 
+#include "platform/core/input.h"
 #include "platform/net/http_client.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs_store.h"
+#include "platform/time/time.h"
 
 namespace pp {
+namespace {
+
+// A video break on screen runs on the frame clock and takes the back key, which closes it, as a
+// phone's video player does.
+void RunVideoBreak(IRewardedVideoAd& video) {
+  if (!video.Break().showing) return;
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    Input::ConsumeBackKey();
+    video.CloseBreak();
+    return;
+  }
+  video.AdvanceBreak(Time::unscaledDeltaTime());
+}
+
+}  // namespace
 
 EngineServices& EngineServices::Current() {
   static EngineServices s;
@@ -19,7 +36,9 @@ std::string EngineServices::Setting(const char* key, const std::string& def) con
 void ServicesSystem::ProcessInput() {
   EngineServices& s = EngineServices::Current();
   if (s.http) s.http->Poll();
-  if (s.outside) s.outside->PollAll();
+  if (!s.outside) return;
+  if (s.outside->ads) RunVideoBreak(s.outside->ads->RewardedVideo());
+  s.outside->PollAll();
 }
 
 void ServicesSystem::EndFrame() {

@@ -26,7 +26,8 @@ struct EngineServices {
   static EngineServices& Current();
 };
 
-// Polls requests and service callbacks before the frame's updates; commits the store at its end.
+// Polls requests and service callbacks before the frame's updates, moving a video break on
+// screen on first; commits the store at the frame's end.
 class ServicesSystem : public EngineSystem {
  public:
   void ProcessInput() override;

@@ -31,6 +31,8 @@ class Input {
   static Vec2 pointerWorld() { return frame_.pointerWorld; }
   static const InputFrame& frame() { return frame_; }
   static void SetFrame(InputFrame f) { frame_ = std::move(f); }
+  // What took the back key this frame hides it from every later reader of the frame.
+  static void ConsumeBackKey() { frame_.backDown = false; }
 
  private:
   static InputFrame frame_;

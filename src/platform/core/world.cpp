@@ -249,9 +249,13 @@ void World::Step(float dt) {
   };
   current_ = this;
   Time::BeginFrame(dt);
+  // While paused the frame has no game time: no physics step, no delayed call or routine, and
+  // animation advances by 0 (or by the unscaled clock where it asks for it).
+  const bool paused = Time::paused();
+  const float gameDt = Time::deltaTime();
   RunStarts();
   lap(profile_.starts);
-  fixedAccumulator_ += dt;
+  fixedAccumulator_ += gameDt;
   while (fixedAccumulator_ >= Time::kFixedDelta - 1e-6) {
     fixedAccumulator_ -= Time::kFixedDelta;
     for (auto& s : systems_) s->FixedStep(Time::kFixedDelta);
@@ -261,14 +265,16 @@ void World::Step(float dt) {
   lap(profile_.input);
   RunUpdates();
   lap(profile_.updates);
-  scheduler_.RunDueCalls(Time::timeAsDouble());
-  scheduler_.ResumeRoutines(Time::timeAsDouble());
+  if (!paused) {
+    scheduler_.RunDueCalls(Time::timeAsDouble());
+    scheduler_.ResumeRoutines(Time::timeAsDouble());
+  }
   lap(profile_.calls);
-  for (auto& s : systems_) s->Animate(dt);
+  for (auto& s : systems_) s->Animate(gameDt);
   lap(profile_.animation);
   for (auto& s : systems_) s->Render();
   lap(profile_.render);
-  scheduler_.ResumeEndOfFrameRoutines();
+  if (!paused) scheduler_.ResumeEndOfFrameRoutines();
   Sweep();
   for (auto& s : systems_) s->EndFrame();
   lap(profile_.endOfFrame);

@@ -2,7 +2,8 @@
 // Rewarded video ads: one shared rewarded-video object that loads a video for a request and an ad
 // unit, shows it and reports through three events; consent settings for the mediated networks;
 // and a channel on which a mediated network reports its own events as texts. Every event arrives
-// on the main thread from Poll().
+// on the main thread from Poll(). A video may be shown inside the game's own window as a break
+// that the game draws from its state.
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +20,14 @@ struct AdRequest {
   std::map<std::string, std::string> extras;
 };
 
+// A video shown inside the game's window. A service whose videos play in a window of their own
+// never shows one.
+struct VideoBreak {
+  bool showing = false;
+  float seconds = 0;      // length of its countdown
+  float secondsLeft = 0;  // 0 once the countdown has ended and the reward is earned
+};
+
 class IRewardedVideoAd {
  public:
   virtual ~IRewardedVideoAd() = default;
@@ -26,6 +35,13 @@ class IRewardedVideoAd {
   virtual bool IsLoaded() = 0;
   // Does nothing unless a video is loaded.
   virtual void Show() = 0;
+
+  virtual VideoBreak Break() const { return {}; }
+  // Moves the break on screen on by `seconds` of the frame clock, which runs while the game is
+  // paused; the frame loop calls it once a frame.
+  virtual void AdvanceBreak(float /*seconds*/) {}
+  // The player closes the break on screen; before its countdown has ended nothing is paid.
+  virtual void CloseBreak() {}
 
   ServiceEvent<double, std::string> OnAdRewarded{"OnAdRewarded"};  // amount, reward type
   ServiceEvent<> OnAdClosed{"OnAdClosed"};

@@ -1,12 +1,38 @@
 #include "platform/services/desktop_ads_service.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/time/game_pause.h"
+
 namespace pp {
+namespace {
+
+// Float sums of frame times land a hair either side of the countdown's end.
+constexpr double kClockSlack = 1e-6;
+
+}  // namespace
 
 DesktopAdsService::DesktopAdsService(std::shared_ptr<ServiceLog> log, AdsSettings settings)
-    : channel_(std::move(log), "ads"), settings_(std::move(settings)) {
+    : channel_(std::move(log), "ads") {
+  UseSettings(settings);
   channel_.Watch(OnAdRewarded);
   channel_.Watch(OnAdClosed);
   channel_.Watch(OnAdFailedToLoad);
+}
+
+DesktopAdsService::~DesktopAdsService() {
+  if (break_.on) GamePause::Set(kPauseReason, false);
+}
+
+void DesktopAdsService::UseSettings(const AdsSettings& settings) {
+  settings_ = settings;
+  if (!std::isfinite(settings_.videoSeconds) || settings_.videoSeconds < 0) {
+    Log("ads: videoSeconds must be a number of seconds, 0 or more; " +
+        std::to_string(settings_.videoSeconds) + " is replaced by 5");
+    settings_.videoSeconds = AdsSettings{}.videoSeconds;
+  }
 }
 
 AdRequest DesktopAdsService::BuildDefaultRequest() {
@@ -40,22 +66,57 @@ bool DesktopAdsService::IsLoaded() {
 
 void DesktopAdsService::Show() {
   channel_.Record("Show", {{"loaded", loaded_}});
-  if (!loaded_) return;
+  if (!loaded_ || break_.on) return;
   loaded_ = false;
-  if (settings_.payReward) {
-    double amount = settings_.rewardAmount;
-    std::string type = settings_.rewardType;
-    channel_.Deliver(OnAdRewarded.name(), {{"amount", amount}, {"type", type}},
-                     [this, amount, type] { OnAdRewarded.Raise(amount, type); });
+  break_ = {.on = true, .seconds = settings_.videoSeconds};
+  GamePause::Set(kPauseReason, true);
+  channel_.Record("BreakStart", {{"seconds", break_.seconds}});
+}
+
+VideoBreak DesktopAdsService::Break() const {
+  if (!break_.on) return {};
+  return {.showing = true,
+          .seconds = static_cast<float>(break_.seconds),
+          .secondsLeft = static_cast<float>(std::max(0.0, break_.seconds - break_.elapsed))};
+}
+
+void DesktopAdsService::AdvanceBreak(float seconds) {
+  if (!break_.on) return;
+  if (break_.earned) {
+    break_.elapsed += seconds;
+    if (break_.elapsed + kClockSlack >= break_.seconds + kCloseAfter) EndBreak();
+    return;
   }
+  break_.elapsed = std::min(break_.elapsed + seconds, break_.seconds);
+  if (break_.elapsed + kClockSlack < break_.seconds) return;
+  break_.elapsed = break_.seconds;
+  break_.earned = true;
+  channel_.Record("BreakCountdownEnd", {{"pays", settings_.payReward}});
+  if (!settings_.payReward) return;
+  double amount = settings_.rewardAmount;
+  std::string type = settings_.rewardType;
+  channel_.Deliver(OnAdRewarded.name(), {{"amount", amount}, {"type", type}},
+                   [this, amount, type] { OnAdRewarded.Raise(amount, type); });
+}
+
+void DesktopAdsService::CloseBreak() {
+  if (!break_.on) return;
+  channel_.Record("CloseBreak", {{"early", !break_.earned}});
+  EndBreak();
+}
+
+void DesktopAdsService::EndBreak() {
+  break_ = {};
+  GamePause::Set(kPauseReason, false);
   channel_.Deliver(OnAdClosed.name(), {}, [this] { OnAdClosed.Raise(); });
 }
 
 void DesktopAdsService::Configure(const AdsSettings& settings) {
-  settings_ = settings;
-  channel_.Record("Configure", {{"videoReady", settings.videoReady},
-                                {"loadFails", settings.loadFails},
-                                {"payReward", settings.payReward}});
+  UseSettings(settings);
+  channel_.Record("Configure", {{"videoReady", settings_.videoReady},
+                                {"loadFails", settings_.loadFails},
+                                {"payReward", settings_.payReward},
+                                {"videoSeconds", settings_.videoSeconds}});
   ResolvePendingLoad();
 }
 

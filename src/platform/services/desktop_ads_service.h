@@ -1,7 +1,11 @@
 #pragma once
-// Rewarded video on desktop: no video plays; settings decide what a load and a show report, and
-// they may change at run time (tests and the headless driver drive them).
+// Rewarded video on desktop: a shown video is a break inside the game's window with a countdown
+// of `videoSeconds` on the frame clock, during which the game is paused (reason "ad"). When the
+// countdown ends the reward is reported; the close follows when the player closes the break or
+// 1 s later. Closing it during the countdown reports the close only. Settings decide what a load
+// reports, and they may change at run time (tests and the headless driver drive them).
 #include <memory>
+#include <string>
 
 #include "platform/services/ads_service.h"
 #include "platform/services/service_channel.h"
@@ -11,7 +15,8 @@ namespace pp {
 struct AdsSettings {
   bool videoReady = true;  // a requested load completes; while false it stays pending
   bool loadFails = false;  // a requested load reports OnAdFailedToLoad
-  bool payReward = true;   // Show reports OnAdRewarded before OnAdClosed; else only OnAdClosed
+  bool payReward = true;   // the end of the countdown reports OnAdRewarded; else nothing
+  float videoSeconds = 5;  // length of the countdown; a value below 0 or not finite gives 5
   double rewardAmount = 1;
   std::string rewardType = "Reward";
   std::string failMessage = "No fill";
@@ -19,7 +24,13 @@ struct AdsSettings {
 
 class DesktopAdsService : public IAdsService, public IRewardedVideoAd {
  public:
+  // The pause reason held while a break is on screen.
+  static constexpr const char* kPauseReason = "ad";
+  // Seconds between the end of the countdown and the close that follows by itself.
+  static constexpr double kCloseAfter = 1;
+
   DesktopAdsService(std::shared_ptr<ServiceLog> log, AdsSettings settings);
+  ~DesktopAdsService() override;
 
   IRewardedVideoAd& RewardedVideo() override { return *this; }
   AdRequest BuildDefaultRequest() override;
@@ -31,21 +42,34 @@ class DesktopAdsService : public IAdsService, public IRewardedVideoAd {
   void LoadAd(const AdRequest& request, const std::string& adUnitId) override;
   bool IsLoaded() override;
   void Show() override;
+  VideoBreak Break() const override;
+  void AdvanceBreak(float seconds) override;
+  void CloseBreak() override;
 
-  // Applies at once: a pending load completes or fails if the new settings say so.
+  // Applies at once: a pending load completes or fails if the new settings say so. A break on
+  // screen keeps the length it started with.
   void Configure(const AdsSettings& settings);
   const AdsSettings& settings() const { return settings_; }
   // Delivers `text` to the network event handler at the next Poll.
   void EmitNetworkEvent(const std::string& text);
 
  private:
+  void UseSettings(const AdsSettings& settings);
   void ResolvePendingLoad();
+  void EndBreak();
 
   ServiceChannel channel_;
   AdsSettings settings_;
   std::function<void(const std::string&)> networkHandler_;
   bool loadPending_ = false;
   bool loaded_ = false;
+
+  struct Showing {
+    bool on = false;
+    double seconds = 0;
+    double elapsed = 0;  // frame-clock seconds since the break began
+    bool earned = false;
+  } break_;
 };
 
 }  // namespace pp

@@ -1,0 +1,19 @@
+#include "platform/time/game_pause.h"
+
+#include <algorithm>
+
+namespace pp {
+
+std::vector<std::string> GamePause::reasons_;
+
+void GamePause::Set(std::string_view reason, bool on) {
+  auto it = std::find(reasons_.begin(), reasons_.end(), reason);
+  if (on && it == reasons_.end()) reasons_.emplace_back(reason);
+  if (!on && it != reasons_.end()) reasons_.erase(it);
+}
+
+bool GamePause::IsHeldBy(std::string_view reason) {
+  return std::find(reasons_.begin(), reasons_.end(), reason) != reasons_.end();
+}
+
+}  // namespace pp
