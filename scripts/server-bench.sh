@@ -1,35 +1,54 @@
 #!/usr/bin/env bash
-# Score server load benchmark on loopback: seeds COUNT players (most at low levels), runs
-# pulp-scores with 4 threads on SQLite and on PostgreSQL, measures GetMyScore, GetScore (tier D)
-# and PostScore with wrk, and the same rank look-up on a Redis sorted set with redis-benchmark.
-#   scripts/server-bench.sh [--count N] [--duration SECONDS] [--connections C]
+# Score server load benchmark on loopback. Seeds COUNT players (most at low levels) and measures:
+#   - GetMyScore, GetScore (tier D) and PostScore (with device tokens) on SQLite with wrk and C
+#     connections, and GetMyScore against Redis ZREVRANK on the same scores (redis-benchmark, C
+#     connections), in the same run;
+#   - the game's mix (40 % posts) from 256 connections for MIX seconds;
+#   - 50 slow clients trickling bytes for 30 s while /healthz is probed;
+#   - one request with 5 000 000 headers, and the server's memory around it;
+#   - PostScore with --sync full, and the three requests on PostgreSQL;
+#   - 100 SIGKILLs of the server during posting (acknowledged posts lost).
+#   scripts/server-bench.sh [--count N] [--duration S] [--connections C] [--mix S] [--threads T]
+#                           [--kills K] [--skip-postgres]
 # Binaries come from BIN_DIR (default build/bin, the release preset; built when missing).
 # Everything runs under a temporary folder that is removed at the end; every load run is bounded
-# by its duration.
+# by its duration, and only 127.0.0.1 is ever a target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 count=1000000
 duration=10
-connections=4
+connections=50
+mix=60
+threads=$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))
+kills=100
+postgres=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count=$2; shift 2 ;;
     --duration) duration=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
+    --mix) mix=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
+    --kills) kills=$2; shift 2 ;;
+    --skip-postgres) postgres=0; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-threads=4
 bin=${BIN_DIR:-$repo/build/bin}
-if [ ! -x "$bin/pulp-scores" ] || [ ! -x "$bin/pp_server_seed" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target pulp-scores pp_server_seed
-fi
+tools=(pulp-scores pp_server_seed pp_server_abuse pp_server_kill_check)
+for tool in "${tools[@]}"; do
+  if [ ! -x "$bin/$tool" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target "${tools[@]}"
+    break
+  fi
+done
 for tool in wrk redis-server redis-cli redis-benchmark; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
+wrk_threads=$(( threads < connections ? threads : connections ))
 
 work=$(mktemp -d /tmp/pp-scores-bench-XXXXXX)
 chmod 755 "$work"
@@ -45,10 +64,13 @@ trap cleanup EXIT
 results=$work/results.txt
 : >"$results"
 
+# The load comes from one address, so its per-address limits are lifted; the access log goes to a
+# file as in production.
 start_server() {  # data-dir, extra args...
   local data=$1; shift
   "$bin/pulp-scores" --listen 127.0.0.1:0 --port-file "$work/port" --data-dir "$data" \
-    --threads "$threads" --access-log "$work/access.log" "$@" 2>>"$work/server.log" &
+    --threads "$threads" --access-log "$work/access.log" --post-rate 0 \
+    --max-connections-per-address 2000 --max-connections 4000 "$@" 2>>"$work/server.log" &
   server_pid=$!
   for _ in $(seq 1 500); do [ -s "$work/port" ] && break; sleep 0.02; done
   port=$(cat "$work/port")
@@ -60,57 +82,86 @@ stop_server() {
   rm -f "$work/port"
 }
 
-measure() {  # label, script
+measure() {  # label, script, connections, seconds
   local line
-  line=$(PP_BENCH_COUNT=$count wrk -t "$connections" -c "$connections" -d "${duration}s" \
-    -s "$repo/bench/server/$2.lua" "http://127.0.0.1:$port" | grep '^RESULT')
+  line=$(PP_BENCH_COUNT=$count wrk -t "$(( wrk_threads < $3 ? wrk_threads : $3 ))" -c "$3" \
+    -d "${4}s" -s "$repo/bench/server/$2.lua" "http://127.0.0.1:$port" | grep '^RESULT')
   echo "$1 $line" | tee -a "$results"
 }
 
-run_backend() {  # name, database address
-  echo "== $1: seeding $count players"
-  "$bin/pp_server_seed" --db "$2" --count "$count" --data-dir "$work/$1"
-  start_server "$work/$1" --db "$2"
-  measure "$1 GetMyScore" get_my_score
-  measure "$1 GetScore-tierD" get_score_tier_d
-  measure "$1 PostScore" post_score
-  stop_server
+redis_zrevrank() {  # connections
+  local csv
+  csv=$(redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
+    --threads "$wrk_threads" --csv ZREVRANK lb m__rand_int__ | tail -n 1)
+  echo "redis ZREVRANK $csv" | tee -a "$results"
+  redis_csv=$csv
 }
 
-echo "machine: $(nproc) cores; server threads: $threads; wrk connections: $connections"
-run_backend sqlite sqlite
-echo "== sqlite with --sync full (commits also survive a power loss)"
-start_server "$work/sqlite" --sync full
-measure "sqlite-full PostScore" post_score
-stop_server
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); server threads: $threads;" \
+  "connections: $connections"
+echo "== sqlite: seeding $count players"
+"$bin/pp_server_seed" --db sqlite --count "$count" --data-dir "$work/sqlite"
 
-pg_uri=$("$repo/scripts/server-pg-cluster.sh" start "$work/pg")
-run_backend postgresql "$pg_uri"
-
-echo "== redis: the same rank look-up on a sorted set"
+echo "== redis: the same scores in a sorted set"
 "$bin/pp_server_seed" --db "sqlite:$work/redis-scratch.db" --count "$count" \
   --redis "$work/redis.resp" >/dev/null
+rm -f "$work/redis-scratch.db"*
 redis_port=$((20000 + RANDOM % 40000))
 redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
   --dir "$work" --daemonize no >"$work/redis.log" 2>&1 &
 redis_pid=$!
 for _ in $(seq 1 250); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.02; done
 redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >/dev/null
-requests=$((duration * 50000))
-redis_csv=$(redis-benchmark -p "$redis_port" -c "$connections" -n "$requests" -r "$count" --csv \
-  ZREVRANK lb m__rand_int__ | tail -n 1)
-echo "redis ZREVRANK $redis_csv" | tee -a "$results"
+
+echo "== sqlite, $connections connections, ${duration} s each, Redis right after GetMyScore"
+start_server "$work/sqlite"
+measure "sqlite GetMyScore" get_my_score "$connections" "$duration"
+redis_zrevrank "$connections"
+measure "sqlite GetScore-tierD" get_score_tier_d "$connections" "$duration"
+measure "sqlite PostScore" post_score "$connections" "$duration"
+echo "== sqlite: the game's mix (40 % posts), 256 connections, ${mix} s"
+measure "sqlite mix-256" mixed 256 "$mix"
+
+echo "== 50 slow clients for 30 s, /healthz probed every 100 ms"
+echo "slow $("$bin/pp_server_abuse" slow "$port" --clients 50 --seconds 30 || true)" | tee -a "$results"
+echo "== one request with 5 000 000 headers"
+echo "flood $("$bin/pp_server_abuse" headers "$port" "$server_pid" --count 5000000)" |
+  tee -a "$results"
+stop_server
+kill "$redis_pid"; wait "$redis_pid" 2>/dev/null || true
+redis_pid=""
+
+echo "== sqlite with --sync full (commits also survive a power loss)"
+start_server "$work/sqlite" --sync full
+measure "sqlite-full PostScore" post_score "$connections" "$duration"
+stop_server
+
+if [ "$postgres" = 1 ]; then
+  pg_uri=$("$repo/scripts/server-pg-cluster.sh" start "$work/pg")
+  echo "== postgresql: seeding $count players"
+  "$bin/pp_server_seed" --db "$pg_uri" --count "$count" --data-dir "$work/postgresql"
+  start_server "$work/postgresql" --db "$pg_uri"
+  measure "postgresql GetMyScore" get_my_score "$connections" "$duration"
+  measure "postgresql GetScore-tierD" get_score_tier_d "$connections" "$duration"
+  measure "postgresql PostScore" post_score "$connections" "$duration"
+  stop_server
+fi
+
+echo "== $kills SIGKILLs of the server during posting"
+echo "kills $("$bin/pp_server_kill_check" "$bin/pulp-scores" --kills "$kills" --writers 8)" |
+  tee -a "$results"
 
 echo
-echo "== summary ($(nproc) cores)"
+echo "== summary ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 awk -v redis="$redis_csv" '
   BEGIN { gsub(/"/, "", redis); split(redis, r, ","); rrps = r[2]; rp50 = r[5]; rp99 = r[7] }
-  /RESULT/ {
+  /RESULT requests/ {
     label = $1 " " $2
     for (i = 3; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
     printf "%-28s %9s req/s  p50 %7s ms  p99 %7s ms  failed %s\n", label, v["rps"], v["p50_ms"],
            v["p99_ms"], v["failed"]
     if ($2 == "GetMyScore") printf "%-28s %9.2f x redis req/s, p99 %.2f x redis\n", "", v["rps"] / rrps, v["p99_ms"] / rp99
   }
+  /^(slow|flood|kills) RESULT/ { $2 = ""; print }
   END { printf "%-28s %9s req/s  p50 %7s ms  p99 %7s ms\n", "redis ZREVRANK", rrps, rp50, rp99 }
 ' "$results"
