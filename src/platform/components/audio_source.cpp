@@ -1,5 +1,6 @@
 #include "platform/components/audio_source.h"
 
+#include "platform/audio/audio_groups.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/components/animation_system.h"
 #include "platform/components/asset_traits.h"
@@ -14,6 +15,7 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
   c.Field("loop", &AudioSource::loop);
   c.Field("volume", &AudioSource::volume);
   c.Field("playOnAwake", &AudioSource::playOnAwake);
+  c.Field("music", &AudioSource::music);
   c.Op("Play", &AudioSource::Play);
   c.Op("Stop", &AudioSource::Stop);
   c.Op("isPlaying", &AudioSource::isPlaying);
@@ -29,7 +31,8 @@ AudioPlayback& AudioSource::playback() {
   AudioPlayback& p = *playback_.value;
   if (p.clip() != clip) p.SetClip(clip);
   p.SetLoop(loop);
-  p.SetVolume(volume);
+  p.SetVolume(HeardVolume());
+  groupsVersion_.value = AudioGroups::version();
   p.SetEnabled(isActiveAndEnabled());
   return p;
 }
@@ -72,8 +75,17 @@ void AudioSource::OnDisable() {
   if (playback_.value) playback_.value->Stop();
 }
 
+float AudioSource::HeardVolume() const {
+  return volume * AudioGroups::Gain(music ? AudioGroup::Music : AudioGroup::Effects);
+}
+
 void AudioSource::Advance(float dt) {
-  if (playback_.value) playback_.value->Advance(dt);
+  if (!playback_.value) return;
+  if (groupsVersion_.value != AudioGroups::version()) {
+    playback_.value->SetVolume(HeardVolume());
+    groupsVersion_.value = AudioGroups::version();
+  }
+  playback_.value->Advance(dt);
 }
 
 }  // namespace pp

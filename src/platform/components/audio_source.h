@@ -1,6 +1,7 @@
 #pragma once
 // Plays a clip on its object. Position and playing state follow game time, so headless runs
-// see the same values as a real sound card; a disabled source is silent.
+// see the same values as a real sound card; a disabled source is silent, and so is one whose
+// group (music or sound effects) the player has muted.
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -17,6 +18,7 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1;
   bool playOnAwake = false;
+  bool music = false;  // in the music group; else in the sound effects
 
   void Play();
   void Pause();
@@ -35,7 +37,9 @@ class AudioSource : public Component {
 
  private:
   AudioPlayback& playback();
+  float HeardVolume() const;
   Fresh<std::unique_ptr<AudioPlayback>> playback_;
+  Fresh<uint64_t> groupsVersion_;  // of the group gains last applied
 };
 
 }  // namespace pp

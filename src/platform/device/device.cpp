@@ -13,6 +13,7 @@ struct DeviceState {
   std::unique_ptr<IClock> clock = std::make_unique<SystemClock>();
   std::function<void(const std::string&)> launcher;
   bool quitRequested = false;
+  bool vibrationEnabled = true;
   int screenWidth = 0, screenHeight = 0;
 };
 
@@ -33,6 +34,7 @@ void Device::Install(std::string deviceId, std::unique_ptr<IClock> clock) {
   s.deviceId = std::move(deviceId);
   s.clock = clock ? std::move(clock) : std::make_unique<SystemClock>();
   s.quitRequested = false;
+  s.vibrationEnabled = true;
 }
 
 const std::string& Device::deviceUniqueIdentifier() {
@@ -44,7 +46,15 @@ LocalDateTime Device::Now() {
 }
 
 void Device::Vibrate() {
-  Log("Vibrate");
+  if (State().vibrationEnabled) Log("Vibrate");
+}
+
+void Device::SetVibrationEnabled(bool on) {
+  State().vibrationEnabled = on;
+}
+
+bool Device::vibrationEnabled() {
+  return State().vibrationEnabled;
 }
 
 bool Device::IsOpenableUrl(std::string_view url) {

@@ -13,14 +13,18 @@ namespace pp {
 
 class Device {
  public:
-  // Sets the identifier and the clock (nullptr: the system clock) and clears the quit request.
+  // Sets the identifier and the clock (nullptr: the system clock), clears the quit request and
+  // turns vibration on.
   static void Install(std::string deviceId, std::unique_ptr<IClock> clock);
 
   static const std::string& deviceUniqueIdentifier();
   static LocalDateTime Now();
 
-  // On desktop a vibration is the log line "Vibrate".
+  // On desktop a vibration is the log line "Vibrate". Nothing while the player has turned
+  // vibration off.
   static void Vibrate();
+  static void SetVibrationEnabled(bool on);
+  static bool vibrationEnabled();
 
   // Opens http:// and https:// addresses (scheme in any case, something after it, no spaces or
   // control characters) with the launcher; anything else is refused with a log line.

@@ -73,16 +73,30 @@ TexturePtr DecodeImageFile(const std::filesystem::path& file) {
   return texture;
 }
 
-std::vector<uint8_t> EncodePng(const Texture& texture) {
+std::vector<uint8_t> EncodePng(const Texture& texture, PngChannels channels) {
   std::vector<uint8_t> png;
   if (texture.width() <= 0 || texture.height() <= 0) {
     Log("image: cannot encode an empty texture as PNG");
     return png;
   }
-  const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
-  std::vector<uint8_t> topFirst(texture.rgba().size());
-  CopyFlipped(texture.rgba().data(), topFirst.data(), rowBytes, texture.height());
-  if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), 4,
+  const int comp = static_cast<int>(channels);
+  const size_t rowBytes = static_cast<size_t>(texture.width()) * comp;
+  std::vector<uint8_t> topFirst(rowBytes * texture.height());
+  if (channels == PngChannels::Rgba) {
+    CopyFlipped(texture.rgba().data(), topFirst.data(), rowBytes, texture.height());
+  } else {
+    const uint8_t* rgba = texture.rgba().data();
+    for (int y = 0; y < texture.height(); ++y) {
+      const uint8_t* src = rgba + static_cast<size_t>(texture.height() - 1 - y) * texture.width() * 4;
+      uint8_t* dst = topFirst.data() + static_cast<size_t>(y) * rowBytes;
+      for (int x = 0; x < texture.width(); ++x, src += 4, dst += 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+    }
+  }
+  if (!stbi_write_png_to_func(AppendBytes, &png, texture.width(), texture.height(), comp,
                               topFirst.data(), static_cast<int>(rowBytes))) {
     Log("image: PNG encoding of " + std::to_string(texture.width()) + "x" +
         std::to_string(texture.height()) + " failed");

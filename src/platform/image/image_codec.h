@@ -23,8 +23,11 @@ TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string_view source =
 // The texture is named after the file's stem.
 TexturePtr DecodeImageFile(const std::filesystem::path& file);
 
-// PNG with 4 channels; the file's first row is the texture's top row. Empty on failure.
-std::vector<uint8_t> EncodePng(const Texture& texture);
+enum class PngChannels { Rgba = 4, Rgb = 3 };
+
+// PNG with 4 channels, or 3 (alpha dropped); the file's first row is the texture's top row.
+// Empty on failure. Safe to call from any thread.
+std::vector<uint8_t> EncodePng(const Texture& texture, PngChannels channels = PngChannels::Rgba);
 bool WritePng(const Texture& texture, const std::filesystem::path& file);
 
 }  // namespace pp

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <iomanip>
 #include <map>
+#include <sstream>
 
+#include "platform/log/log.h"
 #include "platform/services/sha256.h"
 
 namespace pp {
@@ -45,27 +47,6 @@ int PictureSide(const GraphPath& path, const char* name) {
   return std::clamp(side, 1, kMaxPictureSide);
 }
 
-// A shaded disc whose colour follows the user id, on a transparent square.
-TexturePtr ProfilePicture(const std::string& userId, int width, int height) {
-  auto digest = Sha256(std::span(reinterpret_cast<const uint8_t*>(userId.data()), userId.size()));
-  auto picture = std::make_shared<Texture>(width, height);
-  picture->name = "profile_" + userId;
-  float cx = width / 2.0f, cy = height / 2.0f, radius = std::min(cx, cy);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      float dx = (x + 0.5f - cx) / radius, dy = (y + 0.5f - cy) / radius;
-      float distance = std::sqrt(dx * dx + dy * dy);
-      if (distance > 1) continue;
-      float light = 1.0f - 0.45f * distance;
-      auto shade = [&](uint8_t base) {
-        return static_cast<uint8_t>(std::lround((96 + base / 2) * light));
-      };
-      picture->SetPixel(x, y, {shade(digest[0]), shade(digest[1]), shade(digest[2]), 255});
-    }
-  }
-  return picture;
-}
-
 ServiceJson FormRecord(const GraphForm& form) {
   ServiceJson fields = ServiceJson::object();
   for (const auto& [name, value] : form.fields) fields[name] = value;
@@ -84,18 +65,49 @@ ServiceJson ResultRecord(const SocialResult& result) {
   ServiceJson texture = nullptr;
   if (result.texture) texture = {result.texture->width(), result.texture->height()};
   return {{"error", result.error},
-          {"data",
-           ServiceJson::parse(result.data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))},
+          {"data", ServiceJson::parse(
+                       result.data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))},
           {"texture", texture}};
+}
+
+// One line a non-empty part.
+std::string Lines(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += '\n';
+    text += part;
+  }
+  return text;
+}
+
+// The photos folder's next free name: "screenshot-0001.png", "screenshot-0002.png", ...
+std::filesystem::path NextPhotoFile(const std::filesystem::path& folder, int* last) {
+  std::error_code ec;
+  for (;;) {
+    std::ostringstream name;
+    name << "screenshot-" << std::setw(4) << std::setfill('0') << ++*last << ".png";
+    std::filesystem::path file = folder / name.str();
+    if (!std::filesystem::exists(file, ec)) return file;
+  }
 }
 
 }  // namespace
 
-DesktopSocialService::DesktopSocialService(std::shared_ptr<ServiceLog> log, SocialSettings settings)
-    : channel_(std::move(log), "social"), settings_(std::move(settings)) {}
+DesktopSocialService::DesktopSocialService(std::shared_ptr<ServiceLog> log, SocialSettings settings,
+                                           std::filesystem::path dataDir)
+    : channel_(std::move(log), "social"),
+      settings_(std::move(settings)),
+      store_(dataDir.empty() ? dataDir : dataDir / "social"),
+      photoDir_(dataDir.empty() ? dataDir : dataDir / "screenshots") {
+  user_ = store_.Load();
+  if (!user_ && settings_.loggedIn) user_ = SocialProfile{settings_.userId, settings_.userName};
+}
 
 void DesktopSocialService::Configure(const SocialSettings& settings) {
   settings_ = settings;
+  user_.reset();
+  if (settings.loggedIn) user_ = SocialProfile{settings.userId, settings.userName};
   channel_.Record("Configure", {{"loggedIn", settings.loggedIn}, {"userName", settings.userName}});
 }
 
@@ -117,34 +129,48 @@ void DesktopSocialService::ActivateApp() {
 }
 
 bool DesktopSocialService::IsLoggedIn() {
-  channel_.Record("IsLoggedIn", {{"result", settings_.loggedIn}});
-  return settings_.loggedIn;
+  channel_.Record("IsLoggedIn", {{"result", user_.has_value()}});
+  return user_.has_value();
+}
+
+void DesktopSocialService::LogIn(const std::string& firstName) {
+  user_ = SocialProfile{settings_.userId, firstName};
+  store_.Save(*user_);
 }
 
 void DesktopSocialService::LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                                     SocialCallback callback) {
   channel_.Record("LogInWithReadPermissions", {{"permissions", permissions}});
-  SocialResult result;
+  SocialResult granted;
+  granted.data["granted_permissions"] = permissions;
+  SocialResult cancelled;
+  cancelled.data["cancelled"] = true;
   if (settings_.login == LoginOutcome::Fail) {
-    result.error = "Login failed";
+    SocialResult failed;
+    failed.error = "Login failed";
+    Reply("LogInWithReadPermissions", std::move(callback), std::move(failed));
   } else if (settings_.login == LoginOutcome::Cancel) {
-    result.data["cancelled"] = true;
+    Reply("LogInWithReadPermissions", std::move(callback), std::move(cancelled));
+  } else if (user_ || !dialogs_) {
+    if (!user_) LogIn(settings_.userName);
+    granted.data["user_id"] = user_->id;
+    Reply("LogInWithReadPermissions", std::move(callback), std::move(granted));
   } else {
-    result.data["granted_permissions"] = permissions;
-    result.data["user_id"] = settings_.userId;
+    dialogs_->AskFirstName(
+        [this, granted, cancelled, callback](std::optional<std::string> name) mutable {
+          if (!name || name->empty()) {
+            Reply("LogInWithReadPermissions", std::move(callback), std::move(cancelled));
+            return;
+          }
+          LogIn(*name);
+          granted.data["user_id"] = user_->id;
+          Reply("LogInWithReadPermissions", std::move(callback), std::move(granted));
+        });
   }
-  bool accepted = settings_.login == LoginOutcome::Accept;
-  Reply(
-      "LogInWithReadPermissions",
-      [this, accepted, callback](const SocialResult& answer) {
-        if (accepted) settings_.loggedIn = true;
-        if (callback) callback(answer);
-      },
-      std::move(result));
 }
 
 std::string DesktopSocialService::CurrentUserId() {
-  std::string id = settings_.loggedIn ? settings_.userId : "";
+  std::string id = user_ ? user_->id : "";
   channel_.Record("CurrentUserId", {{"result", id}});
   return id;
 }
@@ -162,24 +188,66 @@ SocialResult DesktopSocialService::Answer(const std::string& path, GraphMethod m
                                           const std::optional<GraphForm>& form) {
   SocialResult result;
   GraphPath parsed = ParseGraphPath(path);
-  if (!settings_.loggedIn) {
+  if (!user_) {
     result.error = "Not logged in";
   } else if (parsed.base == "me" && method == GraphMethod::Get) {
     if (parsed.query["fields"] == "first_name") {
-      result.data["first_name"] = settings_.userName;
+      result.data["first_name"] = user_->firstName;
     } else {
-      result.data = {{"id", settings_.userId}, {"name", settings_.userName}};
+      result.data = {{"id", user_->id}, {"name", user_->firstName}};
     }
   } else if (parsed.base == "me/picture" && method == GraphMethod::Get) {
-    result.texture = ProfilePicture(settings_.userId, PictureSide(parsed, "width"),
-                                    PictureSide(parsed, "height"));
+    result.texture =
+        store_.Picture(*user_, PictureSide(parsed, "width"), PictureSide(parsed, "height"));
   } else if (parsed.base == "me/photos" && method == GraphMethod::Post && form &&
              !form->files.empty()) {
-    result.data["id"] = std::to_string(++lastPostId_);
+    result = KeepPhoto(*form);
   } else {
     result.error = "Unsupported graph request: " + parsed.base;
   }
   return result;
+}
+
+SocialResult DesktopSocialService::KeepPhoto(const GraphForm& form) {
+  SocialResult result;
+  const FormFile& photo = form.files.front();
+  if (photoDir_.empty()) {
+    result.data["id"] = std::to_string(++lastPostId_);
+    return result;
+  }
+  const std::filesystem::path file = NextPhotoFile(photoDir_, &lastPhoto_);
+  std::string error;
+  if (!WriteFileAtomically(file, photo.bytes, &error)) {
+    Log("Social: the photo is not kept: " + error);
+    result.error = "Cannot keep the photo: " + error;
+    if (dialogs_) dialogs_->Notify("The screenshot could not be saved.");
+    return result;
+  }
+  result.data["id"] = std::to_string(++lastPostId_);
+  result.data["file"] = file.filename().string();
+  if (dialogs_)
+    dialogs_->Notify("Screenshot saved as screenshots/" + file.filename().string() +
+                     ". Nothing is posted online from this desktop build.");
+  return result;
+}
+
+void DesktopSocialService::ConfirmThenReply(const std::string& operation,
+                                            const SocialConfirmation& what,
+                                            SocialCallback callback) {
+  auto answer = [this, operation, callback = std::move(callback)](bool shared) {
+    SocialResult result;
+    if (shared) {
+      result.data["postId"] = std::to_string(++lastPostId_);
+    } else {
+      result.data["cancelled"] = true;
+    }
+    Reply(operation, callback, std::move(result));
+  };
+  if (dialogs_) {
+    dialogs_->Confirm(what, std::move(answer));
+  } else {
+    answer(true);
+  }
 }
 
 void DesktopSocialService::ShareLink(const std::string& contentUrl, const std::string& title,
@@ -189,9 +257,8 @@ void DesktopSocialService::ShareLink(const std::string& contentUrl, const std::s
                                 {"title", title},
                                 {"description", description},
                                 {"photoUrl", photoUrl}});
-  SocialResult result;
-  result.data["postId"] = std::to_string(++lastPostId_);
-  Reply("ShareLink", std::move(callback), std::move(result));
+  ConfirmThenReply("ShareLink", {"SHARE LINK", Lines({title, description, contentUrl}), "SHARE"},
+                   std::move(callback));
 }
 
 void DesktopSocialService::FeedShare(const FeedShareRequest& request) {
@@ -202,9 +269,12 @@ void DesktopSocialService::FeedShare(const FeedShareRequest& request) {
                                 {"linkDescription", request.linkDescription},
                                 {"picture", request.picture},
                                 {"mediaSource", request.mediaSource}});
-  SocialResult result;
-  result.data["postId"] = std::to_string(++lastPostId_);
-  Reply("FeedShare", request.callback, std::move(result));
+  ConfirmThenReply(
+      "FeedShare",
+      {"SHARE",
+       Lines({request.linkName, request.linkCaption, request.linkDescription, request.link}),
+       "SHARE"},
+      request.callback);
 }
 
 void DesktopSocialService::AppRequest(const AppRequestParams& request) {
@@ -217,9 +287,9 @@ void DesktopSocialService::AppRequest(const AppRequestParams& request) {
                                  {"maxRecipients", max},
                                  {"data", request.data},
                                  {"title", request.title}});
-  SocialResult result;
-  result.data["request"] = std::to_string(++lastPostId_);
-  Reply("AppRequest", request.callback, std::move(result));
+  ConfirmThenReply("AppRequest",
+                   {"INVITE FRIENDS", Lines({request.title, request.message}), "SEND"},
+                   request.callback);
 }
 
 void DesktopSocialService::LogAppEvent(const std::string& name) {

@@ -17,7 +17,7 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir,
   auto log = std::make_shared<ServiceLog>(dataDir / "services.jsonl");
   Services services;
   auto ads = std::make_unique<DesktopAdsService>(log, settings.ads);
-  auto social = std::make_unique<DesktopSocialService>(log, settings.social);
+  auto social = std::make_unique<DesktopSocialService>(log, settings.social, dataDir);
   auto push = std::make_unique<DesktopPushService>(log);
   auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage,
                                                         settings.browseGalleryFolders);
@@ -27,8 +27,9 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir,
   services.push = std::move(push);
   services.gallery = std::move(gallery);
   services.analytics = std::make_unique<DesktopAnalyticsService>(log);
-  services.attribution =
-      std::make_unique<DesktopAttributionService>(log, settings.attributionDeviceId);
+  services.attribution = std::make_unique<DesktopAttributionService>(
+      log, settings.attributionDeviceId.empty() ? LoadOrCreateAttributionId(dataDir)
+                                                : settings.attributionDeviceId);
   return services;
 }
 

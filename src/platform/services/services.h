@@ -21,7 +21,7 @@ struct DesktopServicesSettings {
   SocialSettings social{};
   std::filesystem::path galleryImage{};  // empty: browsing the gallery is cancelled
   bool browseGalleryFolders = false;     // list the pictures folder in an on-screen browser
-  std::string attributionDeviceId = "0000000000000-0000000000000000000";
+  std::string attributionDeviceId{};     // empty: the one kept in the data folder
 };
 
 struct Services {
@@ -45,7 +45,8 @@ struct Services {
   void PollAll();
 };
 
-// Every service records its calls to "services.jsonl" in `dataDir`.
+// Every service records its calls to "services.jsonl" in `dataDir`, where the social network
+// also keeps its user and photos and attribution its device id.
 Services MakeDesktopServices(const std::filesystem::path& dataDir,
                              const DesktopServicesSettings& settings);
 

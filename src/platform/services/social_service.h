@@ -1,7 +1,8 @@
 #pragma once
 // The social network's client SDK as the game uses it: initialisation, app activation, login with
 // read permissions, graph requests, sharing, app requests and app events. Every callback arrives
-// on the main thread from Poll().
+// on the main thread from Poll(). An SDK without screens of its own shows its dialogs through
+// the ISocialDialogs the app attaches.
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,9 +17,9 @@ namespace pp {
 
 // `error` is empty on success; `data` is the answer's dictionary; `texture` is set for pictures.
 struct SocialResult {
-  std::string error;
+  std::string error{};
   nlohmann::json data = nlohmann::json::object();
-  TexturePtr texture;
+  TexturePtr texture{};
 };
 using SocialCallback = std::function<void(const SocialResult&)>;
 
@@ -49,6 +50,25 @@ struct AppRequestParams {
   SocialCallback callback{};  // may be empty
 };
 
+// What a social dialog shows before anything is shared: a title, what would be shared, and the
+// label of the button that goes ahead.
+struct SocialConfirmation {
+  std::string title, body, action;
+};
+
+// Dialogs hosted in the app's own UI for an SDK that has none. Each `done` is called once, on the
+// main thread, when the player answers.
+class ISocialDialogs {
+ public:
+  virtual ~ISocialDialogs() = default;
+  // The player's first name, or nothing when the player cancels.
+  virtual void AskFirstName(std::function<void(std::optional<std::string>)> done) = 0;
+  // Whether the player goes ahead.
+  virtual void Confirm(const SocialConfirmation& what, std::function<void(bool)> done) = 0;
+  // A short notice that needs no answer.
+  virtual void Notify(const std::string& text) = 0;
+};
+
 class ISocialService {
  public:
   virtual ~ISocialService() = default;
@@ -72,6 +92,8 @@ class ISocialService {
   virtual void AppRequest(const AppRequestParams& request) = 0;
   virtual void LogAppEvent(const std::string& name) = 0;
   virtual void Poll() = 0;
+  // `dialogs` (nullptr detaches) must stay alive while attached.
+  virtual void SetDialogs(ISocialDialogs* dialogs) = 0;
 };
 
 }  // namespace pp

@@ -1,0 +1,27 @@
+#include "platform/components/screen_capture.h"
+
+#include "platform/components/render_system.h"
+#include "platform/log/log.h"
+#include "platform/render/offscreen_renderer.h"
+
+namespace pp {
+
+TexturePtr CaptureScreen() {
+  RenderSystem* render = RenderSystem::Current();
+  if (!render) {
+    Log("Screen capture: no render system");
+    return nullptr;
+  }
+  int width = 450, height = 800;
+  if (IRenderer* screen = render->renderer()) {
+    if (TexturePtr drawn = screen->ReadPixels()) return drawn;
+    width = screen->OutputWidth();
+    height = screen->OutputHeight();
+  }
+  auto offscreen = OffscreenRenderer::Create(width, height);
+  if (!offscreen) return nullptr;
+  render->DrawFrame(*offscreen);
+  return offscreen->ReadPixels();
+}
+
+}  // namespace pp
