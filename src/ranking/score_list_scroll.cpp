@@ -16,6 +16,12 @@ bool Shown(const GameObject& o) {
   return o.activeSelf() && !o.isDestroyed();
 }
 
+// A list shows when its first row (child 1) does: a list without rows takes no room.
+bool HasRows(const GameObject& list) {
+  const Transform* first = list.transform().GetChild(1);
+  return Shown(list) && first && Shown(*first->gameObject());
+}
+
 // Draws or stops drawing the pictures and texts of a subtree; only changes are applied.
 void SetDrawn(GameObject& o, bool drawn) {
   for (auto& c : o.components())
@@ -71,7 +77,7 @@ void ScoreListScroll::Arrange() {
   float cursor = 0;  // from the top of the stack down
   bool first = true;
   for (Transform* list : stack->transform().children()) {
-    if (!Shown(*list->gameObject())) continue;
+    if (!HasRows(*list->gameObject())) continue;
     if (!first) cursor += listGap;
     first = false;
     list->localPosition.x = 0;
@@ -93,9 +99,12 @@ void ScoreListScroll::Arrange() {
   const float top = size.y / 2;
   stack->transform().localPosition.y = top + scroll;
 
-  // Entries wholly outside the window are not drawn.
+  // Entries wholly outside the window, and lists without rows, are not drawn.
   for (Transform* list : stack->transform().children()) {
-    if (!Shown(*list->gameObject())) continue;
+    if (!HasRows(*list->gameObject())) {
+      SetDrawn(*list->gameObject(), false);
+      continue;
+    }
     int index = 0;
     for (Transform* entry : list->children()) {
       const float h = index++ == 0 ? headingHeight : rowHeight;

@@ -1,9 +1,10 @@
 #pragma once
 // The scrolling window of the leaderboard's lists. Every frame it stacks the lists under
 // `content` top to bottom (in each list the active entries: child 0 a heading of
-// `headingHeight`, the others rows of `rowHeight`), moves the stack by the scroll position, and
-// draws only the entries that reach into the window (the window's surroundings are covered by
-// the screen's frame). A drag that starts inside the window, or the mouse wheel over it, scrolls
+// `headingHeight`, the others rows of `rowHeight`; a list whose first row, child 1, is hidden
+// takes no room and is not drawn), moves the stack by the scroll position, and draws only the
+// entries that reach into the window (the window's surroundings are covered by the screen's
+// frame). A drag that starts inside the window, or the mouse wheel over it, scrolls
 // while none of `coveredBy` is shown; the position stays between the top and the end.
 #include <vector>
 

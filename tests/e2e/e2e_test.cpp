@@ -50,7 +50,7 @@ TEST(StartUp, FirstRunSetsUpTheSavedKeysAndALaterLaunchContinuesTheSavedLevel) {
   EXPECT_EQ(second.Value("@LevelText.text"), "LEVEL 7");
   EXPECT_EQ(second.Value("prefs.first"), 1);
   EXPECT_EQ(second.Value("prefs.IndexAvatar"), avatar) << "a later launch draws no new avatar";
-  EXPECT_EQ(second.Value("Modules.indexAvatar"), 1) << "the running avatar starts at 1";
+  EXPECT_EQ(second.Value("Modules.indexAvatar"), avatar) << "the editor starts from the saved one";
 }
 
 TEST(StartUp, TheBackgroundComesFromTheChristmasListOnlyFrom22To27December) {
