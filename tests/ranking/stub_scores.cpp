@@ -1,6 +1,12 @@
 #include "stub_scores.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <stdexcept>
 
 namespace pp::test {
 
@@ -30,13 +36,32 @@ StubScores::StubScores(std::initializer_list<std::pair<const std::string, StubAn
 }
 
 ScoreEndpoints StubScores::endpoints() const {
-  return ScoreEndpoints::FromBase(server_.Url(""));
+  return ScoreEndpoints::FromBase(base());
+}
+
+std::string StubScores::base() const {
+  return server_.Url("");
 }
 
 std::vector<std::string> StubScores::Bodies(const std::string& path) const {
   std::lock_guard lock(mu_);
   const auto it = bodies_.find(path);
   return it == bodies_.end() ? std::vector<std::string>{} : it->second;
+}
+
+RefusingPort::RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    throw std::runtime_error("no loopback port");
+  port_ = ntohs(addr.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+  close(fd_);
 }
 
 }  // namespace pp::test

@@ -28,6 +28,8 @@ class StubScores {
   explicit StubScores(std::initializer_list<std::pair<const std::string, StubAnswer>> answers);
 
   ScoreEndpoints endpoints() const;
+  // The base address, the "scoreServer" setting that reaches this stub.
+  std::string base() const;
   Gates& gates() { return server_.gates(); }
   // The bodies of the requests to `path`, in arrival order.
   std::vector<std::string> Bodies(const std::string& path) const;
@@ -37,6 +39,21 @@ class StubScores {
   mutable std::mutex mu_;
   std::map<std::string, std::vector<std::string>> bodies_;
   LoopbackServer server_;
+};
+
+// A loopback port with nothing listening: connections are refused at once.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  ScoreEndpoints endpoints() const { return ScoreEndpoints::FromBase(base()); }
+
+ private:
+  int fd_;
+  int port_ = 0;
 };
 
 }  // namespace pp::test

@@ -1,9 +1,5 @@
 // The client against a stub server: exact answers, held answers, pictures, and no server at all.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/components/engine_services.h"
 #include "platform/device/device.h"
@@ -216,29 +212,6 @@ TEST_F(StubServerTest, APictureTargetGetsTheSpriteOnlyOnSuccessAndWhileItExists)
   EXPECT_EQ(good->sprite->texture()->height(), 128);  // only the corner is kept
   EXPECT_EQ(bad->sprite, builtIn);
 }
-
-// A loopback port with nothing listening: connections are refused at once.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      throw std::runtime_error("no loopback port");
-    port_ = ntohs(addr.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  ScoreEndpoints endpoints() const {
-    return ScoreEndpoints::FromBase("http://127.0.0.1:" + std::to_string(port_));
-  }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
 
 TEST_F(StubServerTest, WithTheServerUnreachableThePostFailsAndNothingIsFetched) {
   const RefusingPort nobody;
