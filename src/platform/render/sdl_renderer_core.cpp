@@ -133,6 +133,12 @@ TextKeyView SdlRendererCore::TextKey(const TextDraw& text) const {
   key.wrapPx = text.boxSize.x > 0 ? std::max(1, static_cast<int>(text.boxSize.x * ppu)) : 0;
   key.bold = text.bold;
   key.align = text.h;
+  if (key.outlinePx > 0) {
+    // The text's own alpha fades the whole picture at draw time; only the colours are baked.
+    key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
+    key.outline = {ToByte(text.outlineColor.r), ToByte(text.outlineColor.g),
+                   ToByte(text.outlineColor.b), ToByte(text.outlineColor.a)};
+  }
   return key;
 }
 
@@ -154,19 +160,13 @@ SdlRendererCore::TextLayout SdlRendererCore::LayOut(const TextDraw& text,
 }
 
 void SdlRendererCore::DrawText(const TextDraw& text) {
-  if (text.color.a <= 0 && (text.outline <= 0 || text.outlineColor.a <= 0)) return;
+  if (text.color.a <= 0) return;
   const TextImage* image = texts_->Get(TextKey(text), frame_);
   if (!image) return;
   const TextLayout layout = LayOut(text, *image);
-  if (image->outline) {
-    Copy(image->outline.get(), nullptr, layout.dst, layout.center, text.rotationDeg, SDL_FLIP_NONE,
-         text.outlineColor);
-  }
-  const float inset = image->outlinePx * layout.scale;
-  const SDL_FRect fill{layout.dst.x + inset, layout.dst.y + inset, image->fillWidth * layout.scale,
-                       image->fillHeight * layout.scale};
-  Copy(image->fill.get(), nullptr, fill, {layout.center.x - inset, layout.center.y - inset},
-       text.rotationDeg, SDL_FLIP_NONE, text.color);
+  const Color tint = image->tinted ? text.color : Color{1, 1, 1, text.color.a};
+  Copy(image->texture.get(), nullptr, layout.dst, layout.center, text.rotationDeg, SDL_FLIP_NONE,
+       tint);
 }
 
 Vec2 SdlRendererCore::MeasureText(const TextDraw& text) {

@@ -1,6 +1,7 @@
 #include "platform/render/sdl_text_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/log/log.h"
@@ -45,12 +46,55 @@ bool NeedsWrap(TTF_Font* font, std::string_view text, int wrapPx) {
   return false;
 }
 
+// The fill's coverage over the outline's, both white glyph passes, in the key's colours: the fill
+// sits `outlinePx` in from the outline's top-left corner. Straight alpha, RGBA32.
+SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKeyView& key) {
+  SdlSurfaceHandle out(
+      SDL_CreateRGBSurfaceWithFormat(0, outline.w, outline.h, 32, SDL_PIXELFORMAT_RGBA32));
+  SdlSurfaceHandle fillRgba(SDL_ConvertSurfaceFormat(&fill, SDL_PIXELFORMAT_RGBA32, 0));
+  SdlSurfaceHandle outlineRgba(SDL_ConvertSurfaceFormat(&outline, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!out || !fillRgba || !outlineRgba) {
+    Log(std::string("render: cannot compose outlined text: ") + SDL_GetError());
+    return nullptr;
+  }
+  const auto alphaAt = [](const SDL_Surface& s, int x, int y) -> float {
+    if (x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
+    return static_cast<const uint8_t*>(s.pixels)[y * s.pitch + x * 4 + 3] / 255.0f;
+  };
+  const float fr = key.fill.r, fg = key.fill.g, fb = key.fill.b;
+  const float orr = key.outline.r, og = key.outline.g, ob = key.outline.b;
+  const float outlineAlpha = key.outline.a / 255.0f;
+  const int inset = key.outlinePx;
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+    for (int x = 0; x < out->w; ++x) {
+      const float f = alphaAt(*fillRgba, x - inset, y - inset);
+      const float o = alphaAt(*outlineRgba, x, y) * outlineAlpha * (1 - f);
+      const float a = f + o;
+      uint8_t* p = row + x * 4;
+      if (a <= 0) {
+        p[0] = p[1] = p[2] = p[3] = 0;
+        continue;
+      }
+      p[0] = static_cast<uint8_t>(std::lround((fr * f + orr * o) / a));
+      p[1] = static_cast<uint8_t>(std::lround((fg * f + og * o) / a));
+      p[2] = static_cast<uint8_t>(std::lround((fb * f + ob * o) / a));
+      p[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 size_t SdlTextCache::Hash::operator()(const TextKeyView& k) const {
   size_t h = std::hash<std::string_view>{}(k.text);
-  for (int part :
-       {k.emPx, k.outlinePx, k.wrapPx, static_cast<int>(k.bold), static_cast<int>(k.align)}) {
+  const auto packed = [](Color32 c) {
+    return static_cast<int>((uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) |
+                            c.a);
+  };
+  for (int part : {k.emPx, k.outlinePx, k.wrapPx, static_cast<int>(k.bold),
+                   static_cast<int>(k.align), packed(k.fill), packed(k.outline)}) {
     h = h * 1000003u ^ static_cast<size_t>(part);
   }
   return h;
@@ -86,7 +130,7 @@ const TextImage* SdlTextCache::Get(const TextKeyView& key, uint64_t frame) {
     it = images_.emplace(std::move(stored), Render(key)).first;
   }
   it->second.lastUsed = frame;
-  return it->second.fill ? &it->second : nullptr;
+  return it->second.texture ? &it->second : nullptr;
 }
 
 void SdlTextCache::Evict(uint64_t frame, uint64_t maxIdleFrames) {
@@ -102,37 +146,41 @@ TextImage SdlTextCache::Render(const TextKeyView& key) {
   TextImage image;
   int fillWrap = key.wrapPx > 0 ? std::max(1, key.wrapPx - 2 * key.outlinePx) : 0;
   if (!NeedsWrap(font, key.text, fillWrap)) fillWrap = 0;
-  image.fill = RenderPass(font, key, 0, fillWrap, &image.fillWidth, &image.fillHeight);
-  image.width = image.fillWidth;
-  image.height = image.fillHeight;
-  if (image.fill && key.outlinePx > 0) {
+  SdlSurfaceHandle fill = RenderPass(font, key, 0, fillWrap);
+  if (!fill) return image;
+  SdlSurfaceHandle outlined;
+  if (key.outlinePx > 0) {
     const int outlineWrap = fillWrap > 0 ? fillWrap + 2 * key.outlinePx : 0;
-    image.outline = RenderPass(font, key, key.outlinePx, outlineWrap, &image.width, &image.height);
-    image.outlinePx = image.outline ? key.outlinePx : 0;
+    SdlSurfaceHandle outline = RenderPass(font, key, key.outlinePx, outlineWrap);
+    if (outline) outlined = Composite(*fill, *outline, key);
   }
+  SDL_Surface* shown = outlined ? outlined.get() : fill.get();
+  image.texture = Upload(shown, key);
+  image.tinted = !outlined;
+  image.width = shown->w;
+  image.height = shown->h;
   return image;
 }
 
-SdlTextureHandle SdlTextCache::RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx,
-                                          int wrapPx, int* width, int* height) {
+SdlSurfaceHandle SdlTextCache::RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx,
+                                          int wrapPx) {
   TTF_SetFontOutline(font, outlinePx);
   const std::string text(key.text);
   SdlSurfaceHandle surface(
       TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapPx));
   TTF_SetFontOutline(font, 0);
-  if (!surface) {
-    Log("render: cannot render text '" + text + "': " + TTF_GetError());
-    return nullptr;
-  }
-  SdlTextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!surface) Log("render: cannot render text '" + text + "': " + TTF_GetError());
+  return surface;
+}
+
+SdlTextureHandle SdlTextCache::Upload(SDL_Surface* surface, const TextKeyView& key) {
+  SdlTextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface));
   if (!texture) {
-    Log("render: cannot upload text '" + text + "': " + SDL_GetError());
+    Log("render: cannot upload text '" + std::string(key.text) + "': " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  *width = surface->w;
-  *height = surface->h;
   return texture;
 }
 

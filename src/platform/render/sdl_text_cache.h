@@ -1,7 +1,9 @@
 #pragma once
 // Text rendered by SDL_ttf into textures, kept per (text, size, weight, outline, wrap, alignment)
-// so that a steady frame renders no glyphs. Glyphs are rendered white; colour comes from the
-// texture colour mod at draw time, so a colour change costs nothing.
+// so that a steady frame renders no glyphs. Plain text is rendered white and coloured by the
+// texture colour mod at draw time, so a colour change costs nothing. Outlined text is one
+// picture of the fill over its outline in their colours (part of the key), so that it fades as
+// a whole through the alpha mod: a fading fill never shows the outline through itself.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -27,17 +29,15 @@ struct TextKeyView {
   int wrapPx = 0;     // 0 = break at line feeds only
   bool bold = false;
   HAlign align = HAlign::Center;
+  Color32 fill{}, outline{};  // colours of outlined text; unused (zero) without an outline
   bool operator==(const TextKeyView&) const = default;
 };
 
-// Pixels of one rendered text. With an outline, `outline` covers the whole image and `fill` sits
-// `outlinePx` in from its top-left corner.
+// Pixels of one rendered text: white glyphs to tint (`tinted`), or outlined text in its colours.
 struct TextImage {
-  SdlTextureHandle fill;
-  SdlTextureHandle outline;
-  int width = 0, height = 0;  // the whole image
-  int fillWidth = 0, fillHeight = 0;
-  int outlinePx = 0;
+  SdlTextureHandle texture;
+  bool tinted = true;
+  int width = 0, height = 0;
   uint64_t lastUsed = 0;
 };
 
@@ -81,8 +81,8 @@ class SdlTextCache {
   };
 
   TextImage Render(const TextKeyView& key);
-  SdlTextureHandle RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx, int wrapPx,
-                              int* width, int* height);
+  SdlSurfaceHandle RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx, int wrapPx);
+  SdlTextureHandle Upload(SDL_Surface* surface, const TextKeyView& key);
 
   SDL_Renderer* renderer_;
   bool ttfStarted_ = false;
