@@ -1,27 +1,15 @@
 #include "app/app_options.h"
 
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <string_view>
 
+#include "app/whole_number.h"
 #include "platform/device/clock.h"
+#include "platform/device/device.h"
 
 namespace pp {
-
-const char* const kUsage =
-    "usage: pulp-parade [options]\n"
-    "  --headless            run without a window or sound, at a fixed 1/60 s frame\n"
-    "  --autoplay            a bot plays by tapping\n"
-    "  --seed N              seed of the random source\n"
-    "  --data-dir DIR        saved keys, device id, service log (default: "
-    "~/.local/share/pulp-parade)\n"
-    "  --date YYYY-MM-DD     the device's local date\n"
-    "  --frames N            run N frames and exit\n"
-    "  --script FILE|-       run driver commands from FILE or standard input, then exit\n"
-    "  --score-server URL    base address of the score server\n"
-    "  --config FILE         settings file (JSON) over the defaults\n"
-    "  --assets DIR          content folder\n"
-    "  --scene FILE          scene to load, relative to the content folder\n";
-
 namespace {
 
 std::filesystem::path DefaultDataDir() {
@@ -32,81 +20,100 @@ std::filesystem::path DefaultDataDir() {
   return "pulp-parade-data";
 }
 
-bool ParseLong(std::string_view s, long* out) {
-  char* end = nullptr;
-  std::string copy(s);
-  long v = std::strtol(copy.c_str(), &end, 10);
-  if (copy.empty() || *end != '\0') return false;
-  *out = v;
-  return true;
+template <class T>
+CLI::Validator WholeNumber(T min, T max) {
+  return CLI::Validator(
+      [min, max](std::string& text) {
+        T value{};
+        return ParseWhole(text, min, max, value);
+      },
+      "N");
+}
+
+// The texts of options that need checking before they are converted.
+struct OptionTexts {
+  std::string seed, frames, date, scoreServer, config, dataDir, script, assets;
+};
+
+void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
+  app.add_flag("--headless", o.headless, "run without a window or sound, at a fixed 1/60 s frame");
+  app.add_flag("--autoplay", o.autoplay, "a bot plays by tapping");
+  app.add_option("--seed", t.seed, "seed of the random source")
+      ->check(WholeNumber<uint64_t>(0, UINT64_MAX));
+  app.add_option("--data-dir", t.dataDir,
+                 "saved keys, device id, service log (default: ~/.local/share/pulp-parade)");
+  app.add_option("--date", t.date, "the device's local date, YYYY-MM-DD")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            LocalDateTime date;
+            return ParseDate(text, date) ? ""
+                                         : "needs a real date as YYYY-MM-DD, got '" + text + "'";
+          },
+          "YYYY-MM-DD"));
+  app.add_option("--frames", t.frames, "run N frames and exit")
+      ->check(WholeNumber<long>(0, LONG_MAX));
+  app.add_option("--script", t.script,
+                 "run driver commands from FILE or standard input (-), then exit");
+  app.add_option("--score-server", t.scoreServer, "base address of the score server")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return Device::IsOpenableUrl(text)
+                       ? ""
+                       : "needs an http:// or https:// address, got '" + text + "'";
+          },
+          "URL"));
+  app.add_option("--config", t.config, "settings file (JSON) over the defaults");
+  app.add_option("--assets", t.assets, "content folder");
+  app.add_option("--scene", o.host.scene, "scene to load, relative to the content folder");
 }
 
 }  // namespace
 
+std::string AppUsage() {
+  AppOptions o;
+  OptionTexts texts;
+  CLI::App app("The fruit-cutting game.", "pulp-parade");
+  Declare(app, o, texts);
+  return app.help();
+}
+
 bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   o.host = HostOptions::Defaults();
   o.host.dataDir = DefaultDataDir();
-  std::optional<std::filesystem::path> config;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string_view name) -> const char* {
-      if (i + 1 >= argc) {
-        *error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    long n = 0;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--seed") {
-      const char* v = value(a);
-      if (!v || !ParseLong(v, &n)) return *error = "--seed needs a whole number", false;
-      o.host.seed = static_cast<uint64_t>(n);
-    } else if (a == "--data-dir") {
-      const char* v = value(a);
-      if (!v) return false;
-      o.host.dataDir = v;
-    } else if (a == "--date") {
-      const char* v = value(a);
-      LocalDateTime d;
-      if (!v || !ParseDate(v, d)) return *error = "--date needs YYYY-MM-DD", false;
-      o.host.date = std::array<int, 3>{d.year, d.month, d.day};
-    } else if (a == "--frames") {
-      const char* v = value(a);
-      if (!v || !ParseLong(v, &n) || n < 0) return *error = "--frames needs a whole number", false;
-      o.frames = n;
-    } else if (a == "--script") {
-      const char* v = value(a);
-      if (!v) return false;
-      o.script = v;
-    } else if (a == "--score-server") {
-      const char* v = value(a);
-      if (!v) return false;
-      o.host.settings["scoreServer"] = v;
-    } else if (a == "--config") {
-      const char* v = value(a);
-      if (!v) return false;
-      config = v;
-    } else if (a == "--assets") {
-      const char* v = value(a);
-      if (!v) return false;
-      o.host.assetsDir = v;
-    } else if (a == "--scene") {
-      const char* v = value(a);
-      if (!v) return false;
-      o.host.scene = v;
-    } else {
-      *error = "unknown option " + std::string(a);
-      return false;
-    }
+  OptionTexts t;
+  CLI::App app("The fruit-cutting game.", "pulp-parade");
+  Declare(app, o, t);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    return true;
+  } catch (const CLI::ParseError& e) {
+    *error = e.what();
+    return false;
   }
+  // The checks above passed, so these conversions succeed.
+  if (!t.seed.empty()) {
+    uint64_t seed = 0;
+    ParseWhole<uint64_t>(t.seed, 0, UINT64_MAX, seed);
+    o.host.seed = seed;
+  }
+  if (!t.frames.empty()) {
+    long frames = 0;
+    ParseWhole<long>(t.frames, 0, LONG_MAX, frames);
+    o.frames = frames;
+  }
+  if (!t.date.empty()) {
+    LocalDateTime d;
+    ParseDate(t.date, d);
+    o.host.date = std::array<int, 3>{d.year, d.month, d.day};
+  }
+  if (!t.dataDir.empty()) o.host.dataDir = t.dataDir;
+  if (!t.script.empty()) o.script = t.script;
+  if (!t.assets.empty()) o.host.assetsDir = t.assets;
+  if (!t.scoreServer.empty()) o.host.settings["scoreServer"] = t.scoreServer;
+  if (!t.config.empty()) o.host.settings["configFile"] = t.config;
   o.host.headless = o.headless;
-  if (config) o.host.settings["configFile"] = config->string();
   if (o.autoplay) o.host.extraComponents.push_back("AutoPlayer");
   return true;
 }

@@ -16,8 +16,9 @@ struct AppOptions {
   bool help = false;
 };
 
-// Parses argv; false with `error` on an unknown or malformed option.
+// Parses argv; false with `error` on an unknown option, a missing value, or a value that is
+// malformed or out of range (--seed 0 to 2^64 - 1, --frames 0 to the largest long).
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string* error);
-extern const char* const kUsage;
+std::string AppUsage();
 
 }  // namespace pp

@@ -1,8 +1,8 @@
 #include "app/engine_host.h"
 
 #include <chrono>
-#include <fstream>
 
+#include "app/settings_files.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/components/animation_system.h"
@@ -16,6 +16,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/device/device_id.h"
+#include "platform/device/device_token.h"
 #include "platform/image/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -31,18 +32,6 @@
 
 namespace pp {
 namespace {
-
-nlohmann::json ReadJsonIfPresent(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return nlohmann::json::object();
-  try {
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, true, true);
-    if (j.is_object()) return j;
-  } catch (const std::exception& e) {
-    Log("settings: " + file.string() + " is not valid JSON and is ignored: " + e.what());
-  }
-  return nlohmann::json::object();
-}
 
 DesktopServicesSettings ServiceSettingsFrom(const nlohmann::json& s) {
   DesktopServicesSettings d;
@@ -84,15 +73,11 @@ EngineHost::~EngineHost() {
 }
 
 nlohmann::json EngineHost::LoadSettings() const {
-  nlohmann::json s = ReadJsonIfPresent(options_.assetsDir / "config" / "default.json");
-  s.merge_patch(ReadJsonIfPresent(options_.dataDir / "config.json"));
-  if (auto f = options_.settings.find("configFile"); f != options_.settings.end()) {
-    if (!std::filesystem::exists(f->get<std::string>()))
-      Log("settings: no file " + f->get<std::string>());
-    s.merge_patch(ReadJsonIfPresent(f->get<std::string>()));
-  }
-  s.merge_patch(options_.settings);
-  return s;
+  std::vector<SettingsFile> files = {{options_.assetsDir / "config" / "default.json", true},
+                                     {options_.dataDir / "config.json", false}};
+  if (auto f = options_.settings.find("configFile"); f != options_.settings.end() && f->is_string())
+    files.push_back({f->get<std::string>(), true});
+  return LoadSettingsFiles(files, options_.settings);
 }
 
 bool EngineHost::Boot(std::string* error) {
@@ -112,6 +97,7 @@ bool EngineHost::Boot(std::string* error) {
   else
     clock = std::make_unique<SystemClock>();
   Device::Install(LoadOrCreateDeviceId(options_.dataDir), std::move(clock));
+  DeviceToken::Install(DeviceToken::LoadOrCreate(options_.dataDir));
   if (options_.headless)
     Device::SetUrlLauncher([](const std::string& url) { Log("open address: " + url); });
 
@@ -157,8 +143,11 @@ bool EngineHost::Boot(std::string* error) {
       if (error) *error = "cannot load " + options_.scene + ": " + err;
       return false;
     }
-    if (loader_->settings().contains("physics"))
-      world_->GetSystem<PhysicsSystem>()->ApplySettings(loader_->settings()["physics"]);
+    if (loader_->settings().contains("physics") &&
+        !world_->GetSystem<PhysicsSystem>()->ApplySettings(loader_->settings()["physics"], &err)) {
+      if (error) *error = "cannot load " + options_.scene + ": settings." + err;
+      return false;
+    }
   }
   for (const std::string& name : options_.extraComponents) {
     const TypeInfo* type = TypeRegistry::Find(name);

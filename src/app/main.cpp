@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
   pp::AppOptions options;
   std::string error;
   if (!pp::ParseAppOptions(argc, argv, options, &error)) {
-    std::cerr << error << "\n" << pp::kUsage;
+    std::cerr << error << "\n" << pp::AppUsage();
     return 2;
   }
   if (options.help) {
-    std::cout << pp::kUsage;
+    std::cout << pp::AppUsage();
     return 0;
   }
   if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -1,10 +1,14 @@
 #include "app/script_driver.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
 #include "app/engine_host.h"
 #include "app/scene_query.h"
+#include "app/whole_number.h"
 #include "platform/core/input.h"
 #include "platform/core/type_info.h"
 #include "platform/core/world.h"
@@ -17,28 +21,27 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-bool ParseCount(const std::string& s, long* out) {
-  try {
-    size_t used = 0;
-    long v = std::stol(s, &used);
-    if (used != s.size() || v < 0) return false;
-    *out = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+// A day of game time: a longer run is a mistake in the script, not a test.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr long kMaxFrames = 24L * 60 * 60 * 60;
+
+// The seconds of `text`, or what is wrong with it.
+std::string ParseSeconds(const std::string& text, double* out) {
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMaxSeconds)
+    return "needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) + ", got '" +
+           text + "'";
+  *out = v;
+  return "";
 }
 
-bool ParseSeconds(const std::string& s, double* out) {
-  try {
-    size_t used = 0;
-    double v = std::stod(s, &used);
-    if (used != s.size() || !(v >= 0)) return false;
-    *out = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+// A saved key holds a 32-bit integer: a whole number past that range is refused, never cut.
+std::string CheckSavedInteger(const std::string& expr, const std::string& text) {
+  int value = 0;
+  if (!expr.starts_with("prefs.") || !LooksWhole(text)) return "";
+  std::string why = ParseWhole<int>(text, INT_MIN, INT_MAX, value);
+  return why.empty() ? "" : "set " + expr + ": " + why;
 }
 
 }  // namespace
@@ -90,13 +93,15 @@ bool ScriptDriver::Run(const std::string& line) {
         host_.QueueBack();
       host_.Frame(kFrame);
     } else if (cmd == "frames") {
-      long n;
-      if (w.size() != 2 || !ParseCount(w[1], &n))
-        return Fail("frames needs a whole number: " + line);
+      if (w.size() != 2) return Fail("frames needs a number of frames: " + line);
+      long n = 0;
+      if (std::string why = ParseWhole<long>(w[1], 0, kMaxFrames, n); !why.empty())
+        return Fail("frames " + why);
       for (long i = 0; i < n; ++i) host_.Frame(kFrame);
     } else if (cmd == "wait") {
-      double s;
-      if (w.size() != 2 || !ParseSeconds(w[1], &s)) return Fail("wait needs seconds: " + line);
+      if (w.size() != 2) return Fail("wait needs seconds: " + line);
+      double s = 0;
+      if (std::string why = ParseSeconds(w[1], &s); !why.empty()) return Fail("wait " + why);
       // Frame-clock seconds, so a wait ends while the game is paused too.
       double until = Time::unscaledTimeAsDouble() + s;
       while (Time::unscaledTimeAsDouble() + 1e-9 < until) host_.Frame(kFrame);
@@ -105,6 +110,8 @@ bool ScriptDriver::Run(const std::string& line) {
       out_ << Json{{"get", w[1]}, {"value", q.Get(w[1])}}.dump() << std::endl;
     } else if (cmd == "set") {
       if (w.size() != 2 && w.size() != 3) return Fail("set needs an expression and a value");
+      if (w.size() == 3)
+        if (std::string why = CheckSavedInteger(w[1], w[2]); !why.empty()) return Fail(why);
       // Nothing after the expression sets an empty text.
       q.Set(w[1], w.size() == 3 ? ParseArgument(w[2]) : Json(""));
     } else if (cmd == "call") {

@@ -109,6 +109,105 @@ TEST_F(DriverTest, UnknownNamesFailWithAMessageNamingThem) {
   }
 }
 
+TEST_F(DriverTest, NumbersPastTheirRangeAreRefusedNeverCutOrRunForEver) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"wait inf", "wait needs seconds from 0 to 86400, got 'inf'"},
+      {"wait nan", "wait needs seconds"},
+      {"wait -1", "wait needs seconds"},
+      {"wait 86400.5", "wait needs seconds"},
+      {"frames 5184001", "frames 5184001 is out of range (from 0 to 5184000)"},
+      {"frames 99999999999999999999", "is out of range"},
+      {"frames -1", "frames -1 is out of range"},
+      {"frames 1.5", "frames needs a whole number"},
+      {"set prefs.x 99999999999",
+       "set prefs.x: 99999999999 is out of range (from -2147483648 to 2147483647)"},
+      {"set prefs.x -2147483649", "is out of range"},
+      {"set DemoThrower.thrown 99999999999", "99999999999 is out of range"},
+      {"set DemoThrower.thrown 99999999999999999999", "is out of range"},
+      {"set DemoThrower.force 1e300", "out of the range of a float"},
+  };
+  for (const auto& c : cases) {
+    DriverRun r = Drive(std::string("get DemoThrower.thrown\n") + c.line + "\nget prefs.x\n");
+    EXPECT_EQ(r.exitCode, 1) << c.line;
+    EXPECT_EQ(r.lines.size(), 1u) << c.line;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.line << " -> " << r.err;
+  }
+  DriverRun r =
+      Drive("set prefs.x 2147483647\nset prefs.y -2147483648\nget prefs.x\nget prefs.y\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.lines[0]["value"], 2147483647);
+  EXPECT_EQ(r.lines[1]["value"], -2147483648LL);
+}
+
+TEST_F(DriverTest, OptionsPastTheirRangeAreRefusedWithAClearError) {
+  std::string base = std::string(PP_GAME_BINARY) +
+                     " --headless --scene scenes/demo.json --data-dir " + (dir / "data").string();
+  struct Case {
+    const char* options;
+    const char* error;
+  } cases[] = {
+      {"--frames 99999999999999999999", "--frames: 99999999999999999999 is out of range"},
+      {"--frames -3", "--frames: -3 is out of range (from 0 to 9223372036854775807)"},
+      {"--frames ten", "--frames: needs a whole number"},
+      {"--seed 18446744073709551616", "--seed: 18446744073709551616 is out of range"},
+      {"--seed -1", "--seed: -1 is out of range (from 0 to 18446744073709551615)"},
+      {"--seed 0x10", "--seed: needs a whole number"},
+      {"--score-server localhost:8088", "--score-server: needs an http:// or https:// address"},
+      {"--date 2026-13-40", "--date: needs a real date"},
+      {"--unknown", "--unknown"},
+  };
+  for (const auto& c : cases) {
+    std::string cmd = base + " " + c.options + " > /dev/null 2> " + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.options;
+    std::string err = ReadAll(dir / "err.txt");
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.options << " -> " << err;
+  }
+  EXPECT_EQ(
+      std::system((base + " --seed 18446744073709551615 --frames 2 > /dev/null 2>&1").c_str()), 0);
+}
+
+TEST_F(DriverTest, WrongSettingsAreLoggedWithTheirPathAndTheGameRunsOn) {
+  std::ofstream(dir / "config.json")
+      << R"({"ads": {"videoReady": "yes"}, "social": {"loggedIn": 1}})";
+  DriverRun r =
+      Drive("frames 3\nget DemoThrower.thrown\n", "--config " + (dir / "config.json").string());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.lines.size(), 1u);
+  for (const char* path :
+       {"/ads/videoReady: expected true or false", "/social/loggedIn: expected true"})
+    EXPECT_NE(r.err.find((dir / "config.json").string() + ": " + path), std::string::npos) << r.err;
+}
+
+TEST_F(DriverTest, ABadSceneIsRefusedWithTheFileAndPathOfTheValue) {
+  fs::create_directories(dir / "assets" / "scenes");
+  struct Case {
+    const char* scene;
+    const char* error;
+  } cases[] = {
+      {R"({"objects": [], "settings": {"physics": {"ignoreLayerCollisions": [[0, "x"]]}}})",
+       "cannot load scenes/bad.json: settings.physics.ignoreLayerCollisions: item 0: expected a "
+       "number"},
+      {R"({"objects": [], "settings": {"physics": {"ignoreLayerCollisions": [[0, 40]]}}})",
+       "item 0: 40 is out of range (from 0 to 31)"},
+      {R"({"objects": [{"name": "A", "layer": "front"}]})", "scenes/bad.json/A.layer"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir / "assets" / "scenes" / "bad.json") << c.scene;
+    std::string cmd = std::string(PP_GAME_BINARY) + " --headless --frames 1 --assets " +
+                      (dir / "assets").string() + " --scene scenes/bad.json --data-dir " +
+                      (dir / "data").string() + " > /dev/null 2> " + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the game died of a signal on " << c.scene;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.scene;
+    std::string err = ReadAll(dir / "err.txt");
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+}
+
 TEST_F(DriverTest, SameSeedSameRunAndScreenshots) {
   const std::string script =
       "tap\nwait 0.7\ntap\nwait 2\nget @Wheel.rotation\nget @Body2.position\nget "

@@ -286,6 +286,19 @@ TEST_F(AdsTest, ABreakLengthComesFromTheSettingsAndABadOneGivesFive) {
   }
 }
 
+TEST_F(AdsTest, ABreakStandsStillWhileTheGameIsAlsoPausedForAnotherReason) {
+  video().LoadAd({}, "unit-1");
+  video().Show();
+  for (int i = 0; i < 60; ++i) Frame();
+  GamePause::Set("focus", true);
+  for (int i = 0; i < 600; ++i) Frame();
+  EXPECT_TRUE(events_.empty());
+  EXPECT_NEAR(video().Break().secondsLeft, 4.0f, 1e-3);
+  GamePause::Set("focus", false);
+  for (int i = 0; i < 240; ++i) Frame();
+  EXPECT_EQ(events_, std::vector<std::string>{"rewarded 1 Reward"});
+}
+
 TEST_F(AdsTest, AShowDuringABreakAndTheEndOfTheServiceLeaveNoSecondBreakNorAPause) {
   video().LoadAd({}, "unit-1");
   video().Show();

@@ -6,6 +6,7 @@
 #include "platform/components/collider_2d.h"
 #include "platform/components/hinge_joint_2d.h"
 #include "platform/components/rigidbody_2d.h"
+#include "platform/core/field_traits.h"
 #include "platform/core/world.h"
 
 namespace pp {
@@ -39,10 +40,30 @@ PhysicsSystem* PhysicsSystem::Current() {
   return w ? w->GetSystem<PhysicsSystem>() : nullptr;
 }
 
-void PhysicsSystem::ApplySettings(const nlohmann::json& settings) {
-  if (settings.contains("ignoreLayerCollisions"))
-    for (const auto& pair : settings["ignoreLayerCollisions"])
-      world_.SetLayersCollide(pair.at(0).get<int>(), pair.at(1).get<int>(), false);
+bool PhysicsSystem::ApplySettings(const nlohmann::json& settings, std::string* error) {
+  auto refuse = [error](const std::string& what) {
+    if (error) *error = "physics" + what;
+    return false;
+  };
+  if (!settings.is_object()) return refuse(": expected an object");
+  std::vector<std::pair<int, int>> ignored;
+  if (auto list = settings.find("ignoreLayerCollisions"); list != settings.end()) {
+    if (!list->is_array()) return refuse(".ignoreLayerCollisions: expected a list of layer pairs");
+    for (size_t i = 0; i < list->size(); ++i) {
+      const nlohmann::json& pair = (*list)[i];
+      const std::string where = ".ignoreLayerCollisions: item " + std::to_string(i) + ": ";
+      if (!pair.is_array() || pair.size() != 2)
+        return refuse(where + "expected a pair of layers [a, b], got " + ShownJson(pair));
+      try {
+        ignored.emplace_back(JsonIntegerIn(pair[0], 0, kLayerCount - 1),
+                             JsonIntegerIn(pair[1], 0, kLayerCount - 1));
+      } catch (const FieldError& e) {
+        return refuse(where + e.what());
+      }
+    }
+  }
+  for (auto [a, b] : ignored) world_.SetLayersCollide(a, b, false);
+  return true;
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {

@@ -21,8 +21,9 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem();
 
   PhysicsWorld& physics() { return world_; }
-  // {"gravity": [x, y], "ignoreLayerCollisions": [[a, b], ...]}
-  void ApplySettings(const nlohmann::json& settings);
+  // {"ignoreLayerCollisions": [[a, b], ...]} with layers 0..31. Applies nothing and returns false
+  // with `error` ("physics.PATH: what is wrong") when a value is of the wrong kind or range.
+  bool ApplySettings(const nlohmann::json& settings, std::string* error);
 
   void FixedStep(float dt) override;
 

@@ -33,7 +33,7 @@ std::string ShownJson(const Json& j) {
 }
 
 long long JsonIntegerIn(const Json& j, long long min, long long max) {
-  if (!j.is_number()) throw FieldError("expected an integer, got " + ShownJson(j));
+  if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
   auto outOfRange = [&] {
     return FieldError(ShownJson(j) + " is out of range (" + Range(min, max) + ")");
   };
@@ -51,7 +51,7 @@ long long JsonIntegerIn(const Json& j, long long min, long long max) {
 }
 
 unsigned long long JsonUnsignedIn(const Json& j, unsigned long long max) {
-  if (!j.is_number()) throw FieldError("expected an integer, got " + ShownJson(j));
+  if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
   auto outOfRange = [&] {
     return FieldError(ShownJson(j) + " is out of range (" + Range(0, max) + ")");
   };

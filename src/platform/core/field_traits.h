@@ -89,7 +89,6 @@ struct FieldTraits<T> {
   static constexpr bool kHasRefs = false;
   static Json ToJson(T v) { return static_cast<int>(v); }
   static void FromJson(const Json& j, T& v, const LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected an integer, got " + ShownJson(j));
     int value = static_cast<int>(JsonIntegerIn(j, 0, kMaxEnumValue));
     if (!EnumNamesIn<T>(value, std::make_integer_sequence<int, kMaxEnumValue + 1>()))
       throw FieldError(std::to_string(value) + " is not one of the values this field takes");

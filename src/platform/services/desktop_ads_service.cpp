@@ -81,7 +81,8 @@ VideoBreak DesktopAdsService::Break() const {
 }
 
 void DesktopAdsService::AdvanceBreak(float seconds) {
-  if (!break_.on) return;
+  // While the game is away for another reason (its window out of focus) the video waits too.
+  if (!break_.on || GamePause::IsHeldOtherThan(kPauseReason)) return;
   if (break_.earned) {
     break_.elapsed += seconds;
     if (break_.elapsed + kClockSlack >= break_.seconds + kCloseAfter) EndBreak();

@@ -2,8 +2,10 @@
 // Rewarded video on desktop: a shown video is a break inside the game's window with a countdown
 // of `videoSeconds` on the frame clock, during which the game is paused (reason "ad"). When the
 // countdown ends the reward is reported; the close follows when the player closes the break or
-// 1 s later. Closing it during the countdown reports the close only. Settings decide what a load
-// reports, and they may change at run time (tests and the headless driver drive them).
+// 1 s later. Closing it during the countdown reports the close only. The break stands still
+// while the game is also paused for another reason (its window out of focus). Settings decide
+// what a load reports, and they may change at run time (tests and the headless driver drive
+// them).
 #include <memory>
 #include <string>
 

@@ -16,4 +16,9 @@ bool GamePause::IsHeldBy(std::string_view reason) {
   return std::find(reasons_.begin(), reasons_.end(), reason) != reasons_.end();
 }
 
+bool GamePause::IsHeldOtherThan(std::string_view reason) {
+  return std::any_of(reasons_.begin(), reasons_.end(),
+                     [reason](const std::string& r) { return r != reason; });
+}
+
 }  // namespace pp

@@ -17,6 +17,8 @@ class GamePause {
   static void Set(std::string_view reason, bool on);
   static bool IsPaused() { return !reasons_.empty(); }
   static bool IsHeldBy(std::string_view reason);
+  // Some reason other than `reason` holds it.
+  static bool IsHeldOtherThan(std::string_view reason);
   // No reason holds it, as when a process starts.
   static void Reset() { reasons_.clear(); }
 
