@@ -187,7 +187,10 @@ void GalleryBrowserPanel::Update() {
     const std::filesystem::path dropped = in.droppedFiles.front();
     return Answer(&dropped);
   }
-  if (Input::GetKeyDown(KeyCode::Escape)) ButtonCancelClick();
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    Input::ConsumeBackKey();
+    ButtonCancelClick();
+  }
 }
 
 void GalleryBrowserPanel::PickCell(int cell) {

@@ -113,6 +113,7 @@ void LeadBoard::Update() {
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
   if (GalleryBrowserPanel::AnyOpen()) return;  // the picker takes the back key first
+  Input::ConsumeBackKey();
   if (editing)
     ButtonExitClick();
   else

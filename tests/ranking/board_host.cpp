@@ -52,6 +52,7 @@ std::string PngBytes(int width, int height) {
 }
 
 void WritePng(const std::filesystem::path& file, int width, int height) {
+  std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << PngBytes(width, height);
 }
 
