@@ -27,7 +27,25 @@ CLI::Validator WholeNumber(T min, T max) {
         T value{};
         return ParseWhole(text, min, max, value);
       },
-      "N");
+      "");
+}
+
+// Accepts the texts `accept` takes; says what the option needs about any other.
+CLI::Validator Accepting(bool (*accept)(const std::string&), std::string needs) {
+  return CLI::Validator(
+      [accept, needs](std::string& text) {
+        return accept(text) ? std::string() : needs + ", got '" + text + "'";
+      },
+      "");
+}
+
+bool IsDate(const std::string& text) {
+  LocalDateTime date;
+  return ParseDate(text, date);
+}
+
+bool IsAddress(const std::string& text) {
+  return Device::IsOpenableUrl(text);
 }
 
 // The texts of options that need checking before they are converted.
@@ -38,33 +56,29 @@ struct OptionTexts {
 void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
   app.add_flag("--headless", o.headless, "run without a window or sound, at a fixed 1/60 s frame");
   app.add_flag("--autoplay", o.autoplay, "a bot plays by tapping");
-  app.add_option("--seed", t.seed, "seed of the random source")
-      ->check(WholeNumber<uint64_t>(0, UINT64_MAX));
+  app.add_option("--seed", t.seed, "seed of the random source, 0 to 2^64 - 1")
+      ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
+      ->type_name("N");
   app.add_option("--data-dir", t.dataDir,
-                 "saved keys, device id, service log (default: ~/.local/share/pulp-parade)");
+                 "saved keys, device id and token, service log (default: "
+                 "~/.local/share/pulp-parade)")
+      ->type_name("DIR");
   app.add_option("--date", t.date, "the device's local date, YYYY-MM-DD")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            LocalDateTime date;
-            return ParseDate(text, date) ? ""
-                                         : "needs a real date as YYYY-MM-DD, got '" + text + "'";
-          },
-          "YYYY-MM-DD"));
+      ->check(Accepting(IsDate, "needs a real date as YYYY-MM-DD"))
+      ->type_name("YYYY-MM-DD");
   app.add_option("--frames", t.frames, "run N frames and exit")
-      ->check(WholeNumber<long>(0, LONG_MAX));
+      ->check(WholeNumber<long>(0, LONG_MAX))
+      ->type_name("N");
   app.add_option("--script", t.script,
-                 "run driver commands from FILE or standard input (-), then exit");
+                 "run driver commands from FILE or standard input (-), then exit")
+      ->type_name("FILE");
   app.add_option("--score-server", t.scoreServer, "base address of the score server")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return Device::IsOpenableUrl(text)
-                       ? ""
-                       : "needs an http:// or https:// address, got '" + text + "'";
-          },
-          "URL"));
-  app.add_option("--config", t.config, "settings file (JSON) over the defaults");
-  app.add_option("--assets", t.assets, "content folder");
-  app.add_option("--scene", o.host.scene, "scene to load, relative to the content folder");
+      ->check(Accepting(IsAddress, "needs an http:// or https:// address"))
+      ->type_name("URL");
+  app.add_option("--config", t.config, "settings file (JSON) over the defaults")->type_name("FILE");
+  app.add_option("--assets", t.assets, "content folder")->type_name("DIR");
+  app.add_option("--scene", o.host.scene, "scene to load, relative to the content folder")
+      ->type_name("FILE");
 }
 
 }  // namespace
