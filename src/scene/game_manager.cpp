@@ -328,6 +328,10 @@ void GameManager::OnTokenReceived(std::string /*sender*/, std::string /*token*/)
 }
 
 void GameManager::OnMessageReceived(std::string /*sender*/, const PushMessage& e) {
+  if (e.from.empty()) {
+    Log("Received a push message without a sender; ignored");
+    return;
+  }
   Log("Received a new message from: " + e.from);
 }
 

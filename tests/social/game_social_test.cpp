@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/services/services.h"
+#include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -95,6 +97,91 @@ TEST_F(GameSocialTest, AppEventsOfAWonAndALostLevelArriveInOrder) {
   const std::vector<std::string> events = AppEvents();
   EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(before), events.end()),
             (std::vector<std::string>{"game_end", "game_end_endless"}));
+}
+
+TEST_F(GameSocialTest, PushMessagesAreLoggedByTheirSenderAndOneWithoutIsSkipped) {
+  Launch({.gameScene = true});
+  Frames(2);
+  DesktopPushService* push = host->services().desktop.push;
+  ASSERT_NE(push, nullptr);
+  push->EmitToken("push", "tok-31f0aa77c2");
+  push->EmitMessage("push", PushMessage{});
+  PushMessage news;
+  news.from = "news-team";
+  push->EmitMessage("push", news);
+  Frames(2);
+  EXPECT_TRUE(Logged("without a sender"));
+  EXPECT_TRUE(Logged("Received a new message from: news-team"));
+  for (const std::string& line : log) EXPECT_EQ(line.find("31f0aa77c2"), std::string::npos) << line;
+}
+
+// The analytics and attribution events of level starts and ends, with their scores.
+class ProgressionTest : public GameSocialTest {
+ protected:
+  struct Progression {
+    std::string status;
+    int score;  // -1 without one
+  };
+  std::vector<Progression> Progressions() const {
+    std::vector<Progression> events;
+    for (const nlohmann::json& call : Calls("analytics"))
+      if (call["operation"] == "ProgressionEvent")
+        events.push_back({call["args"]["status"], call["args"].value("score", -1)});
+    return events;
+  }
+  std::vector<std::string> Attributions() const {
+    std::vector<std::string> names;
+    for (const nlohmann::json& call : Calls("attribution"))
+      if (call["operation"] == "SendEvent") names.push_back(call["args"]["name"]);
+    return names;
+  }
+  void StartAt(int level) {
+    Launch({.gameScene = true, .beforeScene = [level](EngineHost&) {
+              PlayerPrefs::SetInt("first", 1);
+              PlayerPrefs::SetInt("LevCount", level);
+            }});
+    Frames(2);
+    Tap();
+    Frames(1);
+  }
+};
+
+TEST_F(ProgressionTest, GivingUpAtLevelSevenCompletesWithScoreSevenAndARetryStartsAgain) {
+  StartAt(7);
+  ASSERT_EQ(Progressions().size(), 1u);
+  EXPECT_EQ(Progressions()[0].status, "start");
+  EXPECT_EQ(Progressions()[0].score, -1);
+  EXPECT_EQ(Attributions(), std::vector<std::string>{"af_StartGame"});
+
+  KnifeScript::Thrower()->SetGameOver();
+  Wait(0.6f);
+  ASSERT_TRUE(Up("gameOver"));
+  Click("btnGiveUp");
+  Frames(2);
+  ASSERT_EQ(Progressions().size(), 2u);
+  EXPECT_EQ(Progressions()[1].status, "complete");
+  EXPECT_EQ(Progressions()[1].score, 7);
+
+  Wait(1.5f);  // the loading box that may follow a level end
+  for (const char* box : {"interPopupBox", "boxShowVideo"})
+    if (Up(box)) Object(box)->SetActive(false);
+  Tap();
+  Frames(1);
+  ASSERT_EQ(Progressions().size(), 3u) << "one start event per level start, also after a retry";
+  EXPECT_EQ(Progressions()[2].status, "start");
+  EXPECT_EQ(Attributions(), (std::vector<std::string>{"af_StartGame", "af_StartGame"}));
+}
+
+TEST_F(ProgressionTest, LeavingALevelCompletesWithTheLevelAsScore) {
+  StartAt(4);
+  host->world().FindObjectOfType<GameManager>()->ButHomeClick();
+  ASSERT_TRUE(Up("exitMen"));
+  Click("btnExitYes");
+  Frames(2);
+  ASSERT_EQ(Progressions().size(), 2u);
+  EXPECT_EQ(Progressions()[1].status, "complete");
+  EXPECT_EQ(Progressions()[1].score, 4);
+  EXPECT_EQ(AppEvents(), (std::vector<std::string>{"game_start", "game_end"}));
 }
 
 }  // namespace
