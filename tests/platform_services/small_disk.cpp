@@ -25,9 +25,8 @@ bool EnterPrivateMounts(std::string* why) {
   static std::string failure = [] {
     uid_t uid = geteuid();
     gid_t gid = getegid();
-    if (uid == 0) {
-      if (unshare(CLONE_NEWNS) != 0) return std::string("unshare(CLONE_NEWNS): ") + strerror(errno);
-    } else {
+    // Root may lack the right to mount; the root of a new user namespace has it there.
+    if (uid != 0 || unshare(CLONE_NEWNS) != 0) {
       if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return std::string("unshare(CLONE_NEWUSER | CLONE_NEWNS): ") + strerror(errno);
       if (!WriteProcFile("/proc/self/setgroups", "deny") ||
