@@ -256,22 +256,14 @@ Json SceneQuery::Call(const std::string& target, const std::vector<Json>& args) 
 }
 
 Button* SceneQuery::BoundButton(const std::string& typeName, const std::string& op) const {
-  std::vector<Button*> found;
-  std::string names;
-  for (Component* c : world_.FindAll(Button::StaticType())) {
-    auto* b = static_cast<Button*>(c);
-    if (!b->interactable || !b->isActiveAndEnabled()) continue;
-    for (const ClickBinding& h : b->onClick)
-      if (h.component == typeName && h.method == op) {
-        found.push_back(b);
-        names += (names.empty() ? "'" : ", '") + b->gameObject()->name + "'";
-        break;
-      }
-  }
+  std::vector<Button*> found = ButtonsRunning(world_, typeName, op);
   if (found.empty())
     throw QueryError("no active, interactable button is bound to " + typeName + "." + op);
-  if (found.size() > 1)
+  if (found.size() > 1) {
+    std::string names;
+    for (Button* b : found) names += (names.empty() ? "'" : ", '") + b->gameObject()->name + "'";
     throw QueryError("several buttons are bound to " + typeName + "." + op + ": " + names);
+  }
   return found.front();
 }
 

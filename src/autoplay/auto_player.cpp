@@ -1,5 +1,7 @@
 #include "autoplay/auto_player.h"
 
+#include <cstdlib>
+
 #include "autoplay/tap_injector.h"
 #include "platform/components/animator.h"
 #include "platform/components/camera.h"
@@ -9,7 +11,10 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/world.h"
+#include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace pp {
 namespace {
@@ -60,6 +65,8 @@ PP_DEFINE_COMPONENT(AutoPlayer)
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
   c.Field("pauseWhenActive", &AutoPlayer::pauseWhenActive);
+  c.Field("boxButtons", &AutoPlayer::boxButtons);
+  c.Field("videoWaitFrames", &AutoPlayer::videoWaitFrames);
   c.Field("throwImpulse", &AutoPlayer::throwImpulse);
   c.Field("flightDelay", &AutoPlayer::flightDelay);
   c.Field("knifeTurnPerFrame", &AutoPlayer::knifeTurnPerFrame);
@@ -76,7 +83,7 @@ void AutoPlayer::Awake() {
 void AutoPlayer::Update() {
   ++frame_;
   std::vector<TargetMotion> targets = WatchTargets();
-  if (Paused()) return;
+  if (HandleBoxes()) return;
   GameObject* knife = WaitingKnife();
   if (!knife) return;
   bool waited = frame_ - lastTapFrame_ >= retryFrames;
@@ -109,6 +116,45 @@ bool AutoPlayer::Paused() const {
   for (const std::string& name : pauseWhenActive)
     if (world()->Find(name)) return true;
   return false;
+}
+
+bool AutoPlayer::HandleBoxes() {
+  if (!Paused()) {
+    videoAskedFrame_ = -1;
+    return false;
+  }
+  if (frame_ - lastTapFrame_ < retryFrames) return true;
+  // A revive video on its way: the failed box closes when it pays.
+  if (videoAskedFrame_ >= 0 && frame_ - videoAskedFrame_ < videoWaitFrames) return true;
+  for (const std::string& operation : boxButtons) {
+    const size_t dot = operation.find('.');
+    if (dot == std::string::npos) continue;
+    for (Button* button :
+         ButtonsRunning(*world(), operation.substr(0, dot), operation.substr(dot + 1))) {
+      if (!WorthPressing(operation, *button)) continue;
+      TapInjector::Of(*world()).QueueTap(button->transform()->position().xy());
+      lastTapFrame_ = frame_;
+      ++taps;
+      return true;
+    }
+  }
+  return true;
+}
+
+bool AutoPlayer::WorthPressing(const std::string& operation, Button& button) {
+  if (operation == "ButtonManager.ContinueBuyCoin") {
+    // As a person reads it: the price on the button, the balance in the saved coins.
+    const Text* label = nullptr;
+    for (Transform* child : button.transform()->children())
+      if ((label = child->gameObject()->GetComponent<Text>())) break;
+    const int price = label ? std::atoi(label->text.c_str()) : 0;
+    return price > 0 && PlayerPrefs::GetInt("Coins", 0) >= price;
+  }
+  if (operation == "ButtonManager.WatchVideo") {
+    if (videoAskedFrame_ >= 0) return false;  // asked once on this box and nothing came
+    videoAskedFrame_ = frame_;
+  }
+  return true;
 }
 
 bool AutoPlayer::LevelInPlay() const {

@@ -1,8 +1,11 @@
 #pragma once
 // A bot that plays by tapping, as a person would: it watches the waiting knife and the targets
 // of the container in play and taps when the knife, thrown now, will cut a fruit and meet no
-// bomb; with no level in play it taps once to start one. It never calls game code: its only
-// output is taps, delivered through the same input path as a finger's.
+// bomb; with no level in play it taps once to start one. When a box is up it taps the box's
+// button that goes on playing: the next level; on the failed box a coin revive it can pay, else
+// a video while one is offered, else giving up; the OK or close button of any other box. It
+// never calls game code: its only output is taps, delivered through the same input path as a
+// finger's.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,11 +16,22 @@
 
 namespace pp {
 
+class Button;
+
 class AutoPlayer : public Component {
   PP_COMPONENT(AutoPlayer)
  public:
-  // While an object of one of these names is active (a box is up), the bot keeps its hands off.
-  std::vector<std::string> pauseWhenActive{"LevComp", "GameOver", "ExitMen", "QuitGame"};
+  // While an object of one of these names is active (a box is up), the bot does not throw.
+  std::vector<std::string> pauseWhenActive{
+      "LevComp",      "GameOver",      "ExitMen",     "QuitGame",       "RateUsUI",
+      "BoxShowVideo", "BoxCocktail",   "BoxNewFruit", "BoxNewGoldBomb", "BoxBuyKnife",
+      "KnifeShop",    "InterPopupBox", "AdBreak"};
+  // The buttons it taps on a box, by the operation their click runs, first match first.
+  std::vector<std::string> boxButtons{
+      "ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin", "ButtonManager.WatchVideo",
+      "ButtonManager.NoThanks",    "ButtonManager.Continue",        "ButtonManager.BuyKnife",
+      "ButtonManager.CloseObject", "ButtonManager.CloseMe",         "ButtonManager.ExitNo"};
+  int videoWaitFrames = 600;      // how long a revive video may take before the bot gives up
   float throwImpulse = 26;        // the speed a thrown knife of mass 1 leaves with
   float flightDelay = 0.04f;      // from the tap to the knife's first move
   float knifeTurnPerFrame = -20;  // degrees a thrown knife turns each frame
@@ -38,6 +52,9 @@ class AutoPlayer : public Component {
   };
 
   bool Paused() const;
+  // Taps the button of a box that is up; false when no box is up.
+  bool HandleBoxes();
+  bool WorthPressing(const std::string& operation, Button& button);
   bool LevelInPlay() const;
   GameObject* WaitingKnife() const;
   bool KnifeInFlight(float ceiling) const;
@@ -48,6 +65,7 @@ class AutoPlayer : public Component {
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;
+  int videoAskedFrame_ = -1;  // frame the bot last asked for a revive video; -1: not on this box
 };
 
 }  // namespace pp

@@ -242,7 +242,11 @@ void GameManager::HandleBackKey() {
   if (IsActive(QuitGame)) {
     QuitGame->SetActive(false);
   } else if (IsActive(ExitMen)) {
+    // Closing the exit box means staying in the level, so its timer runs on with the time it
+    // had, as the box's stay button does; a level must never lose its time limit.
     ExitMen->SetActive(false);
+    if (barTimer)
+      if (auto* timer = barTimer->GetComponent<TimerController>()) timer->CallStart(0);
   } else if (IsActive(boxFailed)) {
     if (boxFailed->transform().childCount() <= 3) return;
     auto* button = boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>();

@@ -112,6 +112,36 @@ TEST_F(MixerTest, ThreeFruitsCompleteOnTheThirdCuttedPieceAndExtrasNeverCount) {
   EXPECT_FALSE(p1Juice) << "the splash goes 1 s after it shows";
 }
 
+// The block goes to the knife a tap would throw, never to the knife still in flight (which keeps
+// judging its contacts); inside the 0.2 s before a fresh knife waits, the fresh knife gets it.
+TEST_F(MixerTest, TheThrowBlockLandsOnTheKnifeATapWouldThrow) {
+  LaunchWithPieces();
+  Tap();  // starts the level
+  Tap();  // throws
+  Wait(0.3f);
+  ASSERT_EQ(Knives().size(), 2u);
+  KnifeScript* flying = Knives()[0];
+  KnifeScript* waiting = WaitingKnife();
+  ASSERT_NE(flying, waiting);
+  Modules::TotalFruit = 1;
+  Arrive("p1");
+  EXPECT_TRUE(waiting->cantPlay);
+  EXPECT_FALSE(flying->cantPlay);
+  Wait(0.81f);
+  EXPECT_FALSE(waiting->cantPlay);
+
+  Tap();  // throws the waiting knife; its copy is 0.2 s away
+  Frames(2);
+  ASSERT_EQ(WaitingKnife(), nullptr);
+  Modules::TotalFruit = 1;  // the container spawned since holds more
+  Arrive("p2");
+  Wait(0.25f);
+  ASSERT_NE(WaitingKnife(), nullptr);
+  EXPECT_TRUE(WaitingKnife()->cantPlay) << "the copy starts blocked";
+  Tap();
+  EXPECT_NE(WaitingKnife(), nullptr) << "a blocked knife is not thrown";
+}
+
 TEST_F(MixerTest, LayersStayLitUntilTheNextContainerIsSpawned) {
   LaunchWithPieces();
   SetCameraPlayable(1);

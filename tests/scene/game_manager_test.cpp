@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BackCase{"QuitOpen", {"quit"}, 0, false, {}, false, false},
         BackCase{"QuitBeforeExit", {"quit", "exit"}, 1, false, {"exit"}, false, false},
-        BackCase{"ExitOpenTimerStaysStopped", {"exit"}, 1, false, {}, false, false},
+        BackCase{"ExitOpenResumesTheTimer", {"exit"}, 1, true, {}, true, false},
         BackCase{"FailedOpenClicksItsFourthChild", {"failed"}, 1, false, {"failed"}, false, true},
         BackCase{"NothingOpenDuringALevel", {}, 1, true, {"exit"}, false, false},
         BackCase{"NothingOpenBetweenLevels", {}, 0, false, {"quit"}, false, false},

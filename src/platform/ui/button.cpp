@@ -2,6 +2,7 @@
 
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/ui/ui_layout.h"
 
 namespace pp {
@@ -24,6 +25,22 @@ void Button::Click() {
 
 bool Button::Contains(Vec2 world) const {
   return UiRectContains(gameObject()->transform(), size, world);
+}
+
+bool Button::Runs(std::string_view type, std::string_view op) const {
+  for (const ClickBinding& h : onClick)
+    if (h.component == type && h.method == op) return true;
+  return false;
+}
+
+std::vector<Button*> ButtonsRunning(const World& world, std::string_view type,
+                                    std::string_view op) {
+  std::vector<Button*> found;
+  for (Component* c : world.FindAll(Button::StaticType())) {
+    auto* b = static_cast<Button*>(c);
+    if (b->interactable && b->isActiveAndEnabled() && b->Runs(type, op)) found.push_back(b);
+  }
+  return found;
 }
 
 }  // namespace pp

@@ -1,5 +1,6 @@
 #pragma once
 // A tappable control whose click runs a list of handlers bound in content.
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/click_binding.h"
 
 namespace pp {
+
+class World;
 
 class Button : public Component {
   PP_COMPONENT(Button)
@@ -21,6 +24,11 @@ class Button : public Component {
   // and skipped; the others still run, even when one deactivates or destroys this button.
   void Click();
   bool Contains(Vec2 world) const;
+  // Whether one of its handlers runs operation `op` of component type `type`.
+  bool Runs(std::string_view type, std::string_view op) const;
 };
+
+// The active, interactable buttons of `world` whose click runs `type`.`op`, in scene order.
+std::vector<Button*> ButtonsRunning(const World& world, std::string_view type, std::string_view op);
 
 }  // namespace pp
