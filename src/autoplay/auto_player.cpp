@@ -1,5 +1,6 @@
 #include "autoplay/auto_player.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "autoplay/tap_injector.h"
@@ -15,6 +16,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace pp {
 namespace {
@@ -121,6 +123,7 @@ bool AutoPlayer::Paused() const {
 bool AutoPlayer::HandleBoxes() {
   if (!Paused()) {
     videoAskedFrame_ = -1;
+    tried_.clear();
     return false;
   }
   if (frame_ - lastTapFrame_ < retryFrames) return true;
@@ -131,8 +134,15 @@ bool AutoPlayer::HandleBoxes() {
     if (dot == std::string::npos) continue;
     for (Button* button :
          ButtonsRunning(*world(), operation.substr(0, dot), operation.substr(dot + 1))) {
-      if (!WorthPressing(operation, *button)) continue;
-      TapInjector::Of(*world()).QueueTap(button->transform()->position().xy());
+      // Only what is on top can be tapped, as a person sees it.
+      const Vec2 at = button->transform()->position().xy();
+      UiSystem* ui = world()->GetSystem<UiSystem>();
+      if (!ui || ui->ControlAt(at) != button) continue;
+      if (std::find(tried_.begin(), tried_.end(), Ref<Button>(button)) != tried_.end() ||
+          !WorthPressing(operation, *button))
+        continue;
+      tried_.push_back(button);
+      TapInjector::Of(*world()).QueueTap(at);
       lastTapFrame_ = frame_;
       ++taps;
       return true;
@@ -150,10 +160,7 @@ bool AutoPlayer::WorthPressing(const std::string& operation, Button& button) {
     const int price = label ? std::atoi(label->text.c_str()) : 0;
     return price > 0 && PlayerPrefs::GetInt("Coins", 0) >= price;
   }
-  if (operation == "ButtonManager.WatchVideo") {
-    if (videoAskedFrame_ >= 0) return false;  // asked once on this box and nothing came
-    videoAskedFrame_ = frame_;
-  }
+  if (operation == "ButtonManager.WatchVideo") videoAskedFrame_ = frame_;
   return true;
 }
 

@@ -66,6 +66,8 @@ class AutoPlayer : public Component {
   int frame_ = 0;
   int lastTapFrame_ = -1000;
   int videoAskedFrame_ = -1;  // frame the bot last asked for a revive video; -1: not on this box
+  // Buttons tapped while the boxes are up: one that left its box up is not tapped again.
+  std::vector<Ref<Button>> tried_;
 };
 
 }  // namespace pp
