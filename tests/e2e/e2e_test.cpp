@@ -179,22 +179,17 @@ TEST(PlayLoop, TwoLossesShowTheFailedBoxWithTheCoinPriceAndTheVideoButton) {
   EXPECT_EQ(run.Value("KnifeScript.cantPlay"), false);
 }
 
-TEST(Autoplay, TheBotWinsLevelOneFromAFreshDataFolder) {
+// The bot wins level 1 within a minute and goes on through the level-complete box.
+TEST(Autoplay, TheBotWinsLevelOneFromAFreshDataFolderAndPlaysOn) {
   for (int seed : {1, 2}) {
     DataDir data;
     GameRun run = RunGame(data,
                           "wait 60\n"
-                          "get @LevComp.active\n"
-                          "get TimerController.timeRun\n"
-                          "get LifeController.indexNow\n"
+                          "get prefs.LevCount\n"
                           "get AutoPlayer.taps\n",
                           "--autoplay", seed);
-    ASSERT_EQ(run.exitCode, 0) << "seed " << seed << ": the level-complete box is not up\n"
-                               << run.err;
-    EXPECT_EQ(run.Value("@LevComp.active"), true);
-    double played = 150.0 - run.Value("TimerController.timeRun").get<double>();
-    EXPECT_LT(played, 60.0) << "the level was won after " << played << " s";
-    EXPECT_LT(run.Value("LifeController.indexNow").get<int>(), 2);
+    ASSERT_EQ(run.exitCode, 0) << "seed " << seed << "\n" << run.err;
+    EXPECT_GE(run.Value("prefs.LevCount").get<int>(), 2) << "seed " << seed;
     // Ten cuts fill the level bar at level 1, one more wins: at least a few throws were made.
     EXPECT_GE(run.Value("AutoPlayer.taps").get<int>(), 3);
   }
