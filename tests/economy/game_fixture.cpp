@@ -43,6 +43,11 @@ void GameTest::Launch(const GameStart& start) {
   Frames(2);
 }
 
+void GameTest::LoadExtra(const nlohmann::json& scene) {
+  std::string error;
+  ASSERT_TRUE(host->loader().LoadSceneJson(scene, "extra", &error)) << error;
+}
+
 void GameTest::Click(const std::string& typeOperation) {
   const size_t dot = typeOperation.find('.');
   SceneQuery q(host->world());

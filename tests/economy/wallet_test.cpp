@@ -51,5 +51,16 @@ TEST_F(WalletTest, OnlyCoinTaggedObjectsAreCreditedAndANegativeBalanceShowsItsSi
   EXPECT_EQ(CounterText(), "-3");
 }
 
+TEST_F(WalletTest, TestCoinReplacesTheBalanceWhenCreatedOnlyWithAPositiveValue) {
+  for (auto [first, expected] : {std::pair{500, 500}, {0, 7}, {-4, 7}}) {
+    SCOPED_TRACE(first);
+    Launch({.coins = 7});
+    LoadExtra(
+        {{"objects",
+          {{{"name", "T"}, {"components", {{{"type", "TestCoin"}, {"firstCoin", first}}}}}}}});
+    EXPECT_EQ(Coins(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace pp
