@@ -9,6 +9,7 @@
 #include "platform/components/particle_system.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
@@ -88,20 +89,22 @@ void MixerScript::CountPiece(GameObject& piece) {
     if (layer && juice)
       if (auto* picture = layer->GetComponent<SpriteRenderer>()) picture->color = juice->startColor;
     ReleaseSplash(piece, kFruitSplashAt);
-    if (auto* animation = GetComponent<Animator>()) animation->SetTrigger("FruitHit");
+    if (auto* animation = Required(*this, GetComponent<Animator>(), "Animator"))
+      animation->SetTrigger("FruitHit");
   }
   world()->Destroy(&piece, kPieceLifetime);
   ++FruitCount;
   if (FruitCount < Modules::TotalFruit) return;
   SetCantPlay(true);
-  if (auto* blend = GetComponent<AudioSource>()) blend->Play();
+  if (auto* blend = Required(*this, GetComponent<AudioSource>(), "AudioSource (the blend sound)"))
+    blend->Play();
   FruitCount = 0;
   Invoke("FruitDesIns", kNextContainerDelay);
 }
 
 void MixerScript::FruitDesIns() {
   SetCantPlay(false);
-  Animator* camera = MainCameraAnimator();
+  Animator* camera = Required(*this, MainCameraAnimator(), "an Animator on the main camera");
   if (!camera || camera->GetInteger("Playable") != 1) return;
   InsFruitCon();
   if (Transform* parent = transform()->parent(); parent && parent->childCount() > 0)
@@ -110,7 +113,7 @@ void MixerScript::FruitDesIns() {
 }
 
 void MixerScript::InsFruitCon() {
-  if (!gm) return;
+  if (!Required(*this, gm.get(), "the scene's GameManager")) return;
   world()->Destroy(gm->activeFruitCont.get());
   const GameObject* shape = nullptr;
   if (Random::Range(0, 5) != 0) {
@@ -128,7 +131,7 @@ void MixerScript::InsFruitCon() {
     if (index >= 0 && index < static_cast<int>(list.size())) shape = list[index].get();
   }
   if (!shape) {
-    Log("Mixer: no fruit container template to spawn");
+    LogMissing(*this, "a fruit container template to spawn");
     gm->activeFruitCont = nullptr;
     return;
   }
@@ -140,21 +143,31 @@ void MixerScript::InsFruitCon() {
 
 void MixerScript::DesFruitCon() {
   FruitCount = 0;
-  if (gm) world()->Destroy(gm->activeFruitCont.get());
+  if (Required(*this, gm.get(), "the scene's GameManager"))
+    world()->Destroy(gm->activeFruitCont.get());
   Modules::TotalFruit = 0;
   SetFillLayersActive(false);
 }
 
 GameObject* MixerScript::FillLayer(int index) const {
   const Transform& self = *transform();
-  if (self.childCount() == 0) return nullptr;
+  if (self.childCount() == 0) {
+    LogMissing(*this, "the holder of fill layers at child 0");
+    return nullptr;
+  }
   const Transform& holder = *self.GetChild(0);
-  if (index < 0 || index >= holder.childCount()) return nullptr;
+  if (index < 0 || index >= holder.childCount()) {
+    LogMissing(*this, "as many fill layers as the container holds fruits");
+    return nullptr;
+  }
   return holder.GetChild(index)->gameObject();
 }
 
 void MixerScript::SetFillLayersActive(bool on) {
-  if (transform()->childCount() == 0) return;
+  if (transform()->childCount() == 0) {
+    LogMissing(*this, "the holder of fill layers at child 0");
+    return;
+  }
   for (Transform* layer : transform()->GetChild(0)->children()) layer->gameObject()->SetActive(on);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -50,9 +51,8 @@ KnifeScript* FindKnife() {
   return KnifeScript::Thrower();
 }
 
-void StopTimer(const Ref<GameObject>& barTimer) {
-  if (!barTimer) return;
-  if (auto* timer = barTimer->GetComponent<TimerController>()) timer->StopProcess();
+TimerController* Timer(const GameManager& gm) {
+  return RequiredOn<TimerController>(gm, gm.barTimer, "a TimerController on barTimer");
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void GameManager::SetUpSavedState() {
 }
 
 void GameManager::ShowLevel() {
-  if (LevelText)
+  if (Required(*this, LevelText.get(), "LevelText"))
     LevelText->SetText("LEVEL " + std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 0)));
 }
 
@@ -172,7 +172,8 @@ const std::vector<SpritePtr>& GameManager::BackgroundList() const {
 
 void GameManager::ShowBackground(int index) {
   const std::vector<SpritePtr>& list = BackgroundList();
-  if (background && index >= 0 && index < static_cast<int>(list.size()))
+  if (Required(*this, background.get(), "background") && index >= 0 &&
+      index < static_cast<int>(list.size()))
     background->SetSprite(list[index]);
 }
 
@@ -194,7 +195,10 @@ void GameManager::Publish() {
 }
 
 void GameManager::BuildAvatarGrid() {
-  if (!containAvatar || containAvatar->transform().childCount() == 0) return;
+  if (!containAvatar || containAvatar->transform().childCount() == 0) {
+    LogMissing(*this, "containAvatar with its grid template as first child");
+    return;
+  }
   GameObject* entry = containAvatar->transform().GetChild(0)->gameObject();
   for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
     GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
@@ -231,7 +235,7 @@ void GameManager::SubscribePush() {
 }
 
 void GameManager::SmoothLevelBar() {
-  if (!LevelSlider) return;
+  if (!Required(*this, LevelSlider.get(), "LevelSlider")) return;
   const float t = std::clamp(Time::smoothDeltaTime() * 10, 0.0f, 1.0f);
   const float shown = LevelSlider->value;
   LevelSlider->SetValue(shown + (SliderValue - shown) * t);
@@ -245,12 +249,12 @@ void GameManager::HandleBackKey() {
     // Closing the exit box means staying in the level, so its timer runs on with the time it
     // had, as the box's stay button does; a level must never lose its time limit.
     ExitMen->SetActive(false);
-    if (barTimer)
-      if (auto* timer = barTimer->GetComponent<TimerController>()) timer->CallStart(0);
+    if (TimerController* timer = Timer(*this)) timer->CallStart(0);
   } else if (IsActive(boxFailed)) {
-    if (boxFailed->transform().childCount() <= 3) return;
-    auto* button = boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>();
-    if (!button) return;
+    auto* button = boxFailed->transform().childCount() > 3
+                       ? boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>()
+                       : nullptr;
+    if (!Required(*this, button, "a Button on child 3 of boxFailed")) return;
     if (UiSystem* ui = UiSystem::Current())
       ui->ClickButton(*button);
     else
@@ -261,11 +265,11 @@ void GameManager::HandleBackKey() {
 }
 
 void GameManager::ScoreSet() {
-  if (Score) Score->SetText(std::to_string(ScoreCount));
+  if (Required(*this, Score.get(), "Score")) Score->SetText(std::to_string(ScoreCount));
 }
 
 void GameManager::SliderSet(int xFruits) {
-  if (!LevelSlider) return;
+  if (!Required(*this, LevelSlider.get(), "LevelSlider")) return;
   if (LevelSlider->value >= 1) {
     CompleteLevel();
     return;
@@ -279,11 +283,12 @@ void GameManager::SliderSet(int xFruits) {
 
 void GameManager::CompleteLevel() {
   Transform& bar = LevelSlider->gameObject()->transform();
-  if (bar.childCount() > 2)
-    if (auto* effect = bar.GetChild(2)->gameObject()->GetComponent<Animator>())
-      effect->Play("EffectPlay", 0, 0);
-  StopTimer(barTimer);
-  if (LevComp) LevComp->SetActive(true);
+  Animator* effect =
+      bar.childCount() > 2 ? bar.GetChild(2)->gameObject()->GetComponent<Animator>() : nullptr;
+  if (Required(*this, effect, "an Animator on child 2 of the level bar"))
+    effect->Play("EffectPlay", 0, 0);
+  if (TimerController* timer = Timer(*this)) timer->StopProcess();
+  if (Required(*this, LevComp.get(), "LevComp")) LevComp->SetActive(true);
   LogFacebookAppEvent("LogGame_endEvent");
   LogFacebookAppEvent("LogGame_end_levelsEvent");
 }
@@ -308,12 +313,12 @@ void GameManager::RandomBackground() {
 }
 
 void GameManager::ButHomeClick() {
-  KnifeScript* knife = FindKnife();
+  KnifeScript* knife = Required(*this, FindKnife(), "a knife thrower in the scene");
   if (!knife) return;
   if (knife->Playable == 1) {
-    if (ExitMen) ExitMen->SetActive(true);
-    StopTimer(barTimer);
-  } else if (QuitGame) {
+    if (Required(*this, ExitMen.get(), "ExitMen")) ExitMen->SetActive(true);
+    if (TimerController* timer = Timer(*this)) timer->StopProcess();
+  } else if (Required(*this, QuitGame.get(), "QuitGame")) {
     QuitGame->SetActive(true);
   }
 }

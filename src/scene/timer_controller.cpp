@@ -4,6 +4,7 @@
 
 #include "platform/components/audio_source.h"
 #include "platform/core/class_builder.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
@@ -26,11 +27,12 @@ void TimerController::Describe(ClassBuilder<TimerController>& c) {
 }
 
 AudioSource* TimerController::Warning() const {
-  return GetComponent<AudioSource>();
+  return Required(*this, GetComponent<AudioSource>(), "an AudioSource (the warning sound)");
 }
 
 void TimerController::Fill() {
-  if (timeProcess) timeProcess->SetFillAmount(timeRun / timeMax);
+  if (Required(*this, timeProcess.get(), "timeProcess"))
+    timeProcess->SetFillAmount(timeRun / timeMax);
 }
 
 void TimerController::CallStart(float percentTime) {
@@ -60,7 +62,9 @@ void TimerController::Update() {
     playAudio = true;
   }
   if (timeRun <= 0) {
-    if (KnifeScript* knife = KnifeScript::Thrower()) knife->SetGameOver();
+    if (KnifeScript* knife =
+            Required(*this, KnifeScript::Thrower(), "a knife thrower in the scene"))
+      knife->SetGameOver();
     timeRun = 0;
     timeStart = false;
   }

@@ -6,6 +6,7 @@
 #include "platform/components/collider_2d.h"
 #include "platform/components/rigidbody_2d.h"
 #include "platform/core/class_builder.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/time/random.h"
@@ -96,7 +97,7 @@ void FruitBlastScript::OnTriggerEnter2D(Collider2D& other) {
 
 void FruitBlastScript::Explode(KnifeScript& knife) {
   Log("Xu ly boom no");
-  if (Modules::effectExlosion) {
+  if (Required(*this, Modules::effectExlosion.get(), "the published explosion effect")) {
     GameObject* effect =
         world()->Instantiate(*Modules::effectExlosion, transform()->position(), {0, 0, 0});
     effect->transform().localScale = {0.5f, 0.5f, 0.5f};
@@ -112,10 +113,11 @@ void FruitBlastScript::Cut(KnifeScript& knife) {
   std::array<GameObject*, 4> parts{};  // splash, right half, left half, score pop-up
   for (int i = 0; i < 4 && i < transform()->childCount(); ++i)
     parts[i] = transform()->GetChild(i)->gameObject();
+  if (!parts[3]) LogMissing(*this, "its four parts (splash, two halves, score pop-up)");
   if (parts[3] && parts[3]->transform().childCount() > 0)
     if (auto* label = parts[3]->transform().GetChild(0)->gameObject()->GetComponent<Text>())
       label->SetText("+" + std::to_string(points));
-  if (gm) {
+  if (Required(*this, gm.get(), "the scene's GameManager")) {
     gm->ScoreCount += points;
     gm->ScoreSet();
     gm->SliderSet(xScore);

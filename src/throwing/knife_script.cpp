@@ -47,11 +47,6 @@ GameManager* FindGameManager() {
   return World::current()->FindObjectOfType<GameManager>();
 }
 
-template <class T>
-T* ComponentOn(const Ref<GameObject>& holder) {
-  return holder ? holder->GetComponent<T>() : nullptr;
-}
-
 const AudioWeapon* SoundFor(const std::vector<AudioWeapon>& list, int knife) {
   auto it = std::find_if(list.begin(), list.end(),
                          [knife](const AudioWeapon& a) { return a.index == knife; });
@@ -62,8 +57,8 @@ int SelectedKnife() {
   return PlayerPrefs::GetInt(SavedKeys::kKnifeSel, 0);
 }
 
-void SetTimer(const Ref<GameObject>& barTimer, bool run) {
-  auto* timer = ComponentOn<TimerController>(barTimer);
+void SetTimer(const Component& who, const GameManager& gm, bool run) {
+  auto* timer = RequiredOn<TimerController>(who, gm.barTimer, "a TimerController on barTimer");
   if (!timer) return;
   if (run)
     timer->CallStart(1);
@@ -179,22 +174,25 @@ void KnifeScript::Update() {
 void KnifeScript::StartLevel() {
   Playable = 1;
   Log("Start game");
-  GameManager* gm = FindGameManager();
+  GameManager* gm = Required(*this, FindGameManager(), "the scene's GameManager");
   if (gm) gm->GenericTracker("af_StartGame");
   if (Services* outside = EngineServices::Current().outside; outside && outside->analytics)
     outside->analytics->ProgressionEvent(ProgressionStatus::Start, "game");
   LogFacebookAppEvent("LogGame_startEvent");
-  if (gm) SetTimer(gm->barTimer, true);
-  if (Animator* camera = MainCameraAnimator()) camera->SetInteger("Playable", 1);
-  if (auto* mixer = World::current()->FindObjectOfType<MixerScript>()) mixer->InsFruitCon();
+  if (gm) SetTimer(*this, *gm, true);
+  if (Animator* camera = Required(*this, MainCameraAnimator(), "an Animator on the main camera"))
+    camera->SetInteger("Playable", 1);
+  if (auto* mixer = Required(*this, world()->FindObjectOfType<MixerScript>(), "the scene's mixer"))
+    mixer->InsFruitCon();
 }
 
 void KnifeScript::Throw() {
   clicked = true;
   throwTime_ = Time::timeAsDouble();
-  if (audioThrow) audioThrow->Play();
-  if (auto* idle = GetComponent<TrignometricMovement>()) idle->SetEnabled(false);
-  if (auto* body = GetComponent<Rigidbody2D>()) {
+  if (Required(*this, audioThrow.get(), "audioThrow")) audioThrow->Play();
+  if (auto* idle = Required(*this, GetComponent<TrignometricMovement>(), "TrignometricMovement"))
+    idle->SetEnabled(false);
+  if (auto* body = Required(*this, GetComponent<Rigidbody2D>(), "Rigidbody2D")) {
     body->SetBodyType(RigidbodyType2D::Dynamic);
     body->AddForce(kThrowForce, ForceMode2D::Force);
   }
@@ -250,21 +248,24 @@ void KnifeScript::OnTriggerEnter2D(Collider2D& other) {
 
 void KnifeScript::HandleOver(bool boom, int numLife) {
   canCheck = false;
-  if (GameObject* camera = MainCameraObject())
-    if (auto* shaker = camera->GetComponent<CameraShaker>()) shaker->ShakeOnce(2, 30, 0, 0.5f);
+  if (auto* shaker =
+          RequiredOn<CameraShaker>(*this, MainCameraObject(), "a CameraShaker on the main camera"))
+    shaker->ShakeOnce(2, 30, 0, 0.5f);
   Device::Vibrate();
-  if (Vignette) {
-    if (auto* label = Vignette->GetComponent<AutoDeactive>(); label && label->textShow)
+  if (auto* label = RequiredOn<AutoDeactive>(*this, Vignette, "an AutoDeactive on Vignette")) {
+    if (Required(*this, label->textShow.get(), "the Vignette's textShow"))
       label->textShow->SetText(boom ? "BOOM" : "MISSED");
     Vignette->SetActive(true);
   }
   Modules::CheckPlayWow(true);
-  GameManager* gm = FindGameManager();
-  auto* lives = gm ? ComponentOn<LifeController>(gm->lifeControl) : nullptr;
+  GameManager* gm = Required(*this, FindGameManager(), "the scene's GameManager");
+  auto* lives =
+      gm ? RequiredOn<LifeController>(*this, gm->lifeControl, "a LifeController on lifeControl")
+         : nullptr;
   if (!lives) return;
   lives->ReductLife(numLife);
   if (lives->CheckGameOver()) {
-    SetTimer(gm->barTimer, false);
+    SetTimer(*this, *gm, false);
     SetGameOver();
   }
 }
