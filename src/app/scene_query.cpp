@@ -98,8 +98,8 @@ Object* SceneQuery::Root(const std::vector<std::string>& parts, size_t& used) co
   return c;
 }
 
-Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t i,
-                      Object** reached) const {
+Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t i, Object** reached,
+                      bool followLast) const {
   Json value;
   for (; i < parts.size(); ++i) {
     const std::string& p = parts[i];
@@ -122,7 +122,7 @@ Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t 
         }
     auto [comp, field] = FindField(at, p);
     if (field) {
-      if (field->target && i + 1 < parts.size()) {
+      if (field->target && (i + 1 < parts.size() || followLast)) {
         at = field->target(*comp);
         continue;
       }
@@ -173,7 +173,7 @@ Object* SceneQuery::Resolve(const std::string& expr) const {
   size_t used;
   Object* root = Root(parts, used);
   Object* reached = root;
-  if (parts.size() > used) Walk(root, parts, used, &reached);
+  if (parts.size() > used) Walk(root, parts, used, &reached, true);
   if (!reached) throw QueryError("'" + expr + "' names no object");
   return reached;
 }
@@ -204,7 +204,7 @@ void SceneQuery::Set(const std::string& expr, const Json& value) const {
     Object* at = Root(parts, used);
     if (parts.size() > used + 1) {
       std::vector<std::string> head(parts.begin(), parts.end() - 1);
-      Walk(at, head, used, &at);
+      Walk(at, head, used, &at, true);
     }
     auto [comp, field] = FindField(at, parts.back());
     if (!field && parts.back() == "active") {

@@ -31,8 +31,9 @@ class SceneQuery {
  private:
   Object* Root(const std::vector<std::string>& parts, size_t& used) const;
   // Follows properties from `start`; returns the value of the last one, or the object reached.
+  // With `followLast`, a reference at the end of the path is followed to what it names.
   nlohmann::json Walk(Object* start, const std::vector<std::string>& parts, size_t from,
-                      Object** reached) const;
+                      Object** reached, bool followLast = false) const;
   World& world_;
 };
 

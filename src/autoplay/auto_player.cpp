@@ -66,7 +66,6 @@ float Ceiling(const GameObject& knife) {
 PP_DEFINE_COMPONENT(AutoPlayer)
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
-  c.Field("pauseWhenActive", &AutoPlayer::pauseWhenActive);
   c.Field("boxButtons", &AutoPlayer::boxButtons);
   c.Field("videoWaitFrames", &AutoPlayer::videoWaitFrames);
   c.Field("throwImpulse", &AutoPlayer::throwImpulse);
@@ -114,14 +113,14 @@ void AutoPlayer::Update() {
   if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
 }
 
-bool AutoPlayer::Paused() const {
-  for (const std::string& name : pauseWhenActive)
-    if (world()->Find(name)) return true;
-  return false;
+bool AutoPlayer::BoxUp() {
+  if (GameObject* knife = WaitingKnife()) knifeAt_ = knife->transform().position().xy();
+  UiSystem* ui = world()->GetSystem<UiSystem>();
+  return ui && ui->CatchesAt(knifeAt_);
 }
 
 bool AutoPlayer::HandleBoxes() {
-  if (!Paused()) {
+  if (!BoxUp()) {
     videoAskedFrame_ = -1;
     tried_.clear();
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // A bot that plays by tapping, as a person would: it watches the waiting knife and the targets
 // of the container in play and taps when the knife, thrown now, will cut a fruit and meet no
-// bomb; with no level in play it taps once to start one. When a box is up it taps the box's
+// bomb; with no level in play it taps once to start one. When a box is up (the UI would take a
+// tap on the knife) it taps the box's
 // button that goes on playing: the next level; on the failed box a coin revive it can pay, else
 // a video while one is offered, else giving up; the OK or close button of any other box. It
 // never calls game code: its only output is taps, delivered through the same input path as a
@@ -21,11 +22,6 @@ class Button;
 class AutoPlayer : public Component {
   PP_COMPONENT(AutoPlayer)
  public:
-  // While an object of one of these names is active (a box is up), the bot does not throw.
-  std::vector<std::string> pauseWhenActive{
-      "LevComp",      "GameOver",      "ExitMen",     "QuitGame",       "RateUsUI",
-      "BoxShowVideo", "BoxCocktail",   "BoxNewFruit", "BoxNewGoldBomb", "BoxBuyKnife",
-      "KnifeShop",    "InterPopupBox", "AdBreak"};
   // The buttons it taps on a box, by the operation their click runs, first match first.
   std::vector<std::string> boxButtons{
       "ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin", "ButtonManager.WatchVideo",
@@ -51,7 +47,8 @@ class AutoPlayer : public Component {
     int lastSeen = -1;
   };
 
-  bool Paused() const;
+  // Whether something of the UI covers the knife (a box is up), so a tap there throws nothing.
+  bool BoxUp();
   // Taps the button of a box that is up; false when no box is up.
   bool HandleBoxes();
   bool WorthPressing(const std::string& operation, Button& button);
@@ -65,6 +62,7 @@ class AutoPlayer : public Component {
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;
+  Vec2 knifeAt_{0, -2.5f};    // where the waiting knife was last seen
   int videoAskedFrame_ = -1;  // frame the bot last asked for a revive video; -1: not on this box
   // Buttons tapped while the boxes are up: one that left its box up is not tapped again.
   std::vector<Ref<Button>> tried_;

@@ -168,7 +168,8 @@ void KnifeScript::Update() {
     else if (!clicked)
       Throw();
   }
-  if (clicked) transform()->Rotate(kTurnPerFrame);
+  // Per frame of play, whatever its length; a paused game holds the knife still.
+  if (clicked && !Time::paused()) transform()->Rotate(kTurnPerFrame);
 }
 
 void KnifeScript::StartLevel() {

@@ -38,11 +38,12 @@ TEST_F(DriverCommandsTest, ClickByOperationReadAndCallOnNamedObjects) {
             std::string::npos)
       << err.str();
 
-  ASSERT_TRUE(Run("get @3.ButtonManager.cost")) << err.str();
-  EXPECT_EQ(out.str(), "{\"get\":\"@3.ButtonManager.cost\",\"value\":150}\n");
-  ASSERT_TRUE(Run("get @KnifeShop.child.Panel.child.Message.text")) << err.str();
+  EXPECT_FALSE(Run("get @3.ButtonManager.cost")) << "the shop's entries are not up yet";
+  ASSERT_TRUE(Run("wait 2.5")) << err.str();  // the loading box closes, the menu shows
   ASSERT_TRUE(Run("call @ShopButton.ButtonManager.KnifeCustomize")) << err.str();
   EXPECT_TRUE(gm().knifeShop->activeSelf());
+  ASSERT_TRUE(Run("get @3.ButtonManager.cost")) << err.str();
+  EXPECT_EQ(out.str(), "{\"get\":\"@3.ButtonManager.cost\",\"value\":150}\n");
   ASSERT_TRUE(Run("get @KnifeShop.child.Panel.child.Message.text")) << err.str();
   EXPECT_NE(out.str().find("TAP A KNIFE"), std::string::npos) << out.str();
   ASSERT_TRUE(Run("set @KnifeShop.active false")) << err.str();

@@ -105,6 +105,9 @@ std::string GameTest::CounterText() const {
 }
 
 void GameTest::StartLevel() {
+  // The loading box that follows a level end takes taps until it closes itself.
+  for (int i = 0; i < 300 && Modules::interPopupBox && Modules::interPopupBox->activeSelf(); ++i)
+    Frames(1);
   Tap();
   ASSERT_EQ(thrower().Playable, 1);
 }

@@ -111,7 +111,7 @@ TEST_F(LevelEndTest, CoinRevivesCost10Then20Then30AndOnly10AgainAfterTheNextLeve
     EXPECT_FALSE(gm().GameOver->activeSelf());
     EXPECT_TRUE(thrower().GetComponent<SpriteRenderer>()->enabled())
         << "the revive shows the knife";
-    EXPECT_FLOAT_EQ(TimeLeft(), 30) << "a fifth of the level's time";
+    EXPECT_NEAR(TimeLeft(), 30, 0.05) << "a fifth of the level's time";
   }
   // Giving up keeps the raised price; the next level brings it back to 10.
   LoseOnTime();

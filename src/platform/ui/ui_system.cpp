@@ -84,6 +84,10 @@ Component* UiSystem::ControlAt(Vec2 world) const {
   return top.control && IsInteractable(*top.control) ? top.control : nullptr;
 }
 
+bool UiSystem::CatchesAt(Vec2 world) const {
+  return LandAt(world_, world).hit;
+}
+
 void UiSystem::ProcessInput() {
   const InputFrame& frame = Input::frame();
   EventSystem::SetTapLandedOnUi(false);

@@ -25,6 +25,8 @@ class UiSystem : public EngineSystem {
   bool ClickButton(Button& button);
   // The interactable Button or InputField a tap at `world` would reach, or nullptr.
   Component* ControlAt(Vec2 world) const;
+  // Whether a tap at `world` would land on the UI (and so not be a game tap).
+  bool CatchesAt(Vec2 world) const;
 
   static UiSystem* Current();
 
