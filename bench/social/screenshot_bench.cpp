@@ -1,8 +1,9 @@
 // screenshot_bench: the game scene in a real window (the display when there is one, else SDL's
 // dummy driver); each run takes a screenshot for the social upload and times the frame that
-// captures it, the frames while it is encoded off the main thread, and the encoding itself, at
-// the window's default size and at twice it (a high-density screen). Also times the encoding
-// alone, as it would cost on the main thread.
+// captures it (and the capture itself, at the frame's end), the frames while it is encoded off
+// the main thread, and the time to the upload, at the window's default size and at twice it (a
+// high-density screen). Also times the encoding alone, as it would cost on the main thread. With
+// a display the frames include the wait for its refresh.
 //   screenshot_bench [--runs N]
 #include <SDL.h>
 #include <stdlib.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host.SetRenderer(window.get());
+  host.world().SetProfiling(true);
   auto* controller = host.world().FindObjectOfType<pp::FacebookController>();
   if (!controller) {
     std::fprintf(stderr, "screenshot_bench: the scene has no FacebookController\n");
@@ -87,14 +89,25 @@ int main(int argc, char** argv) {
               runs);
   for (int scale : {1, 2}) {
     SDL_SetWindowSize(window->window(), 450 * scale, 800 * scale);
-    std::vector<double> plain, capture, during, encode;
+    std::vector<double> plain, capture, captureWork, during, encode;
     for (int i = 0; i < 30; ++i) plain.push_back(FrameMs(host));
     for (int run = 0; run < runs; ++run) {
       const int before = Uploads(dataDir);
       controller->TakeScreenshot();
       const auto started = Clock::now();
-      capture.push_back(FrameMs(host));
-      double worst = 0;
+      // The capture runs at the end of a frame: the one whose end-of-frame phase did the work.
+      double captureFrame = 0, captureAtEnd = 0, worst = 0;
+      for (int i = 0; i < 2; ++i) {
+        const double ms = FrameMs(host);
+        const double atEnd = host.world().lastFrameProfile().endOfFrame / 1000;
+        if (atEnd > captureAtEnd) {
+          captureAtEnd = atEnd;
+          captureFrame = ms;
+        }
+        worst = std::max(worst, ms);
+      }
+      capture.push_back(captureFrame);
+      captureWork.push_back(captureAtEnd);
       while (Uploads(dataDir) == before) worst = std::max(worst, FrameMs(host));
       during.push_back(worst);
       encode.push_back(Ms(Clock::now() - started));
@@ -105,11 +118,14 @@ int main(int argc, char** argv) {
     const size_t bytes = screen ? pp::EncodePng(*screen, pp::PngChannels::Rgb).size() : 0;
     const double inline_ms = Ms(Clock::now() - start);
     std::printf(
-        "  %dx%d: plain frame %.2f ms median; capturing frame %.2f ms median, %.2f ms worst; "
-        "worst frame while encoding %.2f ms; capture to upload %.1f ms median; the encoding alone "
-        "%.1f ms (%zu bytes)\n",
+        "  %dx%d: plain frame %.2f ms median; capturing frame %.2f ms median, %.2f ms worst, of "
+        "which the capture at the frame's end %.2f ms median, %.2f ms worst; worst frame from the "
+        "capture to the upload %.2f ms median; capture to upload %.1f ms median; the encoding "
+        "alone %.1f ms "
+        "(%zu bytes)\n",
         window->OutputWidth(), window->OutputHeight(), Median(plain), Median(capture),
-        *std::max_element(capture.begin(), capture.end()), Median(during), Median(encode),
+        *std::max_element(capture.begin(), capture.end()), Median(captureWork),
+        *std::max_element(captureWork.begin(), captureWork.end()), Median(during), Median(encode),
         inline_ms, bytes);
   }
   host.SetRenderer(nullptr);
