@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/json_file.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -80,8 +81,12 @@ GameObject* ObjectOf(Object* at) {
 }  // namespace
 
 Json ParseArgument(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  return j.is_discarded() ? Json(text) : j;
+  if (!Json::accept(text, true)) return Json(text);
+  try {
+    return ParseJsonText(text, "the argument");
+  } catch (const FieldError& e) {
+    throw QueryError(e.what());  // nested past the limit
+  }
 }
 
 Object* SceneQuery::Root(const std::vector<std::string>& parts, size_t& used) const {

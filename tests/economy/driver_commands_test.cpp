@@ -53,5 +53,13 @@ TEST_F(DriverCommandsTest, ClickByOperationReadAndCallOnNamedObjects) {
   EXPECT_EQ(out.str(), "{\"get\":\"GameManager.Score.text\",\"value\":\"\"}\n");
 }
 
+TEST_F(DriverCommandsTest, AnArgumentNestedPastTheLimitIsRefused) {
+  Launch();
+  const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+  EXPECT_FALSE(Run("set GameManager.ScoreCount " + deep));
+  EXPECT_NE(err.str().find("nest deeper"), std::string::npos) << err.str();
+  EXPECT_TRUE(Run("set GameManager.ScoreCount 12")) << err.str();
+}
+
 }  // namespace
 }  // namespace pp
