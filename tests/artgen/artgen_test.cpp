@@ -303,7 +303,9 @@ TEST_F(RealRecipes, SoundsHaveTheirFramesAndAreAudibleButNeverClip) {
     EXPECT_LT(peak, 32000) << name << " clips";
     EXPECT_GT(peak, 3000) << name << " is nearly silent";
     EXPECT_GT(rms, 300) << name << " is nearly silent";
-    EXPECT_LE(w.samples.size(), 22050u * 3) << name << " is too long";
+    // Effects are short; the looping music tracks may take the format's whole ten seconds.
+    const size_t longest = name.starts_with("music_") ? 22050u * 10 : 22050u * 3;
+    EXPECT_LE(w.samples.size(), longest) << name << " is too long";
   }
 }
 

@@ -115,8 +115,8 @@ TEST(PlayLoop, TheFirstTapStartsTheLevelWithoutThrowing) {
   });
   EXPECT_NE(progression, calls.end()) << "analytics progression start";
   EXPECT_EQ(sent("analytics", "ProgressionEvent"), 1);
-  // No Facebook controller is in the scene, so its app event is skipped.
-  EXPECT_EQ(sent("social", "LogAppEvent"), 0);
+  // The scene's Facebook controller logs the start as its one app event.
+  EXPECT_EQ(sent("social", "LogAppEvent"), 1);
 }
 
 TEST(PlayLoop, AThrowIsReplacedAfterAFifthOfASecondAndGoneAfterOneAndAHalf) {
