@@ -46,13 +46,10 @@ class AnimatorTracksTest : public HostTest {
  protected:
   void Launch(const std::string& scene) {
     HostOptions o = HostOptions::Defaults();
-    o.dataDir = dataDir;
     o.scene = scene;
     o.seed = 1;
     o.memoryStore = true;
-    host = std::make_unique<EngineHost>(o);
-    std::string error;
-    ASSERT_TRUE(host->Boot(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Boot(o));
   }
   // "<object path>: <controller>/<state>: <track path>" for every track that leads nowhere.
   std::vector<std::string> Unresolved() const {
@@ -101,13 +98,12 @@ TEST_F(AnimatorTracksTest, ATrackThatNamesItsOwnObjectIsFound) {
   const Json scene = Json::parse(R"({"objects": [{"name": "Blast", "components": [
       {"type": "Animator", "controller": "explosion"}]}, {"name": "Holder", "children": [
       {"name": "Blast", "components": [{"type": "Animator", "controller": "explosion"}]}]}]})");
-  std::string error;
-  ASSERT_TRUE(host->loader().LoadSceneJson(scene, "fixture", &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadScene(scene));
   EXPECT_EQ(Unresolved(), std::vector<std::string>{});
 
   const Json wrong = Json::parse(R"({"objects": [{"name": "Bar", "components": [
       {"type": "Animator", "controller": "score_pop"}]}]})");
-  ASSERT_TRUE(host->loader().LoadSceneJson(wrong, "fixture", &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadScene(wrong));
   EXPECT_FALSE(Unresolved().empty()) << "a track path that leads nowhere is reported";
 }
 

@@ -45,11 +45,9 @@ class HudOrderTest : public HostTest {};
 
 TEST_F(HudOrderTest, ScorePopUpsOfEveryFruitDrawBeneathTheHud) {
   HostOptions o = HostOptions::Defaults();
-  o.dataDir = dataDir;
   o.memoryStore = true;
-  host = std::make_unique<EngineHost>(o);
+  ASSERT_NO_FATAL_FAILURE(Boot(o));
   std::string error;
-  ASSERT_TRUE(host->Boot(&error)) << error;
   const GameObject* score = host->world().FindBySceneId("score");
   ASSERT_NE(score, nullptr);
   const int hud = UiDrawOrder(*score);

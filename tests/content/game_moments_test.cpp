@@ -20,12 +20,9 @@ class GameMomentsTest : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     HostOptions o = HostOptions::Defaults();
-    o.dataDir = dataDir;
     o.seed = 3;
     o.memoryStore = true;
-    host = std::make_unique<EngineHost>(o);
-    std::string error;
-    ASSERT_TRUE(host->Boot(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Boot(o));
     Frames(2);
     Tap();  // the first tap starts the level
     Frames(1);

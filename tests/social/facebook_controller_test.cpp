@@ -80,11 +80,8 @@ TEST_F(SocialTest, ASecondControllerDestroysItselfAndTheFirstStaysPublished) {
   Launch();
   Frames(1);
   GameObject* first = fb().gameObject();
-  std::string error;
-  ASSERT_TRUE(host->loader().LoadSceneJson(
-      json{{"objects", {{{"name", "Second"}, {"components", {{{"type", "FacebookController"}}}}}}}},
-      "second controller", &error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(LoadScene(json{
+      {"objects", {{{"name", "Second"}, {"components", {{{"type", "FacebookController"}}}}}}}}));
   Frames(1);
   EXPECT_EQ(host->world().FindAll(FacebookController::StaticType(), true).size(), 1u);
   EXPECT_EQ(host->world().Find("Second"), nullptr);

@@ -76,19 +76,17 @@ void SocialTest::Launch(const SocialLaunch& options) {
   host.reset();
   Modules::Reset();
   HostOptions o = HostOptions::Defaults();
-  o.dataDir = dataDir;
   o.seed = 1;
   o.date = std::array<int, 3>{2024, 6, 14};
   o.settings = options.settings;
   o.scene = options.gameScene && !options.beforeScene ? "scenes/game.json" : "";
-  host = std::make_unique<EngineHost>(o);
-  std::string error;
-  ASSERT_TRUE(host->Boot(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(Boot(o));
   if (options.beforeScene) options.beforeScene(*host);
   if (options.gameScene && options.beforeScene) {
+    std::string error;
     ASSERT_TRUE(host->loader().LoadScene("scenes/game.json", &error)) << error;
   } else if (!options.gameScene) {
-    ASSERT_TRUE(host->loader().LoadSceneJson(SmallScene(), "social test scene", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadScene(SmallScene()));
   }
 }
 

@@ -23,14 +23,10 @@ using nlohmann::json;
 class PlayerSettingsTest : public HostTest {
  protected:
   void Launch(std::array<int, 3> date = {2024, 6, 14}) {
-    host.reset();
     HostOptions o = HostOptions::Defaults();
-    o.dataDir = dataDir;
     o.scene.clear();
     o.date = date;
-    host = std::make_unique<EngineHost>(o);
-    std::string error;
-    ASSERT_TRUE(host->Boot(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Boot(o));
     auto Switch = [](const char* id) {
       return json{{"name", id},
                   {"id", id},
@@ -58,7 +54,7 @@ class PlayerSettingsTest : public HostTest {
               {"id", "panel"},
               {"active", false},
               {"children", {Switch("sound"), Switch("music"), Switch("vibration")}}}}}}}}};
-    ASSERT_TRUE(host->loader().LoadSceneJson(scene, "settings scene", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadScene(scene));
   }
   PlayerSettings& settings() const { return *host->world().FindObjectOfType<PlayerSettings>(); }
   std::string Label(const char* id) const {

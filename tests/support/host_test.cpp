@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/scene_loader.h"
 #include "platform/core/type_info.h"
 #include "platform/core/world.h"
 
@@ -21,6 +22,19 @@ void HostTest::SetUp() {
 void HostTest::TearDown() {
   host.reset();
   std::filesystem::remove_all(dataDir);
+}
+
+void HostTest::Boot(HostOptions options) {
+  host.reset();
+  options.dataDir = dataDir;
+  host = std::make_unique<EngineHost>(std::move(options));
+  std::string error;
+  ASSERT_TRUE(host->Boot(&error)) << error;
+}
+
+void HostTest::LoadScene(const nlohmann::json& scene) {
+  std::string error;
+  ASSERT_TRUE(host->loader().LoadSceneJson(scene, "test scene", &error)) << error;
 }
 
 void HostTest::Frames(int n, float dt) {

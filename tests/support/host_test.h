@@ -24,6 +24,12 @@ class HostTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Starts the engine with `options` on this test's data folder (set here), replacing a running
+  // one; a fatal failure when it does not boot.
+  void Boot(HostOptions options);
+  // Builds `scene` into the running world; a fatal failure on bad content.
+  void LoadScene(const nlohmann::json& scene);
+
   void Frames(int n, float dt = 1.0f / 60.0f);
   // Whole frames until `seconds` of game time have passed.
   void Wait(float seconds, float dt = 1.0f / 60.0f);

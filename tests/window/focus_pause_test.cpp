@@ -38,12 +38,9 @@ class FocusPauseTest : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     HostOptions o = HostOptions::Defaults();
-    o.dataDir = dataDir;
     o.scene.clear();
     o.memoryStore = true;
-    host = std::make_unique<EngineHost>(o);
-    std::string error;
-    ASSERT_TRUE(host->Boot(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Boot(o));
     const json scene = {
         {"objects",
          {{{"name", "Timer"},
@@ -54,7 +51,7 @@ class FocusPauseTest : public HostTest {
              {{"type", "PauseListener"}}}},
            {"children",
             {{{"name", "Fill"}, {"id", "fill"}, {"components", {{{"type", "Image"}}}}}}}}}}};
-    ASSERT_TRUE(host->loader().LoadSceneJson(scene, "focus scene", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadScene(scene));
     Frames(1);
     timer().CallStart(1);
     sound().Play();
