@@ -81,6 +81,7 @@ Outcome PlayLevel(const Options& opt, uint64_t seed, Frames& f) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(1);
   }
+  host.world().SetProfiling(true);  // the phase split below
   // The level drives the bar step and the fruit kinds from the first container on.
   pp::PlayerPrefs::SetInt("LevCount", opt.level);
 

@@ -20,7 +20,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0x42cb32bd231c2647;
+constexpr uint64_t kExpectedStateHash = 0xfe74fb74d6ca4902;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
@@ -87,7 +87,7 @@ uint64_t HashState(const World& world) {
 class GameDeterminism : public HostTest {
  protected:
   // One run from a fresh data folder and fresh shared state.
-  uint64_t PlayAndHash() {
+  void PlayAndHash(uint64_t* hash) {
     Modules::Reset();
     std::filesystem::remove_all(dataDir);
     HostOptions o = HostOptions::Defaults();
@@ -97,22 +97,21 @@ class GameDeterminism : public HostTest {
     o.memoryStore = true;
     host = std::make_unique<EngineHost>(o);
     std::string error;
-    EXPECT_TRUE(host->Boot(&error)) << error;
-    if (!error.empty()) return 0;
+    ASSERT_TRUE(host->Boot(&error)) << error;
     for (int f = 0; f < kFrames; ++f) {
       if (TapAt(f)) host->QueueTap();
       host->Frame();
     }
-    const uint64_t hash = HashState(host->world());
+    *hash = HashState(host->world());
     host.reset();
     Modules::Reset();
-    return hash;
   }
 };
 
 TEST_F(GameDeterminism, AFixedSeedAndTapScriptEndInTheKnownState) {
-  const uint64_t first = PlayAndHash();
-  const uint64_t second = PlayAndHash();
+  uint64_t first = 0, second = 0;
+  ASSERT_NO_FATAL_FAILURE(PlayAndHash(&first));
+  ASSERT_NO_FATAL_FAILURE(PlayAndHash(&second));
   ASSERT_EQ(first, second) << "two runs of one seed and one tap script disagree: something "
                               "reads a clock, an address or a random source other than Random";
   char hex[32];

@@ -44,6 +44,7 @@ void HingeJoint2D::SetMotor(JointMotor2D m) {
 void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
   connectedBody = body;
   dirty_.value = true;
+  if (PhysicsSystem* s = system()) s->NoteChange();
 }
 
 }  // namespace pp

@@ -22,6 +22,15 @@ bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
   return (a - b).Length() > 1e-4f || std::fabs(angleA - angleB) > 1e-3f;
 }
 
+// World position and z rotation, as Transform::position() and rotationZ() give them; a root
+// object's are read straight off its local values.
+Vec2 WorldPosition(const Transform& t) {
+  return t.parent() ? t.position().xy() : t.localPosition.xy();
+}
+float WorldRotation(const Transform& t) {
+  return t.parent() ? t.rotationZ() : t.localEulerAngles.z + 0.0f;
+}
+
 }  // namespace
 
 uint64_t SlotUserData(const Object* o) {
@@ -73,15 +82,21 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
     if (auto* col = dynamic_cast<Collider2D*>(c.get())) col->attachedBody_.value = {};
 }
 
+void PhysicsSystem::NoteChange() {
+  ++changes_;
+}
+
 void PhysicsSystem::SetFollows(BodyId body, bool follows) {
   for (auto& t : tracked_)
     if (t.body == body) t.follows = follows;
 }
 void PhysicsSystem::Register(Collider2D* c) {
   colliders_.push_back(c);
+  NoteChange();
 }
 void PhysicsSystem::Register(HingeJoint2D* j) {
   joints_.push_back(j);
+  NoteChange();
 }
 
 void PhysicsSystem::Track(BodyId body, GameObject* object, bool follows) {
@@ -175,9 +190,9 @@ void PhysicsSystem::SyncBodiesFromObjects() {
   std::vector<BodyId>& moved = movedBuffer_;
   moved.clear();
   for (auto& t : tracked_) {
-    Transform& tr = t.object->transform();
-    Vec2 p = tr.position().xy();
-    float a = tr.rotationZ();
+    const Transform& tr = t.object->transform();
+    const Vec2 p = WorldPosition(tr);
+    const float a = WorldRotation(tr);
     if (Moved(p, t.last.position, a, t.last.angle)) {
       world_.SetTransform(t.body, p, a);
       t.last = {p, a};
@@ -207,13 +222,22 @@ void PhysicsSystem::WriteObjectsFromBodies() {
     trackedSorted_ = true;
   }
   for (auto& t : tracked_) {
-    if (!t.follows || !t.object) continue;
-    Transform& tr = t.object->transform();
-    Vec2 p = world_.GetPosition(t.body);
-    float a = world_.GetAngleDeg(t.body);
+    if (!t.follows) continue;
+    GameObject* o = t.object.get();
+    if (!o) continue;
+    Transform& tr = o->transform();
+    const Vec2 p = world_.GetPosition(t.body);
+    const float a = world_.GetAngleDeg(t.body);
     // Compared with where the object is now: a moving parent carries its children along.
-    if (!Moved(p, tr.position().xy(), a, tr.rotationZ())) {
+    if (!Moved(p, WorldPosition(tr), a, WorldRotation(tr))) {
       t.last = {p, a};
+      continue;
+    }
+    if (!tr.parent()) {
+      tr.localPosition.x = p.x;
+      tr.localPosition.y = p.y;
+      tr.localEulerAngles.z = a;
+      t.last = {p, a + 0.0f};
       continue;
     }
     Vec3 e = tr.eulerAngles();
@@ -246,8 +270,15 @@ void PhysicsSystem::DeliverTriggers() {
 
 void PhysicsSystem::FixedStep(float dt) {
   SyncBodiesFromObjects();
-  BuildColliders();
-  BuildJoints();
+  // Colliders and joints are built, rebuilt or moved only after something they depend on has
+  // changed: a component enabled, disabled or removed, a layer, a parent, a joint's body.
+  const World* w = World::current();
+  const Stamp now{w ? w->hierarchyVersion() : 0, w ? w->stateVersion() : 0, changes_};
+  if (!w || now != built_) {
+    BuildColliders();
+    BuildJoints();
+    built_ = {w ? w->hierarchyVersion() : 0, w ? w->stateVersion() : 0, changes_};
+  }
   world_.Step(dt);
   WriteObjectsFromBodies();
   DeliverTriggers();

@@ -33,6 +33,9 @@ class PhysicsSystem : public EngineSystem {
   // The object follows the body after each step (dynamic and kinematic bodies), or only moves
   // it (static ones).
   void SetFollows(BodyId body, bool follows);
+  // A collider or joint must be looked at again at the next step (beyond what the world's
+  // hierarchy and state versions tell).
+  void NoteChange();
 
   static PhysicsSystem* Current();
 
@@ -60,6 +63,12 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Ref<HingeJoint2D>> joints_;
   std::vector<TrackedBody> tracked_;
   bool trackedSorted_ = true;
+  struct Stamp {
+    uint64_t hierarchy = 0, state = 0, changes = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  uint64_t changes_ = 0;
+  Stamp built_;  // the versions the colliders and joints were last built against
   // Reused every step, so a steady step allocates nothing.
   std::vector<BodyId> movedBuffer_;
   std::vector<TriggerContact> contactBuffer_;

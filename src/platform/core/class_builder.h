@@ -111,11 +111,22 @@ class StaticBuilder {
   StaticTypeInfo& info_;
 };
 
+// Whether T (or a base between it and Component) declares Update. One that cannot be seen from
+// here counts as declared.
+template <class T>
+constexpr bool DeclaresUpdate() {
+  if constexpr (requires { &T::Update; })
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  else
+    return true;
+}
+
 template <class T>
 const TypeInfo& BuildTypeInfo(const char* name) {
   static TypeInfo info = [name] {
     TypeInfo t;
     t.name = name;
+    t.hasUpdate = DeclaresUpdate<T>();
     t.create = [] { return std::make_unique<T>(); };
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     ClassBuilder<T> b(t);

@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/type_info.h"
 #include "platform/core/world.h"
 #include "platform/time/time.h"
 
@@ -12,6 +13,10 @@ Transform* Component::transform() const {
 
 World* Component::world() const {
   return owner_ ? &owner_->world() : nullptr;
+}
+
+bool Component::TypeHasUpdate() const {
+  return type().hasUpdate;
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -58,6 +58,12 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // Whether the class has an Update of its own (TypeInfo::hasUpdate), looked up once.
+  bool HasUpdate() const {
+    if (hasUpdate_ < 0) hasUpdate_ = TypeHasUpdate();
+    return hasUpdate_ != 0;
+  }
+
  protected:
   // Copies made for templates keep the enabled flag only; identity and state are new.
   Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
@@ -71,6 +77,10 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingRemoval_ = false;
+  bool updating_ = false;          // in the world's list of components whose Update runs
+  uint32_t order_ = 0;             // position among its object's components, in the order added
+  mutable int8_t hasUpdate_ = -1;  // unknown until first asked
+  bool TypeHasUpdate() const;
 };
 
 }  // namespace pp

@@ -10,7 +10,9 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
   layer_ = layer;
+  world_.NoteStateChange();
 }
 
 void GameObject::SetActive(bool on) {
@@ -47,6 +49,7 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->order_ = componentOrders_++;
   components_.push_back(std::move(c));
   world_.NoteHierarchyChange();
   if (activeInHierarchy_) {

@@ -74,7 +74,9 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world first activates it
   bool destroyed_ = false;
-  bool inWorld_ = false;  // false for objects still being built (loading, copying)
+  bool inWorld_ = false;          // false for objects still being built (loading, copying)
+  uint64_t seq_ = 0;              // creation order in its world
+  uint32_t componentOrders_ = 0;  // the next Component::order_ on this object
 };
 
 template <class T>

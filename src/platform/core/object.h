@@ -2,6 +2,7 @@
 // Base of every scene thing that can be referred to weakly: game objects and components.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pp {
 
@@ -13,6 +14,19 @@ struct ObjectSlot {
   constexpr bool operator==(const ObjectSlot&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct ObjectEntry {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The process-wide table of live objects, indexed by slot. Slot 0 is never handed out, so a zero
+// handle reads as empty. Constant-initialised, so it outlives every object.
+inline std::vector<ObjectEntry> objectEntries;
+inline std::vector<uint32_t> freeObjectSlots;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -22,8 +36,14 @@ class Object {
   Object& operator=(const Object&) { return *this; }
 
   ObjectSlot slot() const { return slot_; }
-  // Looks a slot up: nullptr once that object has been deleted.
-  static Object* Resolve(ObjectSlot s);
+  // Looks a slot up: nullptr once that object has been deleted. Inline: every handle
+  // dereference comes here.
+  static Object* Resolve(ObjectSlot s) {
+    const auto& entries = detail::objectEntries;
+    if (s.index == 0 || s.index >= entries.size()) return nullptr;
+    const detail::ObjectEntry& e = entries[s.index];
+    return e.generation == s.generation ? e.object : nullptr;
+  }
 
  private:
   ObjectSlot slot_;

@@ -11,13 +11,17 @@ namespace pp {
 
 namespace {
 
-// The argument list of a named call, built once: an empty JSON array is a heap object.
-const Json& NoArgs() {
-  static const Json none = Json::array();
-  return none;
-}
+// The argument list of a named call, built once at start-up: an empty JSON array is a heap
+// object.
+const Json kNoArgs = Json::array();
 
 }  // namespace
+
+Scheduler::Scheduler(World& world) : world_(world) {
+  // The batches of the calls and destroys due in one frame; a frame with more grows them once.
+  dueCalls_.reserve(16);
+  dueDestroys_.reserve(16);
+}
 
 Scheduler::~Scheduler() {
   for (auto& r : routines_)
@@ -78,7 +82,7 @@ void Scheduler::RunDueCalls(double now) {
     } else {
       calls_.erase(it);
     }
-    if (const OpInfo* op = target->type().FindOp(d.op)) op->call(*target, NoArgs(), LoadContext{});
+    if (const OpInfo* op = target->type().FindOp(d.op)) op->call(*target, kNoArgs, LoadContext{});
   }
   due.clear();
   std::erase_if(calls_, [](const Call& c) { return !c.target.get(); });

@@ -16,7 +16,7 @@ class World;
 
 class Scheduler {
  public:
-  explicit Scheduler(World& world) : world_(world) {}
+  explicit Scheduler(World& world);
   ~Scheduler();
 
   // Calls the operation `op` of `target` at the first frame at or after `due`; with

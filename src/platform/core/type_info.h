@@ -64,6 +64,8 @@ class TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // False when the class keeps Component's empty Update: the frame loop then skips it.
+  bool hasUpdate = true;
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;

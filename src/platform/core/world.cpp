@@ -31,6 +31,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto o = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = o.get();
+  raw->seq_ = nextObjectSeq_++;
   objects_.push_back(std::move(o));
   if (parent) {
     raw->transform_.parent_ = &parent->transform_;
@@ -70,13 +71,19 @@ void World::OnBecameInactive(GameObject& o) {
 void World::EnableComponent(Component& c) {
   if (c.enableCalled_ || c.pendingRemoval_) return;
   c.enableCalled_ = true;
+  NoteStateChange();
   c.OnEnable();
-  if (!c.started_) pendingStart_.push_back(&c);
+  if (!c.started_)
+    pendingStart_.push_back(&c);
+  else if (c.enableCalled_)
+    AddUpdater(c);
 }
 
 void World::DisableComponent(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
+  NoteStateChange();
+  RemoveUpdater(c);
   scheduler_.StopRoutines(&c);
   c.OnDisable();
 }
@@ -102,6 +109,7 @@ GameObject* World::CloneTree(const GameObject& src,
     if (c->pendingRemoval_) continue;
     std::unique_ptr<Component> copy = c->CloneComponent();
     copy->owner_ = dst;
+    copy->order_ = dst->componentOrders_++;
     map[c.get()] = copy.get();
     dst->components_.push_back(std::move(copy));
   }
@@ -164,6 +172,8 @@ void World::Destroy(Object* target, float delay) {
   } else if (auto* c = dynamic_cast<Component*>(target)) {
     if (!c->pendingRemoval_) componentRemovals_.push_back(c);
     c->pendingRemoval_ = true;
+    NoteStateChange();
+    RemoveUpdater(*c);
   }
 }
 
@@ -175,21 +185,47 @@ void World::RunStarts() {
       if (!c || c->started_ || !c->enableCalled_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       c->Start();
+      if (c->enableCalled_ && !c->pendingRemoval_) AddUpdater(*c);
     }
     startBatch_.clear();
   }
 }
 
+bool World::UpdatesBefore(const Component* a, const Component* b) {
+  const uint64_t sa = a->owner_->seq_, sb = b->owner_->seq_;
+  return sa != sb ? sa < sb : a->order_ < b->order_;
+}
+
+void World::AddUpdater(Component& c) {
+  if (c.updating_ || !c.HasUpdate()) return;
+  c.updating_ = true;
+  auto at = std::upper_bound(updaters_.begin(), updaters_.end(), &c, UpdatesBefore);
+  const size_t pos = static_cast<size_t>(at - updaters_.begin());
+  updaters_.insert(at, &c);
+  // One that lands before the running update waits for the next frame, as a scan of the scene
+  // that has already passed it would.
+  if (runningUpdates_ && pos <= updateCursor_) ++updateCursor_;
+}
+
+void World::RemoveUpdater(Component& c) {
+  if (!c.updating_) return;
+  c.updating_ = false;
+  auto at = std::lower_bound(updaters_.begin(), updaters_.end(), &c, UpdatesBefore);
+  const size_t pos = static_cast<size_t>(at - updaters_.begin());
+  updaters_.erase(at);
+  if (runningUpdates_ && pos <= updateCursor_) --updateCursor_;  // wraps below 0: ++ brings it back
+}
+
 void World::RunUpdates() {
-  const size_t count = objects_.size();
-  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-    GameObject* o = objects_[i].get();
-    for (size_t j = 0; j < o->components_.size(); ++j) {
-      if (!o->activeInHierarchy_) break;
-      Component& c = *o->components_[j];
-      if (c.started_ && c.enableCalled_ && !c.pendingRemoval_) c.Update();
-    }
+  // Objects made during this pass are not updated before the next frame.
+  const uint64_t madeBefore = nextObjectSeq_;
+  runningUpdates_ = true;
+  for (updateCursor_ = 0; updateCursor_ < updaters_.size(); ++updateCursor_) {
+    Component* c = updaters_[updateCursor_];
+    if (c->owner_->seq_ >= madeBefore) break;
+    c->Update();
   }
+  runningUpdates_ = false;
 }
 
 void World::DestroySubtreeNow(GameObject& o) {
@@ -240,9 +276,12 @@ void World::Sweep() {
 }
 
 void World::Step(float dt) {
+  // Reading the clock costs about as much as a small world's frame outside physics, so the
+  // phases are timed only when asked.
   using Clock = std::chrono::steady_clock;
-  auto mark = Clock::now();
-  auto lap = [&mark](double& into) {
+  Clock::time_point mark = profiling_ ? Clock::now() : Clock::time_point{};
+  auto lap = [this, &mark](double& into) {
+    if (!profiling_) return;
     auto now = Clock::now();
     into = std::chrono::duration<double, std::micro>(now - mark).count();
     mark = now;

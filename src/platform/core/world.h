@@ -14,7 +14,8 @@ namespace pp {
 
 class TypeInfo;
 
-// Wall time of the phases of the last frame, in microseconds, for benchmarks.
+// Wall time of the phases of the last frame, in microseconds, for benchmarks (see
+// World::SetProfiling).
 struct FrameProfile {
   double starts = 0, physics = 0, input = 0, updates = 0, calls = 0, animation = 0, render = 0,
          endOfFrame = 0;
@@ -96,8 +97,14 @@ class World {
   // that what is found by path or by component can be kept until it does.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void NoteHierarchyChange() { ++hierarchyVersion_; }
+  // Moves on whenever a component is enabled, disabled or marked for removal, or an object
+  // changes layer: what depends on which components are live can be kept until it does.
+  uint64_t stateVersion() const { return stateVersion_; }
+  void NoteStateChange() { ++stateVersion_; }
 
   void BroadcastApplicationPause(bool paused);
+  // Times the phases of every later frame into lastFrameProfile(); off by default.
+  void SetProfiling(bool on) { profiling_ = on; }
   const FrameProfile& lastFrameProfile() const { return profile_; }
 
   // Life cycle, used by GameObject and Component.
@@ -110,12 +117,21 @@ class World {
   static bool IsLiveInstance(const TypeInfo& type, const Component& c);
   void RunStarts();
   void RunUpdates();
+  // The list of components whose Update runs this frame: started, enabled, not being removed,
+  // with an Update of their own; in scene order (objects by creation, then components as added).
+  void AddUpdater(Component& c);
+  void RemoveUpdater(Component& c);
+  static bool UpdatesBefore(const Component* a, const Component* b);
   void Sweep();
   void DestroySubtreeNow(GameObject& o);
   GameObject* CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map);
 
   static World* current_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t nextObjectSeq_ = 1;
+  std::vector<Component*> updaters_;
+  size_t updateCursor_ = 0;  // RunUpdates' position in updaters_ while it runs
+  bool runningUpdates_ = false;
   GameObject* templateRoot_ = nullptr;
   Scheduler scheduler_{*this};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -126,7 +142,9 @@ class World {
   std::vector<Ref<Component>> componentRemovals_, removalBatch_;
   double fixedAccumulator_ = 0;
   uint64_t hierarchyVersion_ = 1;
+  uint64_t stateVersion_ = 1;
   FrameProfile profile_;
+  bool profiling_ = false;
 };
 
 }  // namespace pp
