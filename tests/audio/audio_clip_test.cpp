@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "audio_test_support.h"
 
 namespace pp {
@@ -11,7 +13,7 @@ using test::Chunk;
 using test::FmtBody;
 using test::Riff;
 
-TEST(AudioClip, LoadReadsTheHeaderAndDecodesOnlyOnDemand) {
+TEST(AudioClip, LoadDecodesTheSamplesWithTheirFormat) {
   test::TempDir dir;
   auto path = dir.Write("warning.wav", test::Wav16(8000, 2, {1, -1, 300, -300, 32767, -32768}));
   auto clip = AudioClip::LoadWav(path);
@@ -21,12 +23,12 @@ TEST(AudioClip, LoadReadsTheHeaderAndDecodesOnlyOnDemand) {
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->frames(), 3);
   EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000);
-  EXPECT_FALSE(clip->decoded());
   EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{1, -1, 300, -300, 32767, -32768}));
-  EXPECT_TRUE(clip->decoded());
+  std::filesystem::remove(path);
+  EXPECT_EQ(clip->Samples().size(), 6u) << "nothing is read from the file after loading";
 }
 
-TEST(AudioClip, SkipsOtherChunksAndReadsEightBitAndExtensibleFormats) {
+TEST(AudioClip, SkipsOtherChunksAndReadsEightBitExtensibleAndWiderFormats) {
   test::TempDir dir;
   // A LIST chunk of odd length (padded) before the format, 8-bit unsigned samples.
   auto eight =
@@ -38,17 +40,41 @@ TEST(AudioClip, SkipsOtherChunksAndReadsEightBitAndExtensibleFormats) {
   EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{0, 127 * 256, -128 * 256}));
 
   std::string ext = FmtBody(0xFFFE, 1, 22050, 16);
-  test::PutU16(ext, 22);        // extension size
-  test::PutU16(ext, 16);        // valid bits
-  test::PutU32(ext, 4);         // channel mask
-  test::PutU16(ext, 1);         // sub-format: PCM
-  ext += std::string(14, 'x');  // rest of the GUID
+  test::PutU16(ext, 22);  // extension size
+  test::PutU16(ext, 16);  // valid bits
+  test::PutU32(ext, 4);   // channel mask
+  // Sub-format KSDATAFORMAT_SUBTYPE_PCM, 00000001-0000-0010-8000-00aa00389b71.
+  ext += std::string("\x01\0\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 16);
   auto extensible =
       dir.Write("ext.wav", Riff(Chunk("fmt ", ext) + Chunk("data", test::Samples16({5, 6}))));
   clip = AudioClip::LoadWav(extensible);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->sampleRate(), 22050);
   EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{5, 6}));
+
+  // 24-bit integers and 32-bit floats come down to 16 bits: full scale, half scale, silence.
+  const std::string pcm24("\xFF\xFF\x7F\x00\x00\xC0\x00\x00\x00", 9);
+  std::string floats;
+  for (float f : {1.0f, -0.5f, 0.0f}) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    test::PutU32(floats, bits);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } wide[] = {
+      {"pcm24.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 24)) + Chunk("data", pcm24))},
+      {"float.wav", Riff(Chunk("fmt ", FmtBody(3, 1, 8000, 32)) + Chunk("data", floats))},
+  };
+  for (const auto& w : wide) {
+    clip = AudioClip::LoadWav(dir.Write(w.name, w.bytes));
+    ASSERT_TRUE(clip) << w.name;
+    ASSERT_EQ(clip->Samples().size(), 3u) << w.name;
+    EXPECT_NEAR(clip->Samples()[0], 32767, 1) << w.name;
+    EXPECT_NEAR(clip->Samples()[1], -16384, 1) << w.name;
+    EXPECT_EQ(clip->Samples()[2], 0) << w.name;
+  }
 }
 
 TEST(AudioClip, ACutShortFileKeepsTheFramesItHas) {
@@ -64,34 +90,32 @@ TEST(AudioClip, ACutShortFileKeepsTheFramesItHas) {
   EXPECT_NE(log.lines[0].find("cut.wav' is cut short"), std::string::npos) << log.lines[0];
 }
 
+// The reason is SDL's own; the line names the file and says it was rejected.
 TEST(AudioClip, BadFilesGiveNullAndOneLineWithTheReason) {
   const std::string pcm = Chunk("data", test::Samples16({1, 2}));
-  struct Case {
-    std::string bytes;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"", "not a RIFF/WAVE file"},
-      {std::string("RIFF\x04\0\0\0AVI ", 12), "not a RIFF/WAVE file"},
-      {Riff(""), "no format chunk"},
-      {Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 16))), "no data chunk"},
-      {Riff(pcm + Chunk("fmt ", FmtBody(1, 1, 8000, 16))), "data chunk before the format chunk"},
-      {Riff(Chunk("fmt ", FmtBody(3, 1, 8000, 32)) + pcm), "unsupported sample format 3"},
-      {Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 24)) + pcm), "unsupported 24-bit samples"},
-      {Riff(Chunk("fmt ", FmtBody(1, 0, 8000, 16)) + pcm), "unsupported channel count 0"},
-      {Riff(Chunk("fmt ", FmtBody(1, 1, 0, 16)) + pcm), "unsupported sample rate 0"},
-      {Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 16).substr(0, 10)) + pcm),
-       "format chunk is too short"},
+  const std::string cases[] = {
+      "",
+      std::string("RIFF\x04\0\0\0AVI ", 12),
+      Riff(""),
+      Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 16))),
+      Riff(pcm + Chunk("fmt ", FmtBody(1, 1, 8000, 16))),
+      Riff(Chunk("fmt ", FmtBody(0x55, 1, 8000, 16)) + pcm),  // MP3 inside a WAV
+      Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 12)) + pcm),
+      Riff(Chunk("fmt ", FmtBody(1, 0, 8000, 16)) + pcm),
+      Riff(Chunk("fmt ", FmtBody(1, 1, 0, 16)) + pcm),
+      Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 16).substr(0, 10)) + pcm),
   };
   test::TempDir dir;
   int n = 0;
-  for (const auto& c : cases) {
-    auto path = dir.Write("bad" + std::to_string(n++) + ".wav", c.bytes);
+  for (const auto& bytes : cases) {
+    auto path = dir.Write("bad" + std::to_string(n++) + ".wav", bytes);
     test::LogCapture log;
-    EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << c.reason;
-    ASSERT_EQ(log.lines.size(), 1u) << c.reason;
-    EXPECT_NE(log.lines[0].find(path.string() + "' rejected: " + c.reason), std::string::npos)
-        << log.lines[0];
+    EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << path;
+    ASSERT_EQ(log.lines.size(), 1u) << path;
+    const std::string said = path.string() + "' rejected: ";
+    const auto at = log.lines[0].find(said);
+    ASSERT_NE(at, std::string::npos) << log.lines[0];
+    EXPECT_GT(log.lines[0].size(), at + said.size()) << "a reason follows: " << log.lines[0];
   }
   test::LogCapture log;
   EXPECT_EQ(AudioClip::LoadWav(dir.path() / "absent.wav"), nullptr);
@@ -99,25 +123,11 @@ TEST(AudioClip, BadFilesGiveNullAndOneLineWithTheReason) {
   EXPECT_NE(log.lines[0].find("absent.wav' cannot be opened"), std::string::npos);
 }
 
-TEST(AudioClip, AFileGoneBeforePlayingDecodesToNothingWithALine) {
-  test::TempDir dir;
-  auto path = dir.Write("gone.wav", test::Wav16(8000, 1, {1, 2, 3}));
-  auto clip = AudioClip::LoadWav(path);
-  ASSERT_TRUE(clip);
-  std::filesystem::remove(path);
-  test::LogCapture log;
-  EXPECT_TRUE(clip->Samples().empty());
-  EXPECT_TRUE(clip->Samples().empty());
-  EXPECT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(clip->frames(), 3) << "the header's length stands";
-}
-
 TEST(AudioClip, FromSamplesDropsAPartialFrameAndRejectsBadFormats) {
   auto clip = AudioClip::FromSamples("beep", 44100, {1, 2, 3, 4, 5}, 2);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->frames(), 2);
   EXPECT_EQ(clip->Samples().size(), 4u);
-  EXPECT_TRUE(clip->decoded());
   EXPECT_NE(clip->id(), AudioClip::FromSamples("beep", 44100, {})->id());
 
   test::LogCapture log;

@@ -63,21 +63,15 @@ TEST_F(SdlMixerBackendTest, StartsPartWayInAndGrowsChannelsOnDemand) {
   EXPECT_EQ(backend_->channelCount(), channels);
 }
 
-TEST_F(SdlMixerBackendTest, DecodesAFileOnItsFirstPlayAndRefusesOneThatIsGone) {
+TEST_F(SdlMixerBackendTest, PlaysAFileDecodedAtLoadingAndNoVoiceForAnEmptyOne) {
   test::TempDir dir;
-  auto path = dir.Write("knife.wav", test::Wav16(11025, 1, std::vector<int16_t>(110250, 500)));
-  auto clip = AudioClip::LoadWav(path);
-  auto gone = AudioClip::LoadWav(dir.Write("gone.wav", test::Wav16(11025, 1, {1, 2, 3})));
-  ASSERT_TRUE(clip && gone);
-  EXPECT_FALSE(clip->decoded());
-  EXPECT_NE(backend_->Play(*clip, 0, false, 1), kNoVoice);
-  EXPECT_TRUE(clip->decoded());
-
-  std::filesystem::remove(dir.path() / "gone.wav");
-  test::LogCapture log;
-  EXPECT_EQ(backend_->Play(*gone, 0, false, 1), kNoVoice);
-  EXPECT_EQ(backend_->Play(*gone, 0, false, 1), kNoVoice);
-  EXPECT_EQ(log.lines.size(), 1u) << "a clip that cannot play is reported once";
+  auto clip = AudioClip::LoadWav(
+      dir.Write("knife.wav", test::Wav16(11025, 1, std::vector<int16_t>(110250, 500))));
+  auto empty = AudioClip::LoadWav(dir.Write("empty.wav", test::Wav16(11025, 1, {})));
+  ASSERT_TRUE(clip && empty);
+  std::filesystem::remove(dir.path() / "knife.wav");
+  EXPECT_NE(backend_->Play(*clip, 0, false, 1), kNoVoice) << "the samples are in memory";
+  EXPECT_EQ(backend_->Play(*empty, 0, false, 1), kNoVoice);
 }
 
 TEST_F(SdlMixerBackendTest, DrivesAPlaybackThroughItsStates) {

@@ -1,11 +1,15 @@
 #include "platform/audio/audio_clip.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
-#include "platform/audio/wav_reader.h"
 #include "platform/log/log.h"
 
 namespace pp {
@@ -17,40 +21,100 @@ uint64_t NextId() {
   return next++;
 }
 
+struct WavBuffer {
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+// The RIFF header's count of the bytes after it, to tell a file cut short: SDL keeps the whole
+// frames present without saying so. Nothing when the file is too short to hold it.
+std::optional<uint64_t> RiffBodySize(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[8];
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return std::nullopt;
+  return uint64_t(b[4]) | uint64_t(b[5]) << 8 | uint64_t(b[6]) << 16 | uint64_t(b[7]) << 24;
+}
+
+// The decoded bytes as signed 16-bit samples; 8-bit data is widened exactly (x - 128) * 256.
+// False, with SDL's reason in `error`, for a format SDL cannot convert.
+bool ToSamples16(const SDL_AudioSpec& spec, const WavBuffer& wav, std::vector<int16_t>& out,
+                 std::string& error) {
+  out.clear();
+  if (wav.length == 0) return true;
+  if (spec.format == AUDIO_U8) {
+    out.resize(wav.length);
+    for (Uint32 i = 0; i < wav.length; ++i)
+      out[i] = static_cast<int16_t>((wav.data[i] - 128) * 256);
+    return true;
+  }
+  if (spec.format == AUDIO_S16SYS) {
+    out.resize(wav.length / 2);
+    std::memcpy(out.data(), wav.data, out.size() * 2);
+    return true;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                        spec.freq) < 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::vector<Uint8> bytes(static_cast<size_t>(wav.length) * std::max(cvt.len_mult, 1));
+  std::memcpy(bytes.data(), wav.data, wav.length);
+  cvt.buf = bytes.data();
+  cvt.len = static_cast<int>(wav.length);
+  if (SDL_ConvertAudio(&cvt) < 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  out.resize(static_cast<size_t>(cvt.len_cvt) / 2);
+  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return true;
+}
+
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, int frames)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
-      frames_(frames),
-      id_(NextId()) {}
+      frames_(static_cast<int>(samples.size() / static_cast<size_t>(channels))),
+      id_(NextId()),
+      samples_(std::move(samples)) {
+  samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!in || ec) {
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  SDL_RWops* rw = ec ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
     Log("sound '" + path.string() + "' cannot be opened");
     return nullptr;
   }
-  std::string error;
-  auto format = ReadWavFormat(in, static_cast<int64_t>(size), error);
-  if (format && format->frames > std::numeric_limits<int>::max()) error = "too long";
-  if (!error.empty()) {
-    Log("sound '" + path.string() + "' rejected: " + error);
+  SDL_AudioSpec spec;
+  WavBuffer wav;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.length)) {
+    Log("sound '" + path.string() + "' rejected: " + SDL_GetError());
     return nullptr;
   }
-  if (format->truncated) {
-    Log("sound '" + path.string() + "' is cut short; keeping the " +
-        std::to_string(format->frames) + " frames present");
+  std::vector<int16_t> samples;
+  std::string error;
+  if (spec.channels < 1 || !ToSamples16(spec, wav, samples, error)) {
+    Log("sound '" + path.string() +
+        "' rejected: " + (error.empty() ? std::string("no channels") : error));
+    return nullptr;
   }
-  std::shared_ptr<AudioClip> clip(new AudioClip(path.stem().string(), format->sampleRate,
-                                                format->channels,
-                                                static_cast<int>(format->frames)));
-  clip->path_ = path;
-  clip->dataOffset_ = format->dataOffset;
-  clip->bitsPerSample_ = format->bitsPerSample;
+  if (samples.size() / spec.channels > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Log("sound '" + path.string() + "' rejected: too long");
+    return nullptr;
+  }
+  auto clip = std::shared_ptr<AudioClip>(
+      new AudioClip(path.stem().string(), spec.freq, spec.channels, std::move(samples)));
+  if (auto body = RiffBodySize(path); body && *body + 8 > fileSize) {
+    Log("sound '" + path.string() + "' is cut short; keeping the " +
+        std::to_string(clip->frames()) + " frames present");
+  }
   return clip;
 }
 
@@ -60,24 +124,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRa
     Log("sound '" + name + "' rejected: sample rate and channel count must be positive");
     return nullptr;
   }
-  const int frames = static_cast<int>(samples.size() / static_cast<size_t>(channels));
-  samples.resize(static_cast<size_t>(frames) * channels);
-  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), sampleRate, channels, frames));
-  clip->samples_ = std::move(samples);
-  clip->decoded_ = true;
-  return clip;
-}
-
-const std::vector<int16_t>& AudioClip::Samples() const {
-  if (decoded_) return samples_;
-  decoded_ = true;
-  std::ifstream in(path_, std::ios::binary);
-  WavFormat format{sampleRate_, channels_, bitsPerSample_, dataOffset_, frames_};
-  samples_ = ReadWavSamples(in, format);
-  if (samples_.empty() && frames_ > 0) {
-    Log("sound '" + path_.string() + "' could not be read for playing");
-  }
-  return samples_;
+  return std::shared_ptr<AudioClip>(
+      new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
 }
 
 }  // namespace pp

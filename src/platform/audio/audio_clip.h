@@ -1,5 +1,5 @@
 #pragma once
-// A sound: format and length known at once, 16-bit samples decoded on first demand.
+// A sound: interleaved 16-bit samples with their rate and channel count.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,8 +10,9 @@ namespace pp {
 
 class AudioClip {
  public:
-  // Reads the header only; the samples stay on disk until Samples() is first called. A missing,
-  // malformed or unsupported file is logged with its reason and gives null.
+  // Decodes a WAV file (SDL's reader: integer PCM of 8 to 32 bits, float, ADPCM, A-law and
+  // mu-law) to 16-bit samples. A missing, malformed or unsupported file is logged with its
+  // reason and gives null; a file cut short keeps the whole frames present, with a line.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
   // `samples` are interleaved over `channels`; a trailing partial frame is dropped.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate,
@@ -25,22 +26,16 @@ class AudioClip {
   // Distinct for every clip made in this process, so backends can cache converted copies.
   uint64_t id() const { return id_; }
 
-  // Interleaved samples, frames() × channels() of them. A file that can no longer be read
-  // gives an empty vector (logged once).
-  const std::vector<int16_t>& Samples() const;
-  bool decoded() const { return decoded_; }
+  // Interleaved samples, frames() × channels() of them.
+  const std::vector<int16_t>& Samples() const { return samples_; }
 
  private:
-  AudioClip(std::string name, int sampleRate, int channels, int frames);
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
 
   std::string name_;
   int sampleRate_, channels_, frames_;
   uint64_t id_;
-  std::filesystem::path path_;  // empty for clips made from samples
-  int64_t dataOffset_ = 0;
-  int bitsPerSample_ = 16;
-  mutable bool decoded_ = false;
-  mutable std::vector<int16_t> samples_;
+  std::vector<int16_t> samples_;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -1,35 +1,16 @@
 #include "platform/image/image_transform.h"
 
+#include <stb_image_resize.h>
+
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/log/log.h"
 
 namespace pp {
 namespace {
-
-// The two source texels a target texel blends, and the weight of the second.
-struct Tap {
-  int i0, i1;
-  float t;
-};
-
-// Maps each of `dst` target texel centres back into a source of `src` texels.
-std::vector<Tap> Taps(int src, int dst) {
-  std::vector<Tap> taps(static_cast<size_t>(dst));
-  const float scale = static_cast<float>(src) / static_cast<float>(dst);
-  for (int i = 0; i < dst; ++i) {
-    const float u = std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f,
-                               static_cast<float>(src - 1));
-    const int i0 = static_cast<int>(u);
-    taps[static_cast<size_t>(i)] = {i0, std::min(i0 + 1, src - 1), u - static_cast<float>(i0)};
-  }
-  return taps;
-}
 
 std::string SizeText(int w, int h) {
   return std::to_string(w) + "x" + std::to_string(h);
@@ -46,22 +27,14 @@ TexturePtr ResizeBilinear(const Texture& src, int width, int height) {
   auto out = std::make_shared<Texture>(width, height);
   out->name = src.name;
   out->filter = src.filter;
-  const std::vector<Tap> xs = Taps(src.width(), width);
-  const std::vector<Tap> ys = Taps(src.height(), height);
-  const uint8_t* in = src.rgba().data();
-  uint8_t* dst = out->MutableRgba().data();
-  const auto at = [&](int x, int y, int c) {
-    return static_cast<float>(in[(static_cast<size_t>(y) * src.width() + x) * 4 + c]);
-  };
-  for (const Tap& ty : ys) {
-    for (const Tap& tx : xs) {
-      for (int c = 0; c < 4; ++c) {
-        const float bottom =
-            at(tx.i0, ty.i0, c) + (at(tx.i1, ty.i0, c) - at(tx.i0, ty.i0, c)) * tx.t;
-        const float top = at(tx.i0, ty.i1, c) + (at(tx.i1, ty.i1, c) - at(tx.i0, ty.i1, c)) * tx.t;
-        *dst++ = static_cast<uint8_t>(std::lround(bottom + (top - bottom) * ty.t));
-      }
-    }
+  // The four channels are filtered alike (alpha is not a weight), as a blit does.
+  if (!stbir_resize_uint8_generic(src.rgba().data(), src.width(), src.height(), 0,
+                                  out->MutableRgba().data(), width, height, 0, 4,
+                                  STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
+                                  STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr)) {
+    Log("image: resizing " + SizeText(src.width(), src.height()) + " to " +
+        SizeText(width, height) + " failed");
+    return nullptr;
   }
   return out;
 }

@@ -6,9 +6,11 @@
 
 namespace pp {
 
-// Scales `src` to fill `width` x `height` with bilinear sampling at pixel centres and clamped
-// edges, as a GPU blit with linear filtering would. nullptr (and a log line) when either size
-// is empty.
+// Scales `src` to fill `width` x `height` with stb's triangle filter and clamped edges: when
+// enlarging, exactly the bilinear sampling at pixel centres of a blit with linear filtering;
+// when shrinking, the tent widens with the scale so every source texel counts (a plain
+// two-texel blend would skip texels and alias). nullptr (and a log line) when either size is
+// empty.
 TexturePtr ResizeBilinear(const Texture& src, int width, int height);
 
 // The part of `region` that lies inside `texture`; empty (w or h 0) when none does.
