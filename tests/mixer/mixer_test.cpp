@@ -202,9 +202,11 @@ class ContainerChoiceTest : public MixerTest {
   void LaunchAt(int level, json rotate = {"#r0", "#r1", "#r2"}, json toss = {"#s0", "#s1"}) {
     json shelf = json::array();
     for (int i = 0; i < 3; ++i)
-      shelf.push_back({{"name", "wheel" + std::to_string(i)}, {"id", "r" + std::to_string(i)}});
+      shelf.push_back({{"name", std::string("wheel").append(std::to_string(i))},
+                       {"id", std::string("r").append(std::to_string(i))}});
     for (int i = 0; i < 2; ++i)
-      shelf.push_back({{"name", "toss" + std::to_string(i)}, {"id", "s" + std::to_string(i)}});
+      shelf.push_back({{"name", std::string("toss").append(std::to_string(i))},
+                       {"id", std::string("s").append(std::to_string(i))}});
     Launch({.level = level,
             .gameManager = {{"FruitStorageRotate", rotate}, {"FruitStorageToss", toss}},
             .extra = {{{"name", "Stand-ins"}, {"active", false}, {"children", shelf}}}});

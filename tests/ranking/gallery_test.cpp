@@ -74,7 +74,7 @@ class PickerEvents : public IGalleryBrowser {
     picker.OnImageSelect.Attach(
         [this](const std::string& p, int) { seen.push_back("select " + p); });
     picker.OnImageLoad.Attach([this](const std::string& p, TexturePtr t, int) {
-      seen.push_back("load " + p + " " + std::to_string(t->width()) + "x" +
+      seen.push_back("load " + p + std::string(" ").append(std::to_string(t->width())) + "x" +
                      std::to_string(t->height()));
     });
     picker.OnError.Attach([this](const std::string& m) { seen.push_back("error " + m); });
@@ -215,7 +215,7 @@ TEST_F(GallerySceneTest, TheOnScreenGalleryPagesThroughTheFilesAndTakesATapADrop
   Launch(stub.base());
   std::vector<fs::path> files;
   for (int i = 0; i < 11; ++i) {
-    files.push_back(dir / ("p" + std::to_string(10 + i) + ".png"));
+    files.push_back(dir / (std::string("p").append(std::to_string(10 + i)) + ".png"));
     WritePng(files.back(), 400, 200);
   }
   auto& gallery = *host->world().FindObjectOfType<GalleryBrowserPanel>();

@@ -26,7 +26,7 @@ class LeaderboardTest : public BoardHostTest {
  protected:
   LeaderboardTest()
       : server(scratch / "scores", {"--access-log", "off", "--post-rate", "0"}),
-        base("http://127.0.0.1:" + std::to_string(server.port())) {}
+        base(std::string("http://127.0.0.1:").append(std::to_string(server.port()))) {}
 
   void Post(const Seed& p) {
     ASSERT_EQ(server.Ask("PostScore.php", {{"idDevice", p.deviceId},
@@ -85,10 +85,11 @@ TEST_F(LeaderboardTest, SixRowsAreRankedWithTheirFramesAndARefreshWithThreeLeave
     EXPECT_EQ(TextOf(Child(Row(ScoreTier::D, i), "Name")), six[i].name);
     EXPECT_EQ(TextOf(Child(Row(ScoreTier::D, i), "Score")), std::to_string(six[i].level));
     EXPECT_EQ(SpriteOf(Child(Row(ScoreTier::D, i), "Badge")), badges[i]);
-    EXPECT_EQ(SpriteOf(Child(Row(ScoreTier::D, i), "Weapon")), "knife_" + std::to_string(i));
+    EXPECT_EQ(SpriteOf(Child(Row(ScoreTier::D, i), "Weapon")),
+              std::string("knife_").append(std::to_string(i)));
     GameObject& picture = ChildAt(ChildAt(Avatar(ScoreTier::D, i), 0), 0);
     if (six[i].avatar > 0) {
-      EXPECT_EQ(SpriteOf(picture), "avatar_" + std::to_string(six[i].avatar));
+      EXPECT_EQ(SpriteOf(picture), std::string("avatar_").append(std::to_string(six[i].avatar)));
     } else {
       const SpritePtr& shown = picture.GetComponent<Image>()->sprite;
       ASSERT_TRUE(shown);
@@ -124,7 +125,9 @@ TEST_F(LeaderboardTest, SixRowsAreRankedWithTheirFramesAndARefreshWithThreeLeave
 }
 
 TEST_F(LeaderboardTest, OwnRankFiveIsAnOrdinaryPlaceAndFromAThousandTheBoardShowsAQuestionMark) {
-  for (int i = 0; i < 4; ++i) Post({"above" + std::to_string(i), "P" + std::to_string(i), 20});
+  for (int i = 0; i < 4; ++i)
+    Post({std::string("above").append(std::to_string(i)),
+          std::string("P").append(std::to_string(i)), 20});
   OpenAs("Me", 10);
   EXPECT_EQ(Text("myIndex"), "5");
   EXPECT_EQ(Sprite("containMyAvatar"), "row_other");
@@ -132,7 +135,7 @@ TEST_F(LeaderboardTest, OwnRankFiveIsAnOrdinaryPlaceAndFromAThousandTheBoardShow
   EXPECT_TRUE(ChildAt(*Object("containMyAvatar"), 2).activeSelf());
   EXPECT_EQ(widget().myRank->text, "5");
 
-  for (int i = 4; i < 1499; ++i) Post({"above" + std::to_string(i), "P", 600});
+  for (int i = 4; i < 1499; ++i) Post({std::string("above").append(std::to_string(i)), "P", 600});
   board().CallStart();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Text("myIndex"), "?");
@@ -155,7 +158,7 @@ TEST_F(LeaderboardTest, TierDAnsweringNullKeepsTheLoadingStateWhateverTheOtherTi
 }
 
 TEST_F(LeaderboardTest, TheOwnRankWidgetShowsTheRankAfterTheStartPost) {
-  for (int i = 0; i < 41; ++i) Post({"w" + std::to_string(i), "W", 30});
+  for (int i = 0; i < 41; ++i) Post({std::string("w").append(std::to_string(i)), "W", 30});
   Launch(base);
   PlayerPrefs::SetInt("LevCount", 12);
   widget().CallReload(true);

@@ -72,7 +72,8 @@ std::optional<std::string> PgCluster::FreshDatabase() {
   const Cluster& cluster = TheCluster();
   if (cluster.uri.empty()) return std::nullopt;
   static std::atomic<int> counter{0};
-  const std::string schema = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+  const std::string schema = std::string("t").append(std::to_string(getpid())) +
+                             std::string("_").append(std::to_string(++counter));
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(cluster.uri.c_str()), &PQfinish);
   if (PQstatus(conn.get()) != CONNECTION_OK) {
     throw std::runtime_error(std::string("cannot reach the test cluster: ") +

@@ -95,7 +95,7 @@ TEST_P(ScoreStoreTest, RanksFollowScoresThroughRandomMovesUpAndDown) {
   std::mt19937 random(7);
   std::map<std::string, int32_t> model;
   for (int round = 0; round < 400; ++round) {
-    const std::string id = "d" + std::to_string(random() % 60);
+    const std::string id = std::string("d").append(std::to_string(random() % 60));
     // Few distinct scores (many ties), spread over several rank buckets.
     const int32_t score = static_cast<int32_t>(random() % 12) * 37;
     Post(Entry(id, score));
@@ -103,7 +103,7 @@ TEST_P(ScoreStoreTest, RanksFollowScoresThroughRandomMovesUpAndDown) {
   }
   std::vector<ScoreEntry> batch;
   for (int i = 0; i < 30; ++i) {
-    batch.push_back(Entry("d" + std::to_string(i * 3), 20 + i % 4));
+    batch.push_back(Entry(std::string("d").append(std::to_string(i * 3)), 20 + i % 4));
     model[batch.back().idDevice] = batch.back().score;
   }
   store_->Post(batch);
@@ -124,7 +124,7 @@ TEST_P(ScoreStoreTest, TiesShareARankAndListInTheOrderTheyReachedTheScore) {
 
 TEST_P(ScoreStoreTest, RangesIncludeTheLowBoundAndExcludeTheHighOne) {
   for (const int32_t score : {0, 99, 100, 499, 500, 999, 1000, 5000}) {
-    Post(Entry("s" + std::to_string(score), score));
+    Post(Entry(std::string("s").append(std::to_string(score)), score));
   }
   const auto scores = [&](ScoreRange range, int32_t limit) {
     std::vector<int32_t> out;
@@ -147,7 +147,7 @@ TEST_P(ScoreStoreTest, ConcurrentPostsKeepRanksConsistent) {
       std::mt19937 random(t);
       for (int i = 0; i < 120; ++i) {
         const auto score = static_cast<int32_t>(random() % 8) * 50;
-        Post(Entry("d" + std::to_string(random() % 40), score));
+        Post(Entry(std::string("d").append(std::to_string(random() % 40)), score));
       }
     });
   }

@@ -164,7 +164,8 @@ TEST(ScoreServerLimits, AHeaderFloodIsRefusedAndTheServerServesOn) {
   RawConnection flood(server.port());
   ASSERT_TRUE(flood.connected());
   std::string headers = "GET /healthz HTTP/1.1\r\nHost: x\r\n";
-  for (int i = 0; i < 20000; ++i) headers += "X-" + std::to_string(i) + ": y\r\n";
+  for (int i = 0; i < 20000; ++i)
+    headers += std::string("X-").append(std::to_string(i)) + ": y\r\n";
   flood.Send(headers + "\r\n");  // the server may close before it has read everything
   const std::string answer = flood.ReadAll();
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 431") || answer.starts_with("HTTP/1.1 400") ||
@@ -197,7 +198,9 @@ TEST(ScoreServerLimits, SlowClientsDoNotHoldBackOthers) {
     const auto health = probe.Get("/healthz");
     ASSERT_TRUE(health) << "round " << round;
     EXPECT_EQ(health->body, "ok\n");
-    EXPECT_EQ(server.Ask("PostScore.php", Form("quick" + std::to_string(round), round)), "Done");
+    EXPECT_EQ(server.Ask("PostScore.php",
+                         Form(std::string("quick").append(std::to_string(round)), round)),
+              "Done");
   }
   // Past the per-address limit a new connection is closed at once.
   std::vector<std::unique_ptr<RawConnection>> extra;
@@ -221,7 +224,8 @@ TEST(ScoreServerHealth, ADamagedDatabaseFailsHealthAndIsRefusedAtStart) {
   {
     ServerProcess server(data, {"--access-log", "off"});
     for (int i = 0; i < 20; ++i) {
-      ASSERT_EQ(server.Ask("PostScore.php", Form("d" + std::to_string(i), i)), "Done");
+      ASSERT_EQ(server.Ask("PostScore.php", Form(std::string("d").append(std::to_string(i)), i)),
+                "Done");
     }
     server.Signal(SIGTERM);
     ASSERT_EQ(server.Wait(), 0);

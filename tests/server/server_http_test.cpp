@@ -91,7 +91,7 @@ TEST_P(ScoreServerTest, AnswersTheProtocolByteForByte) {
 TEST_P(ScoreServerTest, TheFourTiersListEveryPlayerExactlyOnce) {
   const std::vector<int> scores = {0, 1, 99, 100, 101, 499, 500, 501, 999, 1000, 1001, 40000};
   for (const int score : scores) {
-    ASSERT_EQ(Post(PostForm("p" + std::to_string(score), "P", score)), "Done");
+    ASSERT_EQ(Post(PostForm(std::string("p").append(std::to_string(score)), "P", score)), "Done");
   }
   const std::vector<std::pair<int, std::optional<int>>> tiers = {
       {1000, std::nullopt}, {500, 1000}, {100, 500}, {0, 100}};
@@ -190,7 +190,7 @@ TEST_P(ScoreServerTest, NamesAreStoredSoTheyNeverSplitARow) {
                                           "\xE2\x80\xA8"
                                           "sep"};
   for (size_t i = 0; i < names.size(); ++i) {
-    ASSERT_EQ(Post(PostForm("n" + std::to_string(i), names[i], 10)), "Done");
+    ASSERT_EQ(Post(PostForm(std::string("n").append(std::to_string(i)), names[i], 10)), "Done");
   }
   const auto rows = Lines(List({{"limit", "30"}}));
   ASSERT_EQ(rows.size(), names.size());

@@ -164,8 +164,10 @@ TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
     writers.emplace_back([&, w] {
       const ServerProcess& target = w % 2 ? a : b;
       for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(target.Ask("PostScore.php", Form("d" + std::to_string((w * 7 + i) % 25), i % 9)),
-                  "Done");
+        EXPECT_EQ(
+            target.Ask("PostScore.php",
+                       Form(std::string("d").append(std::to_string((w * 7 + i) % 25)), i % 9)),
+            "Done");
       }
     });
   }
@@ -185,8 +187,8 @@ TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
   for (const auto& [id, score] : rows) {
     int better = 0;
     for (const auto& other : rows) better += other.second > score;
-    const std::string expected =
-        ";" + std::to_string(score) + ";" + std::to_string(better + 1) + ";";
+    const std::string expected = std::string(";").append(std::to_string(score)) +
+                                 std::string(";").append(std::to_string(better + 1)) + ";";
     EXPECT_NE(a.Ask("GetMyScore.php", {{"idDevice", id}}).find(expected), std::string::npos);
     EXPECT_NE(b.Ask("GetMyScore.php", {{"idDevice", id}}).find(expected), std::string::npos);
   }

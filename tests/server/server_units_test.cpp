@@ -106,7 +106,7 @@ TEST(PostRateLimit, KeepsBoundedStateAndStillLimitsABusyClient) {
   ASSERT_TRUE(limit.Allow("busy", t0));
   // Thousands of other clients, each spending part of its bucket, cannot push "busy" out while
   // it is more recent than half of them.
-  for (int i = 0; i < 5000; ++i) limit.Allow("c" + std::to_string(i), t0 - 1ms);
+  for (int i = 0; i < 5000; ++i) limit.Allow(std::string("c").append(std::to_string(i)), t0 - 1ms);
   EXPECT_FALSE(limit.Allow("busy", t0));
 }
 

@@ -72,15 +72,16 @@ TEST_F(FruitBlastTest, OneKnifeCuttingThreeFruitsScoresOneTwoThreeTimesTheWeight
     int xSpeed, xScore;
   };
   for (const Case& c : {Case{1, 1}, Case{3, 1}, Case{1, 2}}) {
-    SCOPED_TRACE("xSpeed " + std::to_string(c.xSpeed) + " xScore " + std::to_string(c.xScore));
+    SCOPED_TRACE(std::string("xSpeed ").append(std::to_string(c.xSpeed)) +
+                 std::string(" xScore ").append(std::to_string(c.xScore)));
     Throw({.extra = Line({{"a", "Fruits"}, {"b", "Fruits"}, {"c", "Fruits"}}, c.xScore)});
     Modules::xSpeed = c.xSpeed;
     Wait(0.2f);
     EXPECT_EQ(thrown().FruitsDes, 3);
     const int unit = c.xSpeed * c.xScore;
-    EXPECT_EQ(Popup("a"), "+" + std::to_string(unit));
-    EXPECT_EQ(Popup("b"), "+" + std::to_string(2 * unit));
-    EXPECT_EQ(Popup("c"), "+" + std::to_string(3 * unit));
+    EXPECT_EQ(Popup("a"), std::string("+").append(std::to_string(unit)));
+    EXPECT_EQ(Popup("b"), std::string("+").append(std::to_string(2 * unit)));
+    EXPECT_EQ(Popup("c"), std::string("+").append(std::to_string(3 * unit)));
     EXPECT_EQ(gm().ScoreCount, 6 * unit);
     EXPECT_EQ(Object("score")->GetComponent<Text>()->text, std::to_string(6 * unit));
     // Level 1: each cut adds 0.1 x xSpeed x the target's weight, not x the cut count.
