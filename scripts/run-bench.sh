@@ -1,14 +1,42 @@
 #!/usr/bin/env bash
-# Runs the benchmarks on the release build: physics, the engine frame against bare Box2D,
-# start-up, and the game's autoplay benchmark when it is built. The score server's load
-# benchmark takes longer and runs with --server.
+# Runs every benchmark on the release build (build/bin, or BIN_DIR): physics against bare Box2D,
+# the engine frame against bare Box2D, the wheel world against LÖVE (the `love` program), start-up,
+# the network poll, the game's autoplay of one level and of 50 in a row, the leaderboard filling
+# from a local score server and the screenshot frame. A missing or failing benchmark stops the
+# run with an error. The score server's load benchmark takes minutes and runs with --server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
+bin=${BIN_DIR:-build/bin}
+benches=(physics_bench engine_frame_bench wheel_bench startup_bench pp_net_bench game_bench
+  game_levels_bench board_bench screenshot_bench)
+missing=()
+for b in "${benches[@]}"; do
+  [ -x "$bin/$b" ] || missing+=("$b")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run-bench: not built in $bin: ${missing[*]}" >&2
+  exit 1
+fi
+
+run() {
+  echo "== ${*#"$bin/"}"
+  "$@"
+}
 echo "== machine: $(nproc) cores"
-[ -x "$bin/physics_bench" ] && "$bin/physics_bench" --benchmark_min_time=0.5
-[ -x "$bin/engine_frame_bench" ] && "$bin/engine_frame_bench" --benchmark_min_time=0.5
-"$bin/startup_bench" "$bin/pulp-parade" scenes/demo.json
-"$bin/startup_bench" "$bin/pulp-parade" scenes/game.json || true
-for b in "$bin"/game_*bench; do [ -x "$b" ] && "$b"; done
-if [ "${1:-}" = "--server" ]; then bash scripts/server-bench.sh; fi
+run "$bin/physics_bench" --benchmark_min_time=0.5
+run "$bin/engine_frame_bench" --benchmark_min_time=0.5
+for bodies in 10 50 200; do
+  run "$bin/wheel_bench" --bodies "$bodies"
+done
+run "$bin/startup_bench" "$bin/pulp-parade" scenes/demo.json
+run "$bin/startup_bench" "$bin/pulp-parade" scenes/game.json
+run "$bin/pp_net_bench" --benchmark_min_time=0.2
+run "$bin/game_bench"
+run "$bin/game_levels_bench"
+run "$bin/board_bench"
+run "$bin/screenshot_bench"
+if [ "${1:-}" = "--server" ]; then
+  run bash scripts/server-bench.sh
+else
+  echo "== score server load benchmark not run: scripts/run-bench.sh --server runs it"
+fi

@@ -1,6 +1,7 @@
 #include "ranking/avatar_download.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/image/background_picture.h"
@@ -9,6 +10,24 @@
 #include "ranking/server_request.h"
 
 namespace pp {
+namespace {
+
+int downloadsInFlight = 0;
+
+// Holds one of the download slots for as long as it lives, also when its routine is ended.
+class DownloadSlot {
+ public:
+  DownloadSlot() { ++downloadsInFlight; }
+  ~DownloadSlot() { --downloadsInFlight; }
+  DownloadSlot(const DownloadSlot&) = delete;
+  DownloadSlot& operator=(const DownloadSlot&) = delete;
+};
+
+}  // namespace
+
+int AvatarDownloadsInFlight() {
+  return downloadsInFlight;
+}
 
 TexturePtr AvatarCorner(const TexturePtr& picture) {
   if (!picture) return nullptr;
@@ -25,8 +44,11 @@ SpritePtr AvatarSprite(const TexturePtr& corner) {
 
 Routine DownloadAvatarRoutine(std::string url,
                               std::function<void(SpritePtr sprite, TexturePtr texture)> onPicture) {
+  while (downloadsInFlight >= kMaxAvatarDownloads) co_await NextFrame();
+  auto slot = std::make_unique<DownloadSlot>();
   HttpRequestPtr request = SendGet(url);
   while (!request->isDone()) co_await WaitForSeconds(kAvatarLookPeriod);
+  slot.reset();
   // Transfer errors are logged by the HTTP client, bodies that are not pictures by the decoder.
   if (!request->error().empty()) co_return;
   // The finished request's body no longer changes, so the picture thread may read it.

@@ -266,11 +266,12 @@ Routine LeadBoard::GetScoreD() {
 }
 
 Routine LeadBoard::GetScore(ScoreTier tier) {
-  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
-                          [this, tier](std::vector<ScoreRow> rows) { FillTier(tier, rows); });
+  return GetScoresRoutine(
+      Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
+      [this, tier](std::vector<ScoreRow> rows) { FillTier(tier, std::move(rows)); });
 }
 
-void LeadBoard::FillTier(ScoreTier tier, const std::vector<ScoreRow>& rows) {
+void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {
   GameObject* list = ListOf(tier);
   GameObject* first = list ? ChildAt(*list, 1) : nullptr;
   if (!first) {
@@ -289,11 +290,27 @@ void LeadBoard::FillTier(ScoreTier tier, const std::vector<ScoreRow>& rows) {
   }
   first->SetActive(true);
   if (tier == ScoreTier::D) SetActive(listScoreParent.get(), true);
+  StartCoroutine(FillRows(tier, std::move(rows), fills_[Slot(tier)]));
+}
+
+Routine LeadBoard::FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill) {
+  const Ref<GameObject> list = ListOf(tier);
+  const Ref<GameObject> first = ChildAt(*list, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
-    GameObject* row = i == 0 ? first : world()->Instantiate(*first, list);
+    if (i > 0 && i % kRowsPerFrame == 0) {
+      ArrangeLists();
+      co_await NextFrame();
+      // A newer answer of this tier has taken over its rows.
+      if (fill != fills_[Slot(tier)] || !first) co_return;
+    }
+    GameObject* row = i == 0 ? first.get() : world()->Instantiate(*first, list.get());
     FillRow(tier, *row, static_cast<int>(i), rows[i]);
   }
   if (tier == ScoreTier::D) SetActive(loadingCicle.get(), false);
+  ArrangeLists();
+}
+
+void LeadBoard::ArrangeLists() {
   // The new rows take their places before this frame is drawn.
   if (auto* scroll = world()->FindObjectOfType<ScoreListScroll>()) scroll->Arrange();
 }

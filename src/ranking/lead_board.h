@@ -90,7 +90,12 @@ class LeadBoard : public Component {
   std::vector<TexturePtr>& TexturesOf(ScoreTier tier);
 
   Routine GetScore(ScoreTier tier);
-  void FillTier(ScoreTier tier, const std::vector<ScoreRow>& rows);
+  // Rows are filled in answer order, kRowsPerFrame a frame, so a long answer never holds up a
+  // frame.
+  static constexpr size_t kRowsPerFrame = 20;
+  void FillTier(ScoreTier tier, std::vector<ScoreRow> rows);
+  Routine FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill);
+  void ArrangeLists();
   void FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry);
   void ShowOwnEntry(const MyScoreRow& entry);
   Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);

@@ -46,8 +46,24 @@ void ScoreListScroll::Describe(ClassBuilder<ScoreListScroll>& c) {
 }
 
 void ScoreListScroll::Update() {
+  revealsLeft_ = kRevealsPerFrame;
   TakeInput();
   Arrange();
+}
+
+void ScoreListScroll::Show(GameObject& entry, bool visible) {
+  const uint64_t key = uint64_t{entry.slot().index} << 32 | entry.slot().generation;
+  if (visible && !drawn_.contains(key)) {
+    if (revealsLeft_ <= 0)
+      visible = false;  // its turn comes in a later frame
+    else {
+      --revealsLeft_;
+      drawn_.insert(key);
+    }
+  } else if (!visible) {
+    drawn_.erase(key);
+  }
+  SetDrawn(entry, visible);
 }
 
 void ScoreListScroll::TakeInput() {
@@ -110,7 +126,7 @@ void ScoreListScroll::Arrange() {
       const float h = index++ == 0 ? headingHeight : rowHeight;
       if (!Shown(*entry->gameObject())) continue;
       const float y = list->localPosition.y + entry->localPosition.y + top + scroll;
-      SetDrawn(*entry->gameObject(), y + h / 2 > -top && y - h / 2 < top);
+      Show(*entry->gameObject(), y + h / 2 > -top && y - h / 2 < top);
     }
   }
 }

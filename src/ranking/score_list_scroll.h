@@ -4,8 +4,12 @@
 // `headingHeight`, the others rows of `rowHeight`; a list whose first row, child 1, is hidden
 // takes no room and is not drawn), moves the stack by the scroll position, and draws only the
 // entries that reach into the window (the window's surroundings are covered by the screen's
-// frame). A drag that starts inside the window, or the mouse wheel over it, scrolls
-// while none of `coveredBy` is shown; the position stays between the top and the end.
+// frame). Entries start being drawn at most kRevealsPerFrame a frame, so a screen of new rows
+// spreads the rendering of their texts over a few frames. A drag that starts inside the window, or
+// the mouse wheel over it, scrolls while none of `coveredBy` is shown; the position stays between
+// the top and the end.
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +21,8 @@ namespace pp {
 class ScoreListScroll : public Component {
   PP_COMPONENT(ScoreListScroll)
  public:
+  static constexpr int kRevealsPerFrame = 4;
+
   Ref<GameObject> content;
   Vec2 size;  // the window, world units, centred on this object
   float headingHeight = 0.5f;
@@ -35,7 +41,13 @@ class ScoreListScroll : public Component {
 
  private:
   void TakeInput();
+  // Draws `entry` or not; a first showing uses up one of this frame's reveals.
+  void Show(GameObject& entry, bool visible);
+
   float contentHeight_ = 0;
+  // Entries drawn since they last were hidden, by object slot; reveals left in this frame.
+  std::unordered_set<uint64_t> drawn_;
+  int revealsLeft_ = kRevealsPerFrame;
   bool dragging_ = false;
   float lastY_ = 0;
 };

@@ -46,6 +46,11 @@ std::vector<std::string> LogLines::lines() const {
 
 std::string PngBytes(int width, int height) {
   Texture texture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      texture.SetPixel(x, y,
+                       {static_cast<uint8_t>(x * 255 / width),
+                        static_cast<uint8_t>(y * 255 / height), 160, 255});
   texture.SetPixel(0, 0, Color32{255, 0, 0, 255});
   const std::vector<uint8_t> png = EncodePng(texture);
   return std::string(png.begin(), png.end());
@@ -98,11 +103,17 @@ bool BoardHostTest::Settle() {
     HttpClient* http = EngineServices::Current().http;
     return (!http || http->inFlight() == 0) && PendingBackgroundPictures() == 0;
   };
-  // Answers start downloads and pictures: idle twice in a row, with the routines' looks between.
-  for (int calm = 0; calm < 2;) {
-    if (!StepUntil(idle)) return false;
-    Wait(0.3f);
-    calm = idle() ? calm + 1 : 0;
+  // A routine looks at a finished request at most 0.1 s of game time later and then sends the
+  // next one or makes its picture, which shows again; half a second of game time idle in every
+  // frame means nothing is left to come.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (double idleSince = host->gameTime(); host->gameTime() - idleSince < 0.5;) {
+    if (std::chrono::steady_clock::now() > guard) return false;
+    host->Frame();
+    if (!idle()) {
+      idleSince = host->gameTime();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
   }
   return true;
 }

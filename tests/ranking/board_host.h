@@ -32,7 +32,8 @@ class LogLines {
   std::vector<std::string> lines_;
 };
 
-// A PNG of `width` x `height` whose lower-left pixel is red, as bytes or as a file.
+// An opaque PNG of `width` x `height`, a colour ramp whose lower-left pixel is red, as bytes or as
+// a file.
 std::string PngBytes(int width, int height);
 void WritePng(const std::filesystem::path& file, int width, int height);
 void WriteJpeg(const std::filesystem::path& file, int width, int height);

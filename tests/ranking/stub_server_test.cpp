@@ -140,6 +140,31 @@ TEST_F(StubServerTest, AnOwnerDisabledOrDestroyedWhileWaitingIsNeverCalledBack) 
   }
 }
 
+TEST_F(StubServerTest, AtMostSixteenDownloadsAreInFlightAndAnEndedOneGivesItsSlotBack) {
+  StubScores stub(
+      {{"avatars/held.jpg", {PngOf(8, 8), 200, "held"}}, {"avatars/free.jpg", {PngOf(8, 8)}}});
+  GameObject* holder = world.CreateObject("holder");
+  auto* component = holder->AddComponent<RankingRoutineOwner>();
+  world.Activate(holder);
+  for (int i = 0; i < 20; ++i)
+    component->StartCoroutine(DownloadAvatarRoutine(stub.endpoints().getAvatar + "held.jpg",
+                                                    [](SpritePtr, TexturePtr) {}));
+  StepFrames(30);
+  EXPECT_EQ(http.inFlight(), static_cast<size_t>(kMaxAvatarDownloads));
+  EXPECT_EQ(AvatarDownloadsInFlight(), kMaxAvatarDownloads);
+  world.Destroy(holder);  // ends the twenty routines, waiting or downloading
+  StepFrames(1);
+  EXPECT_EQ(AvatarDownloadsInFlight(), 0);
+  stub.gates().Open("held");
+
+  std::vector<SpritePtr> sprites;
+  for (int i = 0; i < 3; ++i)
+    Start(DownloadAvatarRoutine(stub.endpoints().getAvatar + "free.jpg",
+                                [&](SpritePtr s, TexturePtr) { sprites.push_back(s); }));
+  ASSERT_TRUE(StepUntil([&] { return sprites.size() == 3; }));
+  EXPECT_EQ(AvatarDownloadsInFlight(), 0);
+}
+
 TEST_F(StubServerTest, ListAnswersWithoutRows) {
   for (const std::string answer : {"null", ""}) {
     StubScores stub({{"GetScore.php", {answer}}});
