@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board_host.h"
+#include "platform/core/input.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -10,6 +11,7 @@
 #include "ranking/lead_board.h"
 #include "ranking/mine_rank_controller.h"
 #include "ranking/rank_display.h"
+#include "ranking/score_list_scroll.h"
 #include "scene/game_manager.h"
 #include "state/modules.h"
 #include "stub_scores.h"
@@ -194,6 +196,56 @@ TEST_F(BoardFaultsTest, TheTopPlayerWidgetShowsTheBestEntryWithItsDownloadedPict
   EXPECT_EQ(top.avatarTop->sprite->texture()->width(), 64);
   // The widget's own request and the first row of each of the four tiers.
   EXPECT_EQ(stub.Bodies("avatars/top.jpg").size(), 5u);
+}
+
+TEST_F(BoardFaultsTest, TheListsScrollByDragAndWheelBetweenTheirEndsUnlessThePanelIsUp) {
+  std::string rows;
+  for (int i = 0; i < 30; ++i) rows += std::to_string(i) + ";P" + std::to_string(i) + ";9;1;1;p\n";
+  StubScores stub(
+      {{"PostScore.php", {"Done"}}, {"GetMyScore.php", {"null"}}, {"GetScore.php", {rows}}});
+  OpenAsAnn(stub.base());
+  auto& scroll = *Object("lists")->GetComponent<ScoreListScroll>();
+  const float end = scroll.contentHeight() - scroll.size.y;
+  ASSERT_GT(end, 50);  // four tiers of 30 rows, far longer than the window
+  const Vec2 middle = Object("lists")->transform().position().xy();
+  const auto input = [&](bool down, bool held, Vec2 at, float wheel = 0) {
+    InputFrame f;
+    f.pointerDown = down;
+    f.pointerHeld = held;
+    f.pointerWorld = at;
+    f.wheel = wheel;
+    host->SetInput(f);
+    host->Frame();
+  };
+  EXPECT_EQ(scroll.scroll, 0);
+  input(true, true, middle);
+  input(false, true, middle + Vec2{0, 1.5f});  // dragging up brings later rows into view
+  input(false, true, middle + Vec2{0, 2.0f});
+  input(false, false, middle + Vec2{0, 2.0f});
+  EXPECT_NEAR(scroll.scroll, 2.0f, 1e-4);
+  input(false, false, middle, -1);  // the wheel towards the user goes down the list
+  EXPECT_NEAR(scroll.scroll, 2.0f + scroll.wheelStep, 1e-4);
+  input(false, false, middle, 1000);
+  EXPECT_EQ(scroll.scroll, 0);  // not above the top
+  input(false, false, middle, -1000);
+  EXPECT_NEAR(scroll.scroll, end, 1e-3);  // nor past the end
+
+  // The last row is in the window and drawn, once its turn among the new rows has come; the
+  // first is not drawn.
+  Frames(3);
+  GameObject& last = Row(ScoreTier::D, 29);
+  EXPECT_TRUE(Child(last, "Name").GetComponent<pp::Text>()->enabled());
+  EXPECT_FALSE(Child(Row(ScoreTier::A, 0), "Name").GetComponent<pp::Text>()->enabled());
+
+  // A tap outside the window, or any with the avatar panel up, scrolls nothing.
+  input(true, true, {0, 3.5f});
+  input(false, true, {0, 1.0f});
+  EXPECT_NEAR(scroll.scroll, end, 1e-3);
+  board().ButtonEditClick();
+  input(true, true, middle);
+  input(false, true, middle + Vec2{0, -3});
+  input(false, false, middle, 5);
+  EXPECT_NEAR(scroll.scroll, end, 1e-3);
 }
 
 }  // namespace
