@@ -260,6 +260,10 @@ void GameManager::HandleBackKey() {
     else
       button->Click();
   } else if (KnifeScript* knife = FindKnife()) {
+    // A screen of its own that is up over the play area (a settings or social panel, the level
+    // complete box) takes the back key itself: the exit or quit box never opens behind it.
+    UiSystem* ui = UiSystem::Current();
+    if (ui && ui->CatchesAt(knife->transform()->position().xy())) return;
     if (knife->Playable == 1 || (knife->Playable == 0 && !IsActive(knifeShop))) ButHomeClick();
   }
 }

@@ -142,6 +142,27 @@ TEST_F(LevelEndTest, ABalanceEqualToThePricePaysAndOneCoinShortChangesNothing) {
   }
 }
 
+// The back key belongs to a screen that is up over the play area: it never opens the exit or
+// quit box behind it.
+TEST_F(LevelEndTest, TheBackKeyOpensNoBoxBehindAScreenThatIsUp) {
+  Launch();
+  StartLevel();
+  CompleteLevel();
+  host->QueueBack();
+  Frames(1);
+  EXPECT_FALSE(gm().ExitMen->activeSelf());
+  Click("ButtonManager.NextLevel");
+  Wait(2.5f);
+  gm().boxShowVideo->SetActive(true);
+  host->QueueBack();
+  Frames(1);
+  EXPECT_FALSE(gm().QuitGame->activeSelf());
+  gm().boxShowVideo->SetActive(false);
+  host->QueueBack();
+  Frames(1);
+  EXPECT_TRUE(gm().QuitGame->activeSelf()) << "with nothing up, the back key between levels asks";
+}
+
 // A tap that lands on a box never reaches the knife behind it.
 TEST_F(LevelEndTest, BoxesThatAreUpTakeTheTapsOnThem) {
   Launch();

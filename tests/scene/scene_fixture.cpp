@@ -68,7 +68,9 @@ json Scene(const LaunchOptions& o) {
            {{"name", "Fill"}},
            {{"name", "Effect"},
             {"components", {{{"type", "Animator"}, {"controller", "test_level_effect"}}}}}}}},
-        {{"name", "Background"}, {"id", "bg"}, {"components", {{{"type", "Image"}}}}},
+        {{"name", "Background"},
+         {"id", "bg"},
+         {"components", {{{"type", "Image"}, {"raycastTarget", false}}}}},
         box("LevComp", "levcomp"),
         failed,
         box("ExitMen", "exit"),
@@ -96,7 +98,9 @@ json Scene(const LaunchOptions& o) {
             {"components",
              {{{"type", "Image"}, {"sprite", "avatar_browse"}},
               {{"type", "AvatarChoose"}, {"typeAvatar", 1}}}}}}}},
-        {{"name", "Knife"}, {"components", {{{"type", "KnifeScript"}}}}}}}};
+        {{"name", "Knife"},
+         {"position", {0, -2.5}},
+         {"components", {{{"type", "KnifeScript"}}}}}}}};
 }
 
 }  // namespace
