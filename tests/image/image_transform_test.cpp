@@ -35,9 +35,8 @@ TEST(ResizeBilinear, SamplesAtPixelCentresWithClampedEdgesAndAveragesWhenShrinki
   } cases[] = {
       // Upscale 2 -> 4: centres map to -0.25 (clamped), 0.25, 0.75, 1.25 (clamped).
       {Row({0, 255}), 4, {0, 64, 191, 255}},
-      // Downscale 4 -> 2: a tent two texels wide on each side of the centres at 1 and 3
-      // weighs the nearest two texels 3/8 each and the next two (clamped) 1/8 each.
-      {Row({0, 96, 200, 240}), 2, {61, 207}},
+      // Downscale 4 -> 2: a box over the two texels each target texel covers averages them.
+      {Row({0, 96, 200, 240}), 2, {48, 220}},
       // Same size copies.
       {Row({3, 99, 250}), 3, {3, 99, 250}},
       // One texel fills everything.

@@ -27,11 +27,16 @@ TexturePtr ResizeBilinear(const Texture& src, int width, int height) {
   auto out = std::make_shared<Texture>(width, height);
   out->name = src.name;
   out->filter = src.filter;
-  // The four channels are filtered alike (alpha is not a weight), as a blit does.
-  if (!stbir_resize_uint8_generic(src.rgba().data(), src.width(), src.height(), 0,
-                                  out->MutableRgba().data(), width, height, 0, 4,
-                                  STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-                                  STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr)) {
+  // The four channels are filtered alike (alpha is not a weight), as a blit does. Each axis
+  // that shrinks averages with the box filter: stb's triangle filter aborts on its own assertion
+  // for many shrink ratios (333 to 213, 19 to 15, ...).
+  const auto filter = [](int from, int to) {
+    return to < from ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE;
+  };
+  if (!stbir_resize(src.rgba().data(), src.width(), src.height(), 0, out->MutableRgba().data(),
+                    width, height, 0, STBIR_TYPE_UINT8, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
+                    STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, filter(src.width(), width),
+                    filter(src.height(), height), STBIR_COLORSPACE_LINEAR, nullptr)) {
     Log("image: resizing " + SizeText(src.width(), src.height()) + " to " +
         SizeText(width, height) + " failed");
     return nullptr;
