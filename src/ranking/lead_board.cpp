@@ -124,7 +124,7 @@ void LeadBoard::Update() {
 
 void LeadBoard::CallStart() {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-  CloseEditorAtOnce();
+  HideEditorControls();
   if (myIndex) myIndex->SetText("?");
   if (myName)
     myName->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
@@ -443,14 +443,10 @@ void LeadBoard::ButtonExitClick() {
   editing = false;
   PlayPanel("ContainInfoHide");
   if (myInput && myInput->text.empty() && myName) myInput->SetText(myName->text);
-  SetActive(butSave.get(), false);
-  SetActive(butExit.get(), false);
-  if (myInput) SetActive(myInput->gameObject(), false);
-  SetActive(ObjectOf(myName.get()), true);
-  SetActive(butEdit.get(), true);
+  HideEditorControls();
 }
 
-void LeadBoard::CloseEditorAtOnce() {
+void LeadBoard::HideEditorControls() {
   SetActive(butSave.get(), false);
   SetActive(butExit.get(), false);
   if (myInput) SetActive(myInput->gameObject(), false);

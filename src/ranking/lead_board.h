@@ -100,7 +100,8 @@ class LeadBoard : public Component {
   void ShowOwnEntry(const MyScoreRow& entry);
   Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);
   void ShowLoading(bool loading);
-  void CloseEditorAtOnce();
+  // The name shows again in place of its field; Save and Exit give way to Edit.
+  void HideEditorControls();
   void PlayPanel(const char* state);
   void MarkChosenAvatar();
   SpritePtr FrameSprite(int place) const;
