@@ -2,8 +2,9 @@
 # Runs every benchmark on the release build (build/bin, or BIN_DIR): physics against bare Box2D,
 # the engine frame against bare Box2D, the wheel world against LÖVE (the `love` program), start-up,
 # the network poll, the game's autoplay of one level and of 50 in a row, the leaderboard filling
-# from a local score server and the screenshot frame. A missing or failing benchmark stops the
-# run with an error. The score server's load benchmark takes minutes and runs with --server.
+# from a local score server and the screenshot frame. A benchmark not built stops the run before
+# it starts; one that fails is named at the end and the run exits with an error. The score
+# server's load benchmark takes minutes and runs with --server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${BIN_DIR:-build/bin}
@@ -18,9 +19,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 1
 fi
 
+failed=()
 run() {
   echo "== ${*#"$bin/"}"
-  "$@"
+  "$@" || failed+=("${*#"$bin/"}")
 }
 echo "== machine: $(nproc) cores"
 run "$bin/physics_bench" --benchmark_min_time=0.5
@@ -39,4 +41,8 @@ if [ "${1:-}" = "--server" ]; then
   run bash scripts/server-bench.sh
 else
   echo "== score server load benchmark not run: scripts/run-bench.sh --server runs it"
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'run-bench: failed: %s\n' "${failed[@]}" >&2
+  exit 1
 fi

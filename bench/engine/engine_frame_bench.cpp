@@ -2,12 +2,11 @@
 // on the 200-body demo world, against the same world stepped by bare Box2D.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bare_demo_world.h"
 #include "demo_layout.h"
+#include "interleaved_ratio.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/components/animation_system.h"
 #include "platform/components/collider_2d.h"
@@ -108,7 +107,11 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// Both, alternating in one run, so machine noise hits them alike: the ratio of medians.
+// Both worlds advanced side by side in interleaved rounds of kRoundFrames frames (the engine
+// first in even rounds, bare Box2D first in odd ones); `ratio` is the median of the per-round
+// engine / bare ratios, with its spread.
+constexpr int kRoundFrames = 100;
+
 void BM_EngineOverBareRatio(benchmark::State& state) {
   Time::Reset();
   EngineDemo engine;
@@ -118,27 +121,23 @@ void BM_EngineOverBareRatio(benchmark::State& state) {
     engine.Frame();
     StepBareDemoWorld(bareWorld, bare);
   }
-  std::vector<double> e, b;
-  using Clock = std::chrono::steady_clock;
+  InterleavedRatio rounds;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    engine.Frame();
-    auto t1 = Clock::now();
-    StepBareDemoWorld(bareWorld, bare);
-    auto t2 = Clock::now();
-    e.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    const double engineRun = rounds.Round(
+        [&] {
+          for (int i = 0; i < kRoundFrames; ++i) engine.Frame();
+        },
+        [&] {
+          for (int i = 0; i < kRoundFrames; ++i) StepBareDemoWorld(bareWorld, bare);
+        });
+    state.SetIterationTime(engineRun);
   }
-  auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  double me = median(e), mb = median(b);
-  state.counters["engine_median_us"] = me;
-  state.counters["bare_median_us"] = mb;
-  state.counters["ratio"] = me / mb;
+  const RatioSummary s = rounds.Summary();
+  state.counters["engine_frame_us"] = s.aMedian / kRoundFrames * 1e6;
+  state.counters["bare_step_us"] = s.bMedian / kRoundFrames * 1e6;
+  rounds.Report(state);
 }
-BENCHMARK(BM_EngineOverBareRatio)->Iterations(2000);
+BENCHMARK(BM_EngineOverBareRatio)->UseManualTime()->Iterations(101);
 
 }  // namespace
 }  // namespace pp::bench

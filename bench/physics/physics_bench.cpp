@@ -5,11 +5,11 @@
 // bit-identical simulations (`identical` reports it), which makes their costs comparable.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "bare_demo_world.h"
 #include "demo_world.h"
+#include "interleaved_ratio.h"
 
 namespace pp::bench {
 namespace {
@@ -76,39 +76,33 @@ bool SamePositions(const BareScene& bare, const EngineScene& engine) {
   return true;
 }
 
-// Both scenes stepped alternately, so that both see the same machine state; the iteration time
-// is the PhysicsWorld run and `ratio` its total over the bare Box2D total.
+// Both scenes built afresh each round and stepped through the same stretch, in interleaved
+// rounds (one runs first in even rounds, the other in odd ones); `ratio` is the median of the
+// per-round PhysicsWorld / bare Box2D ratios, with its spread. The iteration time is the
+// PhysicsWorld run.
 void BM_DemoStepRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration bareTotal{}, engineTotal{};
+  InterleavedRatio rounds;
   bool identical = true;
   for (auto _ : state) {
     BareScene bare;
     EngineScene engine;
-    Clock::duration engineRun{};
-    for (int i = 0; i < kTimedSteps; ++i) {
-      auto t0 = Clock::now();
-      bare.Step();
-      auto t1 = Clock::now();
-      engine.Step();
-      auto t2 = Clock::now();
-      bareTotal += t1 - t0;
-      engineRun += t2 - t1;
-    }
-    engineTotal += engineRun;
+    const double engineRun = rounds.Round(
+        [&] {
+          for (int i = 0; i < kTimedSteps; ++i) engine.Step();
+        },
+        [&] {
+          for (int i = 0; i < kTimedSteps; ++i) bare.Step();
+        });
     identical = identical && SamePositions(bare, engine);
-    state.SetIterationTime(std::chrono::duration<double>(engineRun).count());
+    state.SetIterationTime(engineRun);
   }
-  double steps = static_cast<double>(state.iterations()) * kTimedSteps;
-  state.counters["bare_step_us"] =
-      std::chrono::duration<double, std::micro>(bareTotal).count() / steps;
-  state.counters["engine_step_us"] =
-      std::chrono::duration<double, std::micro>(engineTotal).count() / steps;
-  state.counters["ratio"] = std::chrono::duration<double>(engineTotal).count() /
-                            std::chrono::duration<double>(bareTotal).count();
+  const RatioSummary s = rounds.Summary();
+  state.counters["engine_step_us"] = s.aMedian / kTimedSteps * 1e6;
+  state.counters["bare_step_us"] = s.bMedian / kTimedSteps * 1e6;
+  rounds.Report(state);
   state.counters["identical"] = identical;
 }
-BENCHMARK(BM_DemoStepRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_DemoStepRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 }  // namespace
 }  // namespace pp::bench
