@@ -93,6 +93,19 @@ TEST(ResizeBilinear, ProfilePictureSizesFollowTheSourceRamps) {
   }
 }
 
+// Ratios at which stb's triangle filter stops on an assertion when shrinking.
+TEST(ResizeBilinear, AnyRatioOfSizesResizes) {
+  const struct {
+    int srcW, srcH, dstW, dstH;
+  } cases[] = {{333, 40, 213, 40}, {19, 19, 15, 15}, {7, 333, 3, 213}, {1000, 501, 255, 128}};
+  for (const auto& c : cases) {
+    const TexturePtr out = ResizeBilinear(MarkedTexture(c.srcW, c.srcH), c.dstW, c.dstH);
+    ASSERT_NE(out, nullptr) << c.srcW << "x" << c.srcH << " to " << c.dstW << "x" << c.dstH;
+    EXPECT_EQ(out->width(), c.dstW);
+    EXPECT_EQ(out->height(), c.dstH);
+  }
+}
+
 TEST(ResizeBilinear, EmptySizesGiveNullAndALogLine) {
   LogCapture log;
   EXPECT_EQ(ResizeBilinear(MarkedTexture(4, 4), 0, 4), nullptr);

@@ -6,9 +6,9 @@
 
 namespace pp {
 
-// Scales `src` to fill `width` x `height` with stb's triangle filter and clamped edges: when
-// enlarging, exactly the bilinear sampling at pixel centres of a blit with linear filtering;
-// when shrinking, the tent widens with the scale so every source texel counts (a plain
+// Scales `src` to fill `width` x `height` through stb_image_resize with clamped edges, each axis
+// on its own: one that grows samples bilinearly at pixel centres, as a blit with linear
+// filtering does; one that shrinks averages the texels each target texel covers (a plain
 // two-texel blend would skip texels and alias). nullptr (and a log line) when either size is
 // empty.
 TexturePtr ResizeBilinear(const Texture& src, int width, int height);
