@@ -79,11 +79,13 @@ void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
 
 void AutoPlayer::Awake() {
   TapInjector::Of(*world());
+  samples_.reserve(64);
+  targets_.reserve(64);
 }
 
 void AutoPlayer::Update() {
   ++frame_;
-  std::vector<TargetMotion> targets = WatchTargets();
+  WatchTargets();
   if (HandleBoxes()) return;
   GameObject* knife = WaitingKnife();
   if (!knife) return;
@@ -108,7 +110,7 @@ void AutoPlayer::Update() {
   if (KnifeInFlight(flight.ceiling)) return;
   // With no safe throw for a long while (a fruit whose every pass lines up with a bomb), a
   // person gives in and risks the bomb.
-  ThrowVerdict verdict = JudgeThrow(flight, targets, reach);
+  ThrowVerdict verdict = JudgeThrow(flight, targets_, reach);
   bool impatient = frame_ - lastTapFrame_ > patienceFrames;
   if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
 }
@@ -191,8 +193,15 @@ bool AutoPlayer::KnifeInFlight(float ceiling) const {
   return false;
 }
 
-std::vector<TargetMotion> AutoPlayer::WatchTargets() {
-  std::vector<TargetMotion> out;
+AutoPlayer::Sample& AutoPlayer::SampleOf(uint64_t key) {
+  for (auto& [k, sample] : samples_)
+    if (k == key) return sample;
+  return samples_.emplace_back(key, Sample{}).second;
+}
+
+void AutoPlayer::WatchTargets() {
+  std::vector<TargetMotion>& out = targets_;
+  out.clear();
   float dt = Time::deltaTime();
   for (auto& o : world()->objects()) {
     bool bomb = false;
@@ -203,7 +212,7 @@ std::vector<TargetMotion> AutoPlayer::WatchTargets() {
     m.bomb = bomb;
     if (auto* circle = o->GetComponent<CircleCollider2D>())
       m.radius = circle->radius * o->transform().lossyScale().x;
-    Sample& s = samples_[Key(*o)];
+    Sample& s = SampleOf(Key(*o));
     s.frames = s.lastSeen == frame_ - 1 ? s.frames + 1 : 1;
     Vec2 velocity = s.frames >= 2 && dt > 0 ? (m.position - s.position) * (1 / dt) : Vec2{};
     if (Rigidbody2D* carrier = CarryingBody(*o)) {
@@ -220,7 +229,6 @@ std::vector<TargetMotion> AutoPlayer::WatchTargets() {
     out.push_back(m);
   }
   std::erase_if(samples_, [this](const auto& kv) { return kv.second.lastSeen != frame_; });
-  return out;
 }
 
 void AutoPlayer::Tap(GameObject& knife) {

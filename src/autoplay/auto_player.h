@@ -8,7 +8,7 @@
 // never calls game code: its only output is taps, delivered through the same input path as a
 // finger's.
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "autoplay/throw_planner.h"
@@ -55,10 +55,14 @@ class AutoPlayer : public Component {
   bool LevelInPlay() const;
   GameObject* WaitingKnife() const;
   bool KnifeInFlight(float ceiling) const;
-  std::vector<TargetMotion> WatchTargets();
+  // Fills targets_ with what is in play now; the containers keep their capacity, so a steady
+  // frame allocates nothing.
+  void WatchTargets();
+  Sample& SampleOf(uint64_t key);
   void Tap(GameObject& knife);
 
-  std::unordered_map<uint64_t, Sample> samples_;
+  std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
+  std::vector<TargetMotion> targets_;
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;
