@@ -15,7 +15,9 @@
 #include "platform/services/desktop_gallery_picker.h"
 #include "platform/services/services.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "ranking/avatar_choose.h"
 #include "ranking/gallery_browser_panel.h"
 #include "ranking/lead_board.h"
@@ -249,7 +251,9 @@ TEST_F(GallerySceneTest, TheOnScreenGalleryPagesThroughTheFilesAndTakesATapADrop
   EXPECT_EQ(cellsShown(), 2);
   EXPECT_EQ(Text("galleryPage"), "Page 2 of 2");
   EXPECT_FALSE(Object("galleryNext")->activeSelf());
-  ChildAt(*Object("galleryGrid"), 2).GetComponent<GalleryCell>()->Pick();
+  // A tap on the second cell's button: each cell's button picks its own file.
+  ASSERT_TRUE(
+      UiSystem::Current()->ClickButton(*ChildAt(*Object("galleryGrid"), 2).GetComponent<Button>()));
   EXPECT_EQ(answers, std::vector<std::string>{"p20.png"});
   EXPECT_FALSE(gallery.isOpen());
   gallery.PickCell(0);  // closed: nothing more

@@ -5,9 +5,11 @@
 #include "board_host.h"
 #include "platform/core/input.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "ranking/avatar_choose.h"
 #include "ranking/lead_board.h"
 #include "ranking/profile_name.h"
@@ -89,7 +91,8 @@ TEST_F(ProfileEditorTest, EditOpensOnceExitStoresNothingAndSaveStoresTheChoice) 
   board().ButtonEditClick();  // already open: the typed name stays
   EXPECT_EQ(input().text, "Zed");
 
-  Entry(4).ButAvatarClick();
+  // A tap on the grid entry of avatar 4, a copy of the grid's template with its own button.
+  ASSERT_TRUE(UiSystem::Current()->ClickButton(*Entry(4).GetComponent<Button>()));
   EXPECT_EQ(Modules::indexAvatar, 4);
   EXPECT_EQ(Marked(), std::vector<int>{4});
   board().ButtonExitClick();

@@ -58,8 +58,10 @@ class PictureWorker {
         queue_.pop_front();
       }
       TexturePtr picture;
+      // Nobody but this queue holds the job any more: nobody would look at its picture.
+      const bool wanted = job.picture.use_count() > 1;
       try {
-        picture = job.work();
+        if (wanted) picture = job.work();
       } catch (const std::exception& e) {
         Log(std::string("image: a background picture failed: ") + e.what());
       }

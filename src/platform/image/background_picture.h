@@ -30,7 +30,7 @@ class BackgroundPicture {
 using BackgroundPicturePtr = std::shared_ptr<BackgroundPicture>;
 
 // Queues `work` for the background thread. The work must not throw; an exception is logged and
-// counts as a failure.
+// counts as a failure. Work whose picture nobody holds any more by its turn is skipped.
 BackgroundPicturePtr MakePictureInBackground(std::function<TexturePtr()> work);
 
 // Jobs queued or running now, for tests and benchmarks.
