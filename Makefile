@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-tsan fuzz deps build-release build-debug bench format
+.PHONY: run test test-tsan fuzz deps build-release build-debug bench format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,9 +17,10 @@ build-debug: deps
 run: build-release
 	@bash scripts/run-game.sh $(ARGS)
 
-# Also the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds when
-# clang is installed.
-test: build-debug
+# Both presets build with warnings as errors and the sources must be clang-formatted; then every
+# test, the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds
+# when clang is installed.
+test: format-check build-debug build-release
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) test-tsan
 	@if command -v clang++ >/dev/null; then $(MAKE) fuzz FUZZ_SECONDS=5; \
@@ -43,3 +44,6 @@ bench: build-release
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -26,9 +26,12 @@ int32_t DrawLevel(std::mt19937_64& random) {
   return 1 + static_cast<int32_t>(std::exponential_distribution<double>(1.0 / 15)(random));
 }
 
+// Built by appending: gcc 12 misreads `"*" + text` as an overlapping copy.
 std::string RespCommand(const std::vector<std::string>& words) {
-  std::string out = "*" + std::to_string(words.size()) + "\r\n";
-  for (const auto& w : words) out += "$" + std::to_string(w.size()) + "\r\n" + w + "\r\n";
+  std::string out("*");
+  out.append(std::to_string(words.size())).append("\r\n");
+  for (const auto& w : words)
+    out.append("$").append(std::to_string(w.size())).append("\r\n").append(w).append("\r\n");
   return out;
 }
 

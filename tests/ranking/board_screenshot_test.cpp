@@ -53,13 +53,16 @@ class BoardScreenshotTest : public BoardHostTest {
 
 TEST_F(BoardScreenshotTest, TheBoardWithRowsTheEditorAndTheGallery) {
   const char* names[] = {"Ada", "Bo", "Cy", "Dee", "Ed", "Flo", "Gus", "Hal"};
-  for (int i = 0; i < 8; ++i)
-    ASSERT_EQ(server.Ask("PostScore.php", {{"idDevice", "d" + std::to_string(i)},
+  for (int i = 0; i < 8; ++i) {
+    std::string device("d");  // appended, not added: gcc 12 misreads "d" + text as overlapping
+    device.append(std::to_string(i));
+    ASSERT_EQ(server.Ask("PostScore.php", {{"idDevice", device},
                                            {"name", names[i]},
                                            {"score", std::to_string(95 - i * 9)},
                                            {"weapon", std::to_string(i)},
                                            {"indexAvatar", std::to_string(i + 1)}}),
               "Done");
+  }
   ASSERT_EQ(server.Ask("PostScore.php", {{"idDevice", "champ"},
                                          {"name", "Champion"},
                                          {"score", "640"},

@@ -87,7 +87,8 @@ std::vector<uint8_t> EncodePng(const Texture& texture, PngChannels channels) {
   } else {
     const uint8_t* rgba = texture.rgba().data();
     for (int y = 0; y < texture.height(); ++y) {
-      const uint8_t* src = rgba + static_cast<size_t>(texture.height() - 1 - y) * texture.width() * 4;
+      const uint8_t* src =
+          rgba + static_cast<size_t>(texture.height() - 1 - y) * texture.width() * 4;
       uint8_t* dst = topFirst.data() + static_cast<size_t>(y) * rowBytes;
       for (int x = 0; x < texture.width(); ++x, src += 4, dst += 3) {
         dst[0] = src[0];

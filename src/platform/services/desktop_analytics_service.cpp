@@ -10,7 +10,7 @@ void DesktopAnalyticsService::ProgressionEvent(ProgressionStatus status,
                                                const std::string& progression,
                                                std::optional<int> score) {
   ServiceJson args = {{"status", status == ProgressionStatus::Start ? "start" : "complete"},
-               {"progression", progression}};
+                      {"progression", progression}};
   if (score) args["score"] = *score;
   channel_.Record("ProgressionEvent", args);
 }

@@ -16,8 +16,9 @@ void DesktopPushService::EmitToken(const std::string& sender, const std::string&
 }
 
 void DesktopPushService::EmitMessage(const std::string& sender, const PushMessage& message) {
-  ServiceJson args = {{"sender", sender},       {"from", message.from}, {"messageId", message.messageId},
-               {"title", message.title}, {"body", message.body}, {"data", message.data}};
+  ServiceJson args = {
+      {"sender", sender},       {"from", message.from}, {"messageId", message.messageId},
+      {"title", message.title}, {"body", message.body}, {"data", message.data}};
   channel_.Deliver(OnMessageReceived.name(), std::move(args),
                    [this, sender, message] { OnMessageReceived.Raise(sender, message); });
 }

@@ -2,7 +2,8 @@
 
 namespace pp {
 
-void ServiceChannel::Deliver(std::string operation, ServiceJson args, std::function<void()> callback) {
+void ServiceChannel::Deliver(std::string operation, ServiceJson args,
+                             std::function<void()> callback) {
   queue_.push_back({std::move(operation), std::move(args), std::move(callback)});
 }
 

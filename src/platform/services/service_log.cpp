@@ -17,7 +17,8 @@ ServiceLog::~ServiceLog() {
   if (file_) std::fclose(file_);
 }
 
-void ServiceLog::Write(std::string_view service, std::string_view operation, const ServiceJson& args) {
+void ServiceLog::Write(std::string_view service, std::string_view operation,
+                       const ServiceJson& args) {
   if (!file_) return;
   ServiceJson line;
   line["service"] = service;
