@@ -221,12 +221,13 @@ TEST_P(ScoreServerTest, SigtermFinishesTheRequestInFlight) {
                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                         std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 10)));
   // Wait until the server is inside that request (it and this metrics request are in flight).
-  for (int i = 0; i < 3000; ++i) {
+  bool inside = false;
+  for (int i = 0; i < 3000 && !inside; ++i) {
     const auto metrics = server_->Get("/metrics");
-    if (metrics && metrics->body.find("pulp_scores_requests_in_flight 2") != std::string::npos)
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    inside = metrics && metrics->body.find("pulp_scores_requests_in_flight 2") != std::string::npos;
+    if (!inside) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  ASSERT_TRUE(inside) << "the server never showed the unfinished post in flight";
   server_->Signal(SIGTERM);
   ASSERT_TRUE(slow.Send(body.substr(10)));
   const std::string answer = slow.ReadAll();
