@@ -133,6 +133,9 @@ bool EngineHost::Boot(std::string* error) {
   world_->AddSystem(std::make_unique<UiSystem>(*world_));
   world_->AddSystem(std::make_unique<AnimationSystem>(*audio_));
   auto render = std::make_unique<RenderSystem>(*world_);
+  render->SetOffscreenFactory([](int width, int height) -> std::unique_ptr<IRenderer> {
+    return OffscreenRenderer::Create(width, height);
+  });
   render_ = render.get();
   world_->AddSystem(std::move(render));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "autoplay/tap_injector.h"
 #include "platform/components/animator.h"
@@ -81,6 +82,8 @@ void AutoPlayer::Awake() {
   TapInjector::Of(*world());
   samples_.reserve(64);
   targets_.reserve(64);
+  buttons_.reserve(16);
+  tried_.reserve(16);
 }
 
 void AutoPlayer::Update() {
@@ -130,11 +133,14 @@ bool AutoPlayer::HandleBoxes() {
   if (frame_ - lastTapFrame_ < retryFrames) return true;
   // A revive video on its way: the failed box closes when it pays.
   if (videoAskedFrame_ >= 0 && frame_ - videoAskedFrame_ < videoWaitFrames) return true;
+  // Looking costs a walk over the scene: once per retry period while nothing can be tapped.
+  lastTapFrame_ = frame_;
   for (const std::string& operation : boxButtons) {
-    const size_t dot = operation.find('.');
-    if (dot == std::string::npos) continue;
-    for (Button* button :
-         ButtonsRunning(*world(), operation.substr(0, dot), operation.substr(dot + 1))) {
+    const std::string_view name = operation;
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) continue;
+    ButtonsRunning(*world(), name.substr(0, dot), name.substr(dot + 1), buttons_);
+    for (Button* button : buttons_) {
       // Only what is on top can be tapped, as a person sees it.
       const Vec2 at = button->transform()->position().xy();
       UiSystem* ui = world()->GetSystem<UiSystem>();
@@ -144,7 +150,6 @@ bool AutoPlayer::HandleBoxes() {
         continue;
       tried_.push_back(button);
       TapInjector::Of(*world()).QueueTap(at);
-      lastTapFrame_ = frame_;
       ++taps;
       return true;
     }

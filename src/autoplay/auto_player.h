@@ -63,6 +63,7 @@ class AutoPlayer : public Component {
 
   std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
   std::vector<TargetMotion> targets_;
+  std::vector<Button*> buttons_;  // the buttons one operation runs, looked up while a box is up
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;

@@ -15,7 +15,7 @@
 #include "platform/image/image_codec.h"
 #include "platform/image/image_transform.h"
 #include "platform/log/log.h"
-#include "platform/services/desktop_gallery_picker.h"
+#include "platform/services/gallery_browser.h"
 #include "platform/services/services.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -2,7 +2,6 @@
 
 #include "platform/components/render_system.h"
 #include "platform/log/log.h"
-#include "platform/render/offscreen_renderer.h"
 
 namespace pp {
 
@@ -18,8 +17,11 @@ TexturePtr CaptureScreen() {
     width = screen->OutputWidth();
     height = screen->OutputHeight();
   }
-  auto offscreen = OffscreenRenderer::Create(width, height);
-  if (!offscreen) return nullptr;
+  auto offscreen = render->MakeOffscreen(width, height);
+  if (!offscreen) {
+    Log("Screen capture: no offscreen renderer to draw into");
+    return nullptr;
+  }
   render->DrawFrame(*offscreen);
   return offscreen->ReadPixels();
 }

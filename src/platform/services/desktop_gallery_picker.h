@@ -15,9 +15,6 @@
 
 namespace pp {
 
-// Picked files larger than this are refused before reading.
-inline constexpr std::uintmax_t kMaxPickedPictureBytes = std::uintmax_t{64} << 20;
-
 class DesktopGalleryPicker : public IGalleryPicker {
  public:
   DesktopGalleryPicker(std::shared_ptr<ServiceLog> log, std::filesystem::path imageFile,

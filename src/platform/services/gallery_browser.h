@@ -2,11 +2,15 @@
 // What a desktop gallery picker shows while the user browses: the picture files it found and
 // where the user's answer goes. The game shows it on screen; a picker without one picks its
 // configured file instead.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 namespace pp {
+
+// Picked files larger than this are refused before reading.
+inline constexpr std::uintmax_t kMaxPickedPictureBytes = std::uintmax_t{64} << 20;
 
 struct GalleryBrowseRequest {
   std::vector<std::filesystem::path> files;  // PNG and JPEG files, sorted by name

@@ -36,11 +36,18 @@ bool Button::Runs(std::string_view type, std::string_view op) const {
 std::vector<Button*> ButtonsRunning(const World& world, std::string_view type,
                                     std::string_view op) {
   std::vector<Button*> found;
-  for (Component* c : world.FindAll(Button::StaticType())) {
-    auto* b = static_cast<Button*>(c);
-    if (b->interactable && b->isActiveAndEnabled() && b->Runs(type, op)) found.push_back(b);
-  }
+  ButtonsRunning(world, type, op, found);
   return found;
+}
+
+void ButtonsRunning(const World& world, std::string_view type, std::string_view op,
+                    std::vector<Button*>& out) {
+  out.clear();
+  world.FindFirstWhere(Button::StaticType(), [&](Component& c) {
+    auto* b = static_cast<Button*>(&c);
+    if (b->interactable && b->isActiveAndEnabled() && b->Runs(type, op)) out.push_back(b);
+    return false;  // visit them all
+  });
 }
 
 }  // namespace pp

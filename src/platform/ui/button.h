@@ -30,5 +30,9 @@ class Button : public Component {
 
 // The active, interactable buttons of `world` whose click runs `type`.`op`, in scene order.
 std::vector<Button*> ButtonsRunning(const World& world, std::string_view type, std::string_view op);
+// The same into `out` (cleared first), which keeps its capacity: no allocation once it is big
+// enough.
+void ButtonsRunning(const World& world, std::string_view type, std::string_view op,
+                    std::vector<Button*>& out);
 
 }  // namespace pp
