@@ -67,8 +67,8 @@ TEST_F(FrameAllocations, AnAutoplayFrameOfTheGameSceneAllocatesNothing) {
   const Tally t = Measure();
   if (t.allocations > 0)
     GTEST_SKIP() << "known failure: " << t.Describe()
-                 << ". The bot rebuilds its per-frame containers (src/autoplay/auto_player.cpp) "
-                    "and every throw copies a knife from its template.";
+                 << ". What the game spawns allocates: every throw copies a knife, every "
+                    "container its fruits, every cut its halves; spawned copies are not pooled.";
 }
 
 }  // namespace
