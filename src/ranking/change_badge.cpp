@@ -5,7 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/wiring_log.h"
 #include "platform/ui/image.h"
-#include "ranking/level_badge.h"
+#include "ranking/badge_lookup.h"
 #include "state/modules.h"
 
 namespace pp {

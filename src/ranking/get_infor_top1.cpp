@@ -8,7 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ranking/avatar_download.h"
-#include "ranking/level_badge.h"
+#include "ranking/badge_lookup.h"
 #include "ranking/ranking_scene.h"
 #include "ranking/score_requests.h"
 #include "state/modules.h"

@@ -3,7 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
-#include "ranking/level_badge.h"
+#include "ranking/badge_lookup.h"
 #include "ranking/post_score.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"

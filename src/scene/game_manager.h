@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "mixer/level_cocktail.h"
 #include "platform/components/asset_traits.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/services/service_event.h"
-#include "ranking/level_badge.h"
-#include "targets/index_level_fruits.h"
+#include "state/index_level_fruits.h"
+#include "state/level_badge.h"
+#include "state/level_cocktail.h"
 
 namespace pp {
 

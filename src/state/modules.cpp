@@ -3,7 +3,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
-#include "ranking/score_endpoints.h"
+#include "state/score_endpoints.h"
 
 namespace pp {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "mixer/level_cocktail.h"
 #include "platform/components/asset_traits.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "ranking/level_badge.h"
-#include "targets/index_level_fruits.h"
+#include "state/index_level_fruits.h"
+#include "state/level_badge.h"
+#include "state/level_cocktail.h"
 
 namespace pp {
 

@@ -6,10 +6,10 @@
 // a life (at most one per knife), and the last life ends the level with the failed box.
 #include <vector>
 
-#include "economy/audio_weapon.h"
 #include "platform/components/asset_traits.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "state/audio_weapon.h"
 
 namespace pp {
 

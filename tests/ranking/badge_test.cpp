@@ -8,7 +8,7 @@
 #include "platform/image/texture.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
-#include "ranking/level_badge.h"
+#include "ranking/badge_lookup.h"
 #include "state/modules.h"
 #include "stub_scores.h"
 

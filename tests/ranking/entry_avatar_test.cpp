@@ -9,8 +9,8 @@
 #include "platform/store/player_prefs.h"
 #include "ranking/avatar_download.h"
 #include "ranking/post_score.h"
-#include "ranking/score_endpoints.h"
 #include "ranking/score_requests.h"
+#include "state/score_endpoints.h"
 
 namespace pp::test {
 namespace {

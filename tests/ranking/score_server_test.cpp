@@ -9,11 +9,11 @@
 #include "ranking/avatar_download.h"
 #include "ranking/entry_avatar.h"
 #include "ranking/post_score.h"
-#include "ranking/score_endpoints.h"
 #include "ranking/score_requests.h"
 #include "ranking_world.h"
 #include "server/server_process.h"
 #include "state/modules.h"
+#include "state/score_endpoints.h"
 #include "support/temp_dir.h"
 
 namespace pp::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "net/loopback_server.h"
-#include "ranking/score_endpoints.h"
+#include "state/score_endpoints.h"
 
 namespace pp::test {
 

@@ -1,4 +1,4 @@
-#include "ranking/score_endpoints.h"
+#include "state/score_endpoints.h"
 
 #include "platform/components/engine_services.h"
 

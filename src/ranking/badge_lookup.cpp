@@ -1,4 +1,4 @@
-#include "ranking/level_badge.h"
+#include "ranking/badge_lookup.h"
 
 #include <cstddef>
 
