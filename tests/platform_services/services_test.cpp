@@ -78,7 +78,8 @@ TEST_F(ServicesTest, EveryCallIsOneWellFormedLineInOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"service", "operation", "args"}));
     EXPECT_TRUE(line["args"].is_object());
   }
-  EXPECT_EQ(lines[0], ServiceJson::parse(R"({"service":"analytics","operation":"Initialize","args":{}})"));
+  EXPECT_EQ(lines[0],
+            ServiceJson::parse(R"({"service":"analytics","operation":"Initialize","args":{}})"));
   EXPECT_EQ(lines[1]["args"], ServiceJson::parse(R"({"status":"start","progression":"game"})"));
   EXPECT_EQ(lines[2]["args"],
             ServiceJson::parse(R"({"status":"complete","progression":"game","score":7})"));
@@ -115,8 +116,9 @@ TEST_F(ServicesTest, SecretsTokensAndUploadsNeverAppearReadable) {
   EXPECT_NE(file.find(SecretDigest(key)), std::string::npos);
   EXPECT_NE(file.find(SecretDigest(token)), std::string::npos);
   std::vector<ServiceJson> lines = Lines();
-  auto request = std::find_if(lines.begin(), lines.end(),
-                              [](const ServiceJson& line) { return line["operation"] == "GraphRequest"; });
+  auto request = std::find_if(lines.begin(), lines.end(), [](const ServiceJson& line) {
+    return line["operation"] == "GraphRequest";
+  });
   ASSERT_NE(request, lines.end());
   ServiceJson uploaded = (*request)["args"]["form"]["files"][0];
   EXPECT_EQ(uploaded["size"], upload.size());
