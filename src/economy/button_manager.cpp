@@ -195,24 +195,36 @@ void ButtonManager::RateBut(std::string URL) {
 
 // Level end and exit.
 
+// The play scene's game manager and mixer, or false (logged) when the scene lacks them.
+bool ButtonManager::PlayScene(GameManager*& gm, MixerScript*& mixer) const {
+  gm = world()->FindObjectOfType<GameManager>();
+  mixer = world()->FindObjectOfType<MixerScript>();
+  if (gm && mixer) return true;
+  LogMissing(*this, "the scene's GameManager and MixerScript");
+  return false;
+}
+
+// What every way out of a level leaves: no container, no level in play, the bar empty under the
+// level label, full lives, and the timer running at full time until the next level starts.
+void ButtonManager::ResetLevel(GameManager& gm, MixerScript& mixer) const {
+  mixer.DesFruitCon();
+  if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
+  SetCameraPlayable(0);
+  gm.SliderLoad();
+  if (auto* lives = Carried<LifeController>(gm.lifeControl)) lives->ResetLife();
+  if (auto* timer = Carried<TimerController>(gm.barTimer)) timer->CallStart(1);
+}
+
 void ButtonManager::NextLevel() {
   HideDrink();
   PlaySoundOn(2);
   if (GameObject* camera = MainCameraObject()) PlayOn(camera);
   CloseMe();
-  GameManager* gm = world()->FindObjectOfType<GameManager>();
-  auto* mixer = world()->FindObjectOfType<MixerScript>();
-  if (!gm || !mixer) {
-    LogMissing(*this, "the scene's GameManager and MixerScript");
-    return;
-  }
-  mixer->DesFruitCon();
-  if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
+  GameManager* gm;
+  MixerScript* mixer;
+  if (!PlayScene(gm, mixer)) return;
   PlayerPrefs::SetInt(SavedKeys::kLevCount, PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) + 1);
-  SetCameraPlayable(0);
-  gm->SliderLoad();
-  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
-  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
+  ResetLevel(*gm, *mixer);
   if (auto* rank = Carried<MineRankController>(gm->mineRankBar))
     rank->CallReload(false);
   else
@@ -229,50 +241,33 @@ void ButtonManager::NextLevel() {
   Modules::CheckShowInterAd();
 }
 
-// Back to the menu at the same level, from the failed box or the exit box.
+// Back to the menu at the same level, from the failed box.
 void ButtonManager::NoThanks() {
   ProgressionComplete();
   PlaySoundOn(2);
   CloseMe();
-  SetCameraPlayable(0);
   if (GameObject* camera = MainCameraObject()) PlayOn(camera);
   HideDrink();
-  GameManager* gm = world()->FindObjectOfType<GameManager>();
-  auto* mixer = world()->FindObjectOfType<MixerScript>();
-  if (!gm || !mixer) {
-    LogMissing(*this, "the scene's GameManager and MixerScript");
-    return;
-  }
-  gm->SliderLoad();
+  GameManager* gm;
+  MixerScript* mixer;
+  if (!PlayScene(gm, mixer)) return;
+  ResetLevel(*gm, *mixer);
   gm->ScoreCount = 0;
   gm->ScoreSet();
-  mixer->DesFruitCon();
-  if (KnifeScript* knife = KnifeScript::Thrower()) {
-    knife->Playable = 0;
-    ShowKnife(*knife);
-  }
-  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
-  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
+  if (KnifeScript* knife = KnifeScript::Thrower()) ShowKnife(*knife);
   Modules::CheckShowInterAd();
 }
 
+// Back to the menu at the same level, leaving a level in play.
 void ButtonManager::ExitYes() {
   ProgressionComplete();
   LogFacebookAppEvent("LogGame_endEvent");
   PlaySoundOn(3);
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
-  GameManager* gm = world()->FindObjectOfType<GameManager>();
-  auto* mixer = world()->FindObjectOfType<MixerScript>();
-  if (!gm || !mixer) {
-    LogMissing(*this, "the scene's GameManager and MixerScript");
-    return;
-  }
-  mixer->DesFruitCon();
-  if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
-  gm->SliderLoad();
-  if (auto* lives = Carried<LifeController>(gm->lifeControl)) lives->ResetLife();
-  if (auto* timer = Carried<TimerController>(gm->barTimer)) timer->CallStart(1);
-  SetCameraPlayable(0);
+  GameManager* gm;
+  MixerScript* mixer;
+  if (!PlayScene(gm, mixer)) return;
+  ResetLevel(*gm, *mixer);
   gm->ScoreCount = 0;
   gm->ScoreSet();
   Modules::CheckShowInterAd();

@@ -10,6 +10,9 @@
 
 namespace pp {
 
+class GameManager;
+class MixerScript;
+
 class ButtonManager : public Component {
   PP_COMPONENT(ButtonManager)
  public:
@@ -49,6 +52,8 @@ class ButtonManager : public Component {
 
  private:
   GameObject* Up(int levels, const char* what) const;
+  bool PlayScene(GameManager*& gm, MixerScript*& mixer) const;
+  void ResetLevel(GameManager& gm, MixerScript& mixer) const;
   void PlaySoundOn(int levels);
   void BuyThisKnife(int knife);
   void RefreshGrid() const;
