@@ -38,24 +38,24 @@ std::optional<uint64_t> RiffBodySize(const std::filesystem::path& path) {
 
 // The decoded bytes as signed 16-bit samples; 8-bit data is widened exactly (x - 128) * 256.
 // False, with SDL's reason in `error`, for a format SDL cannot convert.
-bool ToSamples16(const SDL_AudioSpec& spec, const WavBuffer& wav, std::vector<int16_t>& out,
+bool ToSamples16(const SDL_AudioSpec& audio, const WavBuffer& wav, std::vector<int16_t>& out,
                  std::string& error) {
   out.clear();
   if (wav.length == 0) return true;
-  if (spec.format == AUDIO_U8) {
+  if (audio.format == AUDIO_U8) {
     out.resize(wav.length);
     for (Uint32 i = 0; i < wav.length; ++i)
       out[i] = static_cast<int16_t>((wav.data[i] - 128) * 256);
     return true;
   }
-  if (spec.format == AUDIO_S16SYS) {
+  if (audio.format == AUDIO_S16SYS) {
     out.resize(wav.length / 2);
     std::memcpy(out.data(), wav.data, out.size() * 2);
     return true;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                        spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, audio.format, audio.channels, audio.freq, AUDIO_S16SYS,
+                        audio.channels, audio.freq) < 0) {
     error = SDL_GetError();
     return false;
   }
@@ -92,25 +92,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
     Log("sound '" + path.string() + "' cannot be opened");
     return nullptr;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audio;
   WavBuffer wav;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.data, &wav.length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &audio, &wav.data, &wav.length)) {
     Log("sound '" + path.string() + "' rejected: " + SDL_GetError());
     return nullptr;
   }
   std::vector<int16_t> samples;
   std::string error;
-  if (spec.channels < 1 || !ToSamples16(spec, wav, samples, error)) {
+  if (audio.channels < 1 || !ToSamples16(audio, wav, samples, error)) {
     Log("sound '" + path.string() +
         "' rejected: " + (error.empty() ? std::string("no channels") : error));
     return nullptr;
   }
-  if (samples.size() / spec.channels > static_cast<size_t>(std::numeric_limits<int>::max())) {
+  if (samples.size() / audio.channels > static_cast<size_t>(std::numeric_limits<int>::max())) {
     Log("sound '" + path.string() + "' rejected: too long");
     return nullptr;
   }
   auto clip = std::shared_ptr<AudioClip>(
-      new AudioClip(path.stem().string(), spec.freq, spec.channels, std::move(samples)));
+      new AudioClip(path.stem().string(), audio.freq, audio.channels, std::move(samples)));
   if (auto body = RiffBodySize(path); body && *body + 8 > fileSize) {
     Log("sound '" + path.string() + "' is cut short; keeping the " +
         std::to_string(clip->frames()) + " frames present");
