@@ -215,6 +215,17 @@ void ButtonManager::ResetLevel(GameManager& gm, MixerScript& mixer) const {
   if (auto* timer = Carried<TimerController>(gm.barTimer)) timer->CallStart(1);
 }
 
+// Giving up or leaving: the same level again from the menu, with the score back at 0.
+bool ButtonManager::ReplayLevel() const {
+  GameManager* gm;
+  MixerScript* mixer;
+  if (!PlayScene(gm, mixer)) return false;
+  ResetLevel(*gm, *mixer);
+  gm->ScoreCount = 0;
+  gm->ScoreSet();
+  return true;
+}
+
 void ButtonManager::NextLevel() {
   HideDrink();
   PlaySoundOn(2);
@@ -248,12 +259,7 @@ void ButtonManager::NoThanks() {
   CloseMe();
   if (GameObject* camera = MainCameraObject()) PlayOn(camera);
   HideDrink();
-  GameManager* gm;
-  MixerScript* mixer;
-  if (!PlayScene(gm, mixer)) return;
-  ResetLevel(*gm, *mixer);
-  gm->ScoreCount = 0;
-  gm->ScoreSet();
+  if (!ReplayLevel()) return;
   if (KnifeScript* knife = KnifeScript::Thrower()) ShowKnife(*knife);
   Modules::CheckShowInterAd();
 }
@@ -264,12 +270,7 @@ void ButtonManager::ExitYes() {
   LogFacebookAppEvent("LogGame_endEvent");
   PlaySoundOn(3);
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
-  GameManager* gm;
-  MixerScript* mixer;
-  if (!PlayScene(gm, mixer)) return;
-  ResetLevel(*gm, *mixer);
-  gm->ScoreCount = 0;
-  gm->ScoreSet();
+  if (!ReplayLevel()) return;
   Modules::CheckShowInterAd();
 }
 

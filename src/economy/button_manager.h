@@ -54,6 +54,7 @@ class ButtonManager : public Component {
   GameObject* Up(int levels, const char* what) const;
   bool PlayScene(GameManager*& gm, MixerScript*& mixer) const;
   void ResetLevel(GameManager& gm, MixerScript& mixer) const;
+  bool ReplayLevel() const;
   void PlaySoundOn(int levels);
   void BuyThisKnife(int knife);
   void RefreshGrid() const;
