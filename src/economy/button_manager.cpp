@@ -13,6 +13,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/type_info.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
@@ -22,16 +23,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ranking/mine_rank_controller.h"
-#include "rewards/ad_controller.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
+#include "scene/main_camera.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
 #include "targets/rotate_weapon.h"
 #include "throwing/knife_script.h"
-#include "throwing/main_camera.h"
 
 namespace pp {
 
@@ -284,21 +284,28 @@ void ButtonManager::ExitNo() {
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
 }
 
+// The ads controller sits above this folder (its rewards pay into the wallet here): it is reached
+// by its registered name.
+void ButtonManager::ShowRewardVideo() const {
+  const TypeInfo* ads = TypeRegistry::Find("AdController");
+  Component* controller = ads ? world()->FindFirst(*ads) : nullptr;
+  const OpInfo* show = ads ? ads->FindOp("showRewardVideo") : nullptr;
+  if (!controller || !show) {
+    LogMissing(*this, "the scene's AdController");
+    return;
+  }
+  show->call(*controller, Json::array(), LoadContext{});
+}
+
 void ButtonManager::WatchVideo() {
   PlaySoundOn(2);
   Modules::typeReward = 0;
-  if (auto* ads = world()->FindObjectOfType<AdController>())
-    ads->showRewardVideo();
-  else
-    LogMissing(*this, "the scene's AdController");
+  ShowRewardVideo();
 }
 
 void ButtonManager::WatchVideoGetCoin() {
   Modules::typeReward = 1;
-  if (auto* ads = world()->FindObjectOfType<AdController>())
-    ads->showRewardVideo();
-  else
-    LogMissing(*this, "the scene's AdController");
+  ShowRewardVideo();
 }
 
 void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {

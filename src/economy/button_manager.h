@@ -55,6 +55,7 @@ class ButtonManager : public Component {
   bool PlayScene(GameManager*& gm, MixerScript*& mixer) const;
   void ResetLevel(GameManager& gm, MixerScript& mixer) const;
   bool ReplayLevel() const;
+  void ShowRewardVideo() const;
   void PlaySoundOn(int levels);
   void BuyThisKnife(int knife);
   void RefreshGrid() const;

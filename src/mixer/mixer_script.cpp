@@ -15,10 +15,10 @@
 #include "platform/store/player_prefs.h"
 #include "platform/time/random.h"
 #include "scene/game_manager.h"
+#include "scene/main_camera.h"
+#include "scene/thrower_seam.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
-#include "throwing/knife_script.h"
-#include "throwing/main_camera.h"
 
 namespace pp {
 
@@ -33,7 +33,7 @@ constexpr Vec3 kContainerAt{0, 1.8f, 0};
 constexpr int kReuseFromLevel = 100;
 
 void SetCantPlay(bool on) {
-  if (KnifeScript* knife = KnifeScript::Thrower()) knife->SetThrowBlocked(on);
+  ThrowerSeam::SetThrowBlocked(on);
 }
 
 // Shows a piece's juice splash (its child 0) at `at` and lets it go; nullptr when it has none.

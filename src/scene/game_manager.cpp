@@ -1,12 +1,15 @@
 #include "scene/game_manager.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/components/animator.h"
 #include "platform/components/engine_services.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/type_info.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
@@ -20,12 +23,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "ranking/avatar_choose.h"
+#include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
-#include "throwing/knife_script.h"
 
 namespace pp {
 
@@ -47,8 +49,11 @@ bool IsActive(const Ref<GameObject>& box) {
   return box && box->activeSelf();
 }
 
-KnifeScript* FindKnife() {
-  return KnifeScript::Thrower();
+// The grid entry component lives above this folder; it is reached by its registered name.
+void SetAvatarEntry(Component& entry, int n) {
+  const TypeInfo& type = entry.type();
+  for (const auto& [field, value] : {std::pair{"typeAvatar", 0}, {"indexAvatar", n}})
+    if (const FieldInfo* f = type.FindField(field)) f->set(entry, Json(value), LoadContext{});
 }
 
 TimerController* Timer(const GameManager& gm) {
@@ -203,10 +208,11 @@ void GameManager::BuildAvatarGrid() {
   for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
     GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
     if (auto* picture = copy->GetComponent<Image>()) picture->SetSprite(listAvatarChoose[n - 1]);
-    if (auto* choose = copy->GetComponent<AvatarChoose>()) {
-      choose->typeAvatar = TypeAvatar::Choose;
-      choose->indexAvatar = n;
-    }
+    const TypeInfo* entryType = TypeRegistry::Find("AvatarChoose");
+    if (Component* choose = entryType ? copy->GetComponent(*entryType) : nullptr)
+      SetAvatarEntry(*choose, n);
+    else
+      LogMissing(*this, "an AvatarChoose on the avatar grid's template");
   }
   entry->SetActive(false);
 }
@@ -259,12 +265,12 @@ void GameManager::HandleBackKey() {
       ui->ClickButton(*button);
     else
       button->Click();
-  } else if (KnifeScript* knife = FindKnife()) {
+  } else if (std::optional<ThrowerView> knife = ThrowerSeam::Find()) {
     // A screen of its own that is up over the play area (a settings or social panel, the level
     // complete box) takes the back key itself: the exit or quit box never opens behind it.
     UiSystem* ui = UiSystem::Current();
-    if (ui && ui->CatchesAt(knife->transform()->position().xy())) return;
-    if (knife->Playable == 1 || (knife->Playable == 0 && !IsActive(knifeShop))) ButHomeClick();
+    if (ui && ui->CatchesAt(knife->position)) return;
+    if (knife->playable == 1 || (knife->playable == 0 && !IsActive(knifeShop))) ButHomeClick();
   }
 }
 
@@ -317,9 +323,12 @@ void GameManager::RandomBackground() {
 }
 
 void GameManager::ButHomeClick() {
-  KnifeScript* knife = Required(*this, FindKnife(), "a knife thrower in the scene");
-  if (!knife) return;
-  if (knife->Playable == 1) {
+  std::optional<ThrowerView> knife = ThrowerSeam::Find();
+  if (!knife) {
+    LogMissing(*this, "a knife thrower in the scene");
+    return;
+  }
+  if (knife->playable == 1) {
     if (Required(*this, ExitMen.get(), "ExitMen")) ExitMen->SetActive(true);
     if (TimerController* timer = Timer(*this)) timer->StopProcess();
   } else if (Required(*this, QuitGame.get(), "QuitGame")) {

@@ -8,7 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
-#include "throwing/knife_script.h"
+#include "scene/thrower_seam.h"
 
 namespace pp {
 
@@ -62,9 +62,7 @@ void TimerController::Update() {
     playAudio = true;
   }
   if (timeRun <= 0) {
-    if (KnifeScript* knife =
-            Required(*this, KnifeScript::Thrower(), "a knife thrower in the scene"))
-      knife->SetGameOver();
+    if (!ThrowerSeam::SetGameOver()) LogMissing(*this, "a knife thrower in the scene");
     timeRun = 0;
     timeStart = false;
   }

@@ -23,6 +23,8 @@
 #include "platform/ui/text.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
+#include "scene/main_camera.h"
+#include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
@@ -30,7 +32,6 @@
 #include "targets/auto_deactive.h"
 #include "targets/rotate_weapon.h"
 #include "targets/trignometric_movement.h"
-#include "throwing/main_camera.h"
 
 namespace pp {
 
@@ -69,6 +70,23 @@ void SetTimer(const Component& who, const GameManager& gm, bool run) {
 }  // namespace
 
 PP_DEFINE_COMPONENT(KnifeScript)
+
+namespace {
+
+// The level flow below reaches the thrower through this seam.
+[[maybe_unused]] const bool pp_thrower_seam_installed =
+    (ThrowerSeam::Install({
+         .find = []() -> std::optional<ThrowerView> {
+           KnifeScript* knife = KnifeScript::Thrower();
+           if (!knife) return std::nullopt;
+           return ThrowerView{knife->Playable, knife->transform()->position().xy()};
+         },
+         .setGameOver = [] { KnifeScript::Thrower()->SetGameOver(); },
+         .setThrowBlocked = [](bool blocked) { KnifeScript::Thrower()->SetThrowBlocked(blocked); },
+     }),
+     true);
+
+}  // namespace
 
 void KnifeScript::Describe(ClassBuilder<KnifeScript>& c) {
   c.Field("FruitsDes", &KnifeScript::FruitsDes);

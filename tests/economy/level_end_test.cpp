@@ -11,7 +11,7 @@
 #include "scene/timer_controller.h"
 #include "state/modules.h"
 #include "throwing/knife_script.h"
-#include "throwing/main_camera.h"
+#include "scene/main_camera.h"
 
 namespace pp {
 namespace {

@@ -35,12 +35,21 @@ if [ -n "$found" ]; then
   status=1
 fi
 
-# The game's lower folders: shared state at the bottom, then the targets; the sound players,
-# the social layer and the bot rest on the shared state alone.
-others() { echo "$game" | tr ' ' '\n' | grep -vxE "$1" | paste -sd'|'; }
-forbid state "($(others state))/" "src/state includes another game folder"
-forbid targets "($(others 'targets|state'))/" "src/targets includes more than src/state"
+# The game's folders, lowest first: each includes only folders before it. The sound players, the
+# social layer, the bot and the demo rest on the shared state alone.
+order="state targets scene mixer throwing ranking economy rewards"
+below="state"
+for d in $order; do
+  if [ "$d" != state ]; then
+    forbid "$d" "($(echo "$game" | tr ' ' '\n' | grep -vxE "$d|$below" | paste -sd'|'))/" \
+      "src/$d includes a folder above it (it may include: ${below//|/, })"
+    below="$below|$d"
+  fi
+done
+forbid state "($(echo "$game" | tr ' ' '\n' | grep -vx state | paste -sd'|'))/" \
+  "src/state includes another game folder"
 for d in sound social autoplay demo; do
-  forbid "$d" "($(others "$d|state"))/" "src/$d includes more than src/state"
+  forbid "$d" "($(echo "$game" | tr ' ' '\n' | grep -vxE "$d|state" | paste -sd'|'))/" \
+    "src/$d includes more than src/state"
 done
 exit $status

@@ -1,4 +1,4 @@
-#include "throwing/main_camera.h"
+#include "scene/main_camera.h"
 
 #include "platform/components/animator.h"
 #include "platform/core/world.h"
