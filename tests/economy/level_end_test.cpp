@@ -8,10 +8,10 @@
 #include "platform/ui/text.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
+#include "scene/main_camera.h"
 #include "scene/timer_controller.h"
 #include "state/modules.h"
 #include "throwing/knife_script.h"
-#include "scene/main_camera.h"
 
 namespace pp {
 namespace {
