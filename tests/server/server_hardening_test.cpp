@@ -202,12 +202,22 @@ TEST(ScoreServerLimits, SlowClientsDoNotHoldBackOthers) {
                          Form(std::string("quick").append(std::to_string(round)), round)),
               "Done");
   }
-  // Past the per-address limit a new connection is closed at once.
+  // Past the per-address limit a new connection is closed at once. The probes' connections are
+  // let go by the server in its own time, so the limit is reached by adding connections until a
+  // request on a new one goes unanswered.
   std::vector<std::unique_ptr<RawConnection>> extra;
   for (int i = 0; i < 10; ++i) extra.push_back(std::make_unique<RawConnection>(server.port()));
-  RawConnection over(server.port());
-  over.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(over.ReadAll().find("ok\n"), std::string::npos);
+  bool refused = false;
+  for (int attempt = 0; attempt < 40 && !refused; ++attempt) {
+    RawConnection over(server.port());
+    over.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    refused = over.ReadAll().find("ok\n") == std::string::npos;
+    if (!refused) {
+      extra.push_back(std::make_unique<RawConnection>(server.port()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  EXPECT_TRUE(refused) << "no connection past 40 from one address was refused";
 }
 
 // Zeroes `count` pages of a SQLite file from page `first` (1-based, 4096-byte pages).
