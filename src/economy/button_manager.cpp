@@ -50,11 +50,9 @@ void SetCoins(int balance) {
   PlayerPrefs::SetInt(SavedKeys::kCoins, balance);
 }
 
-void RefreshCoinCounter() {
-  if (CoinScript* counter = CoinScript::Find())
+void RefreshCoinCounter(const Component& who) {
+  if (CoinScript* counter = Required(who, CoinScript::Find(), "the scene's coin counter"))
     counter->cointest();
-  else
-    Log("wiring: the scene has no CoinScript to show the balance");
 }
 
 void ProgressionComplete() {
@@ -314,7 +312,7 @@ void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
   if (balance < price) return;
   PlayOn(audioCoin.get());
   SetCoins(balance - price);
-  RefreshCoinCounter();
+  RefreshCoinCounter(*this);
   Modules::RebornMe();
   ++Modules::countTimeRebornCoin;
 }
@@ -362,7 +360,7 @@ void ButtonManager::KnifeSelect() {
   }
   if (GameObject* grid = knife_entry::Grid(*this, entry)) PlayOn(grid);
   SetCoins(Coins() - cost);
-  RefreshCoinCounter();
+  RefreshCoinCounter(*this);
   if (GameObject* effect = knife_entry::DeductionEffect(*this, entry)) {
     effect->SetActive(true);
     const Transform& t = effect->transform();
@@ -404,7 +402,7 @@ void ButtonManager::BuyKnife() {
     BuyThisKnife(offered);
   else
     Log("BuyKnife: the offered knife '" + Modules::knifeName + "' is not a knife number");
-  RefreshCoinCounter();
+  RefreshCoinCounter(*this);
   if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
 }
 

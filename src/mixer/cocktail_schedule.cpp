@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
-#include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "scene/game_manager.h"
@@ -19,7 +19,7 @@ Image* ImageAt(const Ref<GameObject>& root, std::initializer_list<int> path, con
   const Transform* t = root ? &root->transform() : nullptr;
   for (int i : path) t = t && i < t->childCount() ? t->GetChild(i) : nullptr;
   Image* image = t ? t->gameObject()->GetComponent<Image>() : nullptr;
-  if (!image) Log(std::string("wiring: cocktail schedule: missing ") + what);
+  if (!image) LogMissing("cocktail schedule", what);
   return image;
 }
 
@@ -51,7 +51,7 @@ void Modules::UpdateListCocktailNow() {
     current = i;
   }
   if (schedule.empty()) {
-    Log("wiring: cocktail schedule: listLevelCocktail is empty");
+    LogMissing("cocktail schedule", "entries in listLevelCocktail");
     return;
   }
   if (firstTime) {
@@ -92,7 +92,7 @@ void Modules::CheckShowNewFruits() {
       if (gm && gm->RateUsUI)
         gm->RateUsUI->SetActive(true);
       else
-        Log("wiring: new fruits: missing GameManager.RateUsUI");
+        LogMissing("new fruits", "GameManager.RateUsUI");
     }
     if (it->boxShow) it->boxShow->SetActive(true);
   }

@@ -1,11 +1,10 @@
 // The shared reward operations: paying a rewarded video, the revive, the loading box after a
 // level end and the speed boost offer.
-#include <set>
 #include <string>
 
 #include "economy/coin_script.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
-#include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "rewards/x_speed_controller.h"
@@ -23,16 +22,10 @@ constexpr int kVideoCoins = 200;
 constexpr float kReviveTimeShare = 0.2f;   // a revive runs the timer with at least this share
 constexpr float kInterEventInterval = 60;  // game seconds between interstitial app events
 
-// What a reward operation needs and the scene does not give it, said once per process.
-void LogMissingOnce(const std::string& what) {
-  static std::set<std::string> said;
-  if (said.insert(what).second) Log("wiring: rewards: missing " + what);
-}
-
 GameManager* FindGameManager() {
   World* world = World::current();
   GameManager* gm = world ? world->FindObjectOfType<GameManager>() : nullptr;
-  if (!gm) LogMissingOnce("the scene's GameManager");
+  if (!gm) LogMissing("rewards", "the scene's GameManager");
   return gm;
 }
 
@@ -42,7 +35,7 @@ void PayVideoCoins() {
   if (CoinScript* counter = CoinScript::Find())
     counter->cointest();
   else
-    LogMissingOnce("the coin counter (CoinScript)");
+    LogMissing("rewards", "the coin counter (CoinScript)");
   if (GameManager* gm = FindGameManager(); gm && gm->boxShowVideo)
     gm->boxShowVideo->SetActive(false);
 }
@@ -53,7 +46,7 @@ void StartSpeedBoost() {
   if (boost)
     boost->CallStart();
   else
-    LogMissingOnce("an XSpeedController on Modules.barXSpeed");
+    LogMissing("rewards", "an XSpeedController on Modules.barXSpeed");
 }
 
 }  // namespace
@@ -80,14 +73,14 @@ void Modules::RebornMe() {
   if (KnifeScript* knife = KnifeScript::Thrower())
     knife->SetPictureVisible(true);
   else
-    LogMissingOnce("a knife thrower (KnifeScript)");
+    LogMissing("rewards", "a knife thrower (KnifeScript)");
   GameManager* gm = FindGameManager();
   TimerController* timer =
       gm && gm->barTimer ? gm->barTimer->GetComponent<TimerController>() : nullptr;
   if (timer)
     timer->CallStart(kReviveTimeShare);
   else
-    LogMissingOnce("the level timer on GameManager.barTimer");
+    LogMissing("rewards", "the level timer on GameManager.barTimer");
   LogFacebookAppEvent("LogOmc_shownEvent");
 }
 
@@ -96,7 +89,7 @@ void Modules::CheckShowInterAd() {
     if (interPopupBox)
       interPopupBox->SetActive(true);
     else
-      LogMissingOnce("Modules.interPopupBox (the loading box)");
+      LogMissing("rewards", "Modules.interPopupBox (the loading box)");
     countTimeInterAd = 0;
   }
   const float now = Time::time();
@@ -108,7 +101,7 @@ void Modules::CheckShowInterAd() {
 
 void Modules::CheckShowXSpeed() {
   if (!barXSpeed) {
-    LogMissingOnce("Modules.barXSpeed (the speed boost bar)");
+    LogMissing("rewards", "Modules.barXSpeed (the speed boost bar)");
     return;
   }
   if (!barXSpeed->activeSelf() && PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) > 3)

@@ -23,29 +23,22 @@ void GameTest::TearDown() {
 }
 
 void GameTest::Launch(const GameStart& start) {
-  host.reset();
   Modules::Reset();
   HostOptions o = HostOptions::Defaults();
-  o.dataDir = dataDir;
   o.scene.clear();
   o.seed = start.seed;
   o.date = std::array<int, 3>{2024, 6, 14};
   o.memoryStore = true;
   o.settings = start.settings;
-  host = std::make_unique<EngineHost>(o);
-  std::string error;
-  ASSERT_TRUE(host->Boot(&error)) << error;
+  Boot(o);
+  if (!host) return;
   PlayerPrefs::SetInt(SavedKeys::kFirst, 1);
   PlayerPrefs::SetInt(SavedKeys::kLevCount, start.level);
   PlayerPrefs::SetInt(SavedKeys::kCoins, start.coins);
   for (const auto& [key, value] : start.prefs) PlayerPrefs::SetInt(key, value);
+  std::string error;
   ASSERT_TRUE(host->loader().LoadScene("scenes/game.json", &error)) << error;
   Frames(2);
-}
-
-void GameTest::LoadExtra(const nlohmann::json& scene) {
-  std::string error;
-  ASSERT_TRUE(host->loader().LoadSceneJson(scene, "extra", &error)) << error;
 }
 
 void GameTest::Click(const std::string& typeOperation) {

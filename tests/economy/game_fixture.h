@@ -42,9 +42,6 @@ class GameTest : public HostTest {
   // What the coin counter shows.
   std::string CounterText() const;
 
-  // More objects into the running scene, as content would add them.
-  void LoadExtra(const nlohmann::json& scene);
-
   // The first tap of a level.
   void StartLevel();
   // The level timer runs out: the failed box is up afterwards.

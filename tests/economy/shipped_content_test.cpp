@@ -46,7 +46,7 @@ TEST_F(ShippedContentTest, PlayingLevelsAndOpeningEveryBoxMeetsNoBrokenWiring) {
     Wait(0.5f);
     Object(box)->SetActive(false);
   }
-  LoadExtra({{"objects", {{{"name", "Bot"}, {"components", {{{"type", "AutoPlayer"}}}}}}}});
+  LoadScene({{"objects", {{{"name", "Bot"}, {"components", {{{"type", "AutoPlayer"}}}}}}}});
   Wait(600);
   EXPECT_GE(Level(), 3) << "the bot plays on level after level";
   std::string all;

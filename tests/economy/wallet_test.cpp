@@ -55,7 +55,7 @@ TEST_F(WalletTest, TestCoinReplacesTheBalanceWhenCreatedOnlyWithAPositiveValue) 
   for (auto [first, expected] : {std::pair{500, 500}, {0, 7}, {-4, 7}}) {
     SCOPED_TRACE(first);
     Launch({.coins = 7});
-    LoadExtra(
+    LoadScene(
         {{"objects",
           {{{"name", "T"}, {"components", {{{"type", "TestCoin"}, {"firstCoin", first}}}}}}}});
     EXPECT_EQ(Coins(), expected);

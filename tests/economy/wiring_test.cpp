@@ -34,7 +34,7 @@ class WiringTest : public GameTest {
 
 TEST_F(WiringTest, BrokenContentIsLoggedOnceAndTheHandlerStops) {
   Launch({.coins = 500});
-  LoadExtra(
+  LoadScene(
       {{"objects",
         {{{"name", "Grid"},
           {"children",

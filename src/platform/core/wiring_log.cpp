@@ -17,6 +17,11 @@ std::set<std::tuple<uint32_t, uint32_t, std::string>>& Seen() {
   return seen;
 }
 
+std::set<std::pair<std::string, std::string>>& SeenShared() {
+  static std::set<std::pair<std::string, std::string>> seen;
+  return seen;
+}
+
 size_t logged = 0;
 
 std::string PathOf(const GameObject* o) {
@@ -34,6 +39,12 @@ void LogMissing(const Component& who, std::string_view what) {
   ++logged;
   Log("wiring: " + PathOf(who.gameObject()) + " " + who.type().name + ": missing " +
       std::string(what));
+}
+
+void LogMissing(std::string_view where, std::string_view what) {
+  if (!SeenShared().emplace(std::string(where), std::string(what)).second) return;
+  ++logged;
+  Log("wiring: " + std::string(where) + ": missing " + std::string(what));
 }
 
 size_t MissingWiringCount() {

@@ -10,6 +10,8 @@ namespace pp {
 class Component;
 
 void LogMissing(const Component& who, std::string_view what);
+// The same for code that runs on no component (shared operations): `where` names it.
+void LogMissing(std::string_view where, std::string_view what);
 
 // `found`, or nullptr after logging (once) that `who` misses `what`.
 template <class T>
