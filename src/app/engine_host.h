@@ -67,6 +67,7 @@ class EngineHost {
   World& world() { return *world_; }
   SceneLoader& loader() { return *loader_; }
   Services& services() { return *services_; }
+  HttpClient& http() { return *http_; }
   AssetDatabase& assets() { return *assets_; }
   const HostOptions& options() const { return options_; }
   double gameTime() const;

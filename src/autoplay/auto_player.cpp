@@ -76,6 +76,7 @@ void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
   c.Field("retryFrames", &AutoPlayer::retryFrames);
   c.Field("patienceFrames", &AutoPlayer::patienceFrames);
   c.Field("taps", &AutoPlayer::taps);
+  c.Field("presses", &AutoPlayer::presses);
 }
 
 void AutoPlayer::Awake() {
@@ -151,6 +152,7 @@ bool AutoPlayer::HandleBoxes() {
       tried_.push_back(button);
       TapInjector::Of(*world()).QueueTap(at);
       ++taps;
+      ++presses;
       return true;
     }
   }

@@ -35,6 +35,7 @@ class AutoPlayer : public Component {
   int retryFrames = 30;      // a tap that changed nothing is repeated after this many frames
   int patienceFrames = 360;  // after this long without a safe throw, one that risks a bomb
   int taps = 0;              // taps made so far
+  int presses = 0;           // of them, on a button of a box
 
   void Awake() override;
   void Update() override;

@@ -113,14 +113,15 @@ KnifeScript* KnifeScript::Thrower() {
   World* world = World::current();
   if (!world) return nullptr;
   KnifeScript* newest = nullptr;
-  for (Component* c : world->FindAll(KnifeScript::StaticType())) {
-    auto* knife = static_cast<KnifeScript*>(c);
-    if (knife->gameObject()->isDestroyed()) continue;
-    if (!knife->clicked) return knife;
+  Component* waiting = world->FindFirstWhere(KnifeScript::StaticType(), [&newest](Component& c) {
+    auto& knife = static_cast<KnifeScript&>(c);
+    if (knife.gameObject()->isDestroyed()) return false;
+    if (!knife.clicked) return true;
     // Knives in flight: the one thrown last is the one whose copy is still to come.
-    if (!newest || knife->throwTime_ >= newest->throwTime_) newest = knife;
-  }
-  return newest;
+    if (!newest || knife.throwTime_ >= newest->throwTime_) newest = &knife;
+    return false;
+  });
+  return waiting ? static_cast<KnifeScript*>(waiting) : newest;
 }
 
 void KnifeScript::SetThrowBlocked(bool blocked) {
@@ -305,13 +306,13 @@ void KnifeScript::SetGameOver() {
 // flight) hands the box to another knife, so a lost level always shows it.
 void KnifeScript::OnDestroy() {
   if (gameOvDue_ < 0) return;
-  for (Component* c : world()->FindAll(KnifeScript::StaticType())) {
-    auto* other = static_cast<KnifeScript*>(c);
-    if (other == this || other->gameObject()->isDestroyed()) continue;
-    other->gameOvDue_ = gameOvDue_;
-    other->Invoke("gameOv", static_cast<float>(std::max(0.0, gameOvDue_ - Time::timeAsDouble())));
-    return;
-  }
+  Component* heir = world()->FindFirstWhere(KnifeScript::StaticType(), [this](Component& c) {
+    return &c != this && !c.gameObject()->isDestroyed();
+  });
+  if (!heir) return;
+  auto* other = static_cast<KnifeScript*>(heir);
+  other->gameOvDue_ = gameOvDue_;
+  other->Invoke("gameOv", static_cast<float>(std::max(0.0, gameOvDue_ - Time::timeAsDouble())));
 }
 
 void KnifeScript::gameOv() {

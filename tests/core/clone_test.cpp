@@ -58,5 +58,89 @@ TEST(CloneTest, DestroyedReferenceReadsEmptyAndSlotReuseDoesNotRevive) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
+// Destroyed copies are kept and reused for later copies: a reused copy must be what a new one
+// would be, under a new identity.
+class CopyReuseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    tpl = world.CreateObject("tpl", world.templateRoot());
+    GameObject* child = world.CreateObject("child", tpl);
+    child->tag = "Fruits";
+    child->transform().localPosition = {0, 1, 0};
+    auto* rp = tpl->AddComponent<Probe>();
+    rp->label = "root";
+    rp->count = 3;
+    rp->target = child;
+    child->AddComponent<Probe>()->label = "child";
+  }
+
+  // Instantiates the template and runs a frame, returning what the copy's life cycle recorded.
+  std::vector<std::string> Spawn(GameObject*& copy) {
+    Journal().clear();
+    copy = world.Instantiate(*tpl, {5, 0, 0}, {});
+    world.Step(0.02f);
+    return Journal();
+  }
+
+  World world;
+  GameObject* tpl = nullptr;
+};
+
+TEST_F(CopyReuseTest, AReusedCopyStartsOverAsANewCopyWithFieldsOfTheOriginal) {
+  GameObject* first = nullptr;
+  const std::vector<std::string> fresh = Spawn(first);
+  GameObject* firstChild = first->transform().GetChild(0)->gameObject();
+  auto* probe = first->GetComponent<Probe>();
+  probe->count = 99;
+  probe->label = "changed";
+  firstChild->tag = "Cut";
+  firstChild->transform().localPosition = {7, 7, 0};
+  world.Step(0.02f);
+  ASSERT_GT(probe->updates(), 0);
+  Ref<GameObject> oldRoot = first, oldChild = firstChild;
+  Ref<Probe> oldProbe = probe;
+  world.Destroy(first);
+  world.Step(0.02f);
+
+  GameObject* second = nullptr;
+  const std::vector<std::string> reused = Spawn(second);
+  ASSERT_EQ(second, first) << "the destroyed copy was not reused";
+  EXPECT_FALSE(oldRoot);
+  EXPECT_FALSE(oldChild);
+  EXPECT_FALSE(oldProbe);
+  EXPECT_EQ(reused, fresh);
+  GameObject* child = second->transform().GetChild(0)->gameObject();
+  auto* p = second->GetComponent<Probe>();
+  EXPECT_EQ(p->count, 3);
+  EXPECT_EQ(p->label, "root");
+  EXPECT_EQ(p->target.get(), child);
+  EXPECT_EQ(p->updates(), 1);  // this frame's only
+  EXPECT_EQ(child->tag, "Fruits");
+  EXPECT_FLOAT_EQ(child->transform().position().y, 1);
+  EXPECT_FLOAT_EQ(second->transform().position().x, 5);
+  EXPECT_EQ(world.Find("child"), child);
+}
+
+TEST_F(CopyReuseTest, KeptObjectsServeOnlyObjectsWithComponentsOfTheSameClasses) {
+  GameObject* first = nullptr;
+  Spawn(first);
+  world.Destroy(first);
+  world.Step(0.02f);
+  // The same objects in another arrangement: the probe sits on the child only.
+  GameObject* other = world.CreateObject("other", world.templateRoot());
+  GameObject* inner = world.CreateObject("inner", other);
+  inner->AddComponent<Probe>()->label = "inner";
+
+  GameObject* copy = world.Instantiate(*other);
+  world.Step(0.02f);
+  ASSERT_EQ(copy->transform().childCount(), 1);
+  EXPECT_EQ(copy->components().size(), 0u);
+  GameObject* copyInner = copy->transform().GetChild(0)->gameObject();
+  ASSERT_EQ(copyInner->components().size(), 1u);
+  EXPECT_EQ(copyInner->GetComponent<Probe>()->label, "inner");
+  EXPECT_EQ(copyInner->transform().childCount(), 0);
+}
+
 }  // namespace
 }  // namespace pp::test

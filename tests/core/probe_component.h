@@ -5,6 +5,7 @@
 
 #include "platform/core/class_builder.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
 
 namespace pp::test {
@@ -23,7 +24,10 @@ class Probe : public Component {
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
+  void Update() override {
+    ++updates_.value;
+    Note("Update");
+  }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
 
@@ -33,9 +37,11 @@ class Probe : public Component {
   }
   void Tock() { Note("Tock"); }
   int Add(int a, int b) { return a + b; }
+  int updates() const { return updates_.value; }  // own state that a copy does not take
 
  private:
   void Note(const char* what) { Journal().push_back(label + "." + what); }
+  Fresh<int> updates_;
 };
 
 }  // namespace pp::test

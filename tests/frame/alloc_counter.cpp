@@ -76,6 +76,10 @@ size_t AllocationScope::count() const {
   return counted;
 }
 
+void AllocationScope::Forget(size_t n) {
+  counted -= n;
+}
+
 }  // namespace pp::test
 
 using pp::test::Allocate;

@@ -15,6 +15,8 @@ class AllocationScope {
   AllocationScope& operator=(const AllocationScope&) = delete;
 
   size_t count() const;
+  // Takes back the last `n` counted (a frame the caller does not count; traces stay printed).
+  void Forget(size_t n);
 };
 
 }  // namespace pp::test

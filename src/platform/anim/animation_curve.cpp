@@ -9,17 +9,25 @@
 
 namespace pp {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(),
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+  if (keys.empty()) return;
+  std::stable_sort(keys.begin(), keys.end(),
                    [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  keys_ = std::make_shared<const std::vector<Keyframe>>(std::move(keys));
+}
+
+const std::vector<Keyframe>& AnimationCurve::keys() const {
+  static const std::vector<Keyframe> none;
+  return keys_ ? *keys_ : none;
 }
 
 float AnimationCurve::Evaluate(float t) const {
-  if (keys_.empty()) return 0;
-  if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;
-  if (t >= keys_.back().time) return keys_.back().value;
-  // keys_[i].time <= t < keys_[i + 1].time, so the segment has a positive length.
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), t,
+  if (!keys_) return 0;
+  const std::vector<Keyframe>& keys = *keys_;
+  if (std::isnan(t) || t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  // keys[i].time <= t < keys[i + 1].time, so the segment has a positive length.
+  auto right = std::upper_bound(keys.begin(), keys.end(), t,
                                 [](float time, const Keyframe& k) { return time < k.time; });
   const Keyframe& b = *right;
   const Keyframe& a = *(right - 1);
@@ -35,11 +43,11 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 float AnimationCurve::FirstKeyTime() const {
-  return keys_.empty() ? 0 : keys_.front().time;
+  return keys_ ? keys_->front().time : 0;
 }
 
 float AnimationCurve::LastKeyTime() const {
-  return keys_.empty() ? 0 : keys_.back().time;
+  return keys_ ? keys_->back().time : 0;
 }
 
 namespace {

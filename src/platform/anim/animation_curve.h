@@ -1,5 +1,8 @@
 #pragma once
-// A keyed curve: cubic Hermite segments between keys sorted by time.
+// A keyed curve: cubic Hermite segments between keys sorted by time. Keys never change once
+// made, so copies share them: copying a curve (with the component that holds it) allocates
+// nothing.
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
@@ -27,7 +30,7 @@ class AnimationCurve {
   // 0 for an empty curve.
   float FirstKeyTime() const;
   float LastKeyTime() const;
-  const std::vector<Keyframe>& keys() const { return keys_; }
+  const std::vector<Keyframe>& keys() const;
 
   // Accepts `[[t, v], [t, v, in, out], {"t":..,"v":..,"in":..,"out":..}, ...]`; a tangent may be
   // the text "inf" or "-inf" for a step. Logs the reason and returns nothing on malformed input.
@@ -36,7 +39,7 @@ class AnimationCurve {
   static AnimationCurve ParseJson(const nlohmann::json& j);
 
  private:
-  std::vector<Keyframe> keys_;
+  std::shared_ptr<const std::vector<Keyframe>> keys_;  // null for no keys
 };
 
 }  // namespace pp

@@ -109,6 +109,18 @@ float AnimatorRuntime::NormalizedTime() const {
   return static_cast<float>(time_ / StateLength());
 }
 
+void AnimatorRuntime::Renew(std::shared_ptr<const AnimatorController> controller) {
+  controller_ = std::move(controller);
+  Renew();
+}
+
+void AnimatorRuntime::Renew() {
+  pending_.clear();
+  warned_.clear();
+  updating_ = false;
+  Rebind();
+}
+
 void AnimatorRuntime::Rebind() {
   const auto& params = controller_->parameters();
   values_.assign(params.size(), Value{});

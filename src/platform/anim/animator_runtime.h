@@ -37,6 +37,10 @@ class AnimatorRuntime {
   float NormalizedTime() const;
   // Back to the default state from its start, every parameter at its default.
   void Rebind();
+  // What a new runtime of the same controller is: Rebind, nothing pending, nothing warned of.
+  void Renew();
+  // What a new runtime of `controller` (not null) is, keeping what has been allocated.
+  void Renew(std::shared_ptr<const AnimatorController> controller);
 
   // Takes at most one transition (any-state ones first, then the current state's, each in file
   // order; a fired transition clears the triggers it tests), advances the current state by

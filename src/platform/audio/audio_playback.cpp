@@ -24,6 +24,14 @@ AudioPlayback& AudioPlayback::operator=(const AudioPlayback& other) {
   return *this;
 }
 
+void AudioPlayback::Renew() {
+  Stop();
+  clip_.reset();
+  loop_ = false;
+  volume_ = 1;
+  enabled_ = true;
+}
+
 AudioPlayback::~AudioPlayback() {
   StopVoice();
 }

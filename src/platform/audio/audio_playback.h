@@ -16,6 +16,8 @@ class AudioPlayback {
   AudioPlayback(const AudioPlayback& other);
   AudioPlayback& operator=(const AudioPlayback& other);
   ~AudioPlayback();
+  // Back to what a new playback on the same backend is: no clip, stopped, default settings.
+  void Renew();
 
   // Stops playback and moves to position 0.
   void SetClip(std::shared_ptr<const AudioClip> clip);

@@ -60,7 +60,11 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
 }
 
 AnimatorRuntime* Animator::runtime() {
-  if (!runtime_.value && controller) runtime_.value = std::make_unique<AnimatorRuntime>(controller);
+  if (!controller) return runtime_.value.get();
+  if (!runtime_.value)
+    runtime_.value = std::make_unique<AnimatorRuntime>(controller);
+  else if (&runtime_.value->controller() != controller.get())  // a reused animator's new one
+    runtime_.value->Renew(controller);
   return runtime_.value.get();
 }
 

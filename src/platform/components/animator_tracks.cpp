@@ -39,6 +39,14 @@ float& ChannelOf(Color& c, int channel) {
 
 }  // namespace
 
+void AnimatorTracks::Renew() {
+  controller_ = nullptr;
+  version_ = 0;
+  tracks_.clear();
+  tints_.clear();
+  refused_.clear();
+}
+
 void AnimatorTracks::Bind(GameObject& root, const AnimatorController& controller,
                           uint64_t version) {
   controller_ = &controller;

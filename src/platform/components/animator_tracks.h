@@ -34,6 +34,8 @@ class AnimatorTracks {
   // does nothing, as does a field that refuses a number (logged once, when it first does).
   void Bind(GameObject& root, const AnimatorController& controller, uint64_t version);
   void Apply(size_t track, float value);
+  // Unbound, keeping the lists' capacity for the next Bind.
+  void Renew();
 
  private:
   enum class Kind : uint8_t { None, Active, Number, Color, Field };

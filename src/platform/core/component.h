@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -26,6 +27,9 @@ class Component : public Object {
 
   virtual const TypeInfo& type() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  // Makes this component what CloneComponent of `original` (same class) would have made, in
+  // place: spawned copies are reused this way (see World::Instantiate).
+  virtual void AssignFrom(const Component& original) = 0;
 
   GameObject* gameObject() const { return owner_; }
   Transform* transform() const;
@@ -67,6 +71,11 @@ class Component : public Object {
  protected:
   // Copies made for templates keep the enabled flag only; identity and state are new.
   Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  // The same for a component that is being reused: its life cycle starts over (see World).
+  Component& operator=(const Component& o) {
+    enabled_ = o.enabled_;
+    return *this;
+  }
 
  private:
   friend class GameObject;
@@ -86,17 +95,23 @@ class Component : public Object {
 }  // namespace pp
 
 // Inside a component class: its run-time type, its copy for templates.
-#define PP_COMPONENT(T)                                              \
- public:                                                             \
-  static const ::pp::TypeInfo& StaticType();                         \
-  const ::pp::TypeInfo& type() const override {                      \
-    return StaticType();                                             \
-  }                                                                  \
-  std::unique_ptr<::pp::Component> CloneComponent() const override { \
-    return std::make_unique<T>(*this);                               \
-  }                                                                  \
-  static void Describe(::pp::ClassBuilder<T>& c);                    \
-                                                                     \
+#define PP_COMPONENT(T)                                                    \
+ public:                                                                   \
+  static const ::pp::TypeInfo& StaticType();                               \
+  const ::pp::TypeInfo& type() const override {                            \
+    return StaticType();                                                   \
+  }                                                                        \
+  std::unique_ptr<::pp::Component> CloneComponent() const override {       \
+    return std::make_unique<T>(*this);                                     \
+  }                                                                        \
+  void AssignFrom(const ::pp::Component& original) override {              \
+    static_assert(std::is_copy_assignable_v<T>,                            \
+                  "a component's copy assignment must make what its "      \
+                  "copy constructor makes, so that copies can be reused"); \
+    *this = static_cast<const T&>(original);                               \
+  }                                                                        \
+  static void Describe(::pp::ClassBuilder<T>& c);                          \
+                                                                           \
  private:
 
 // In the component's source file, next to its Describe.

@@ -77,6 +77,7 @@ class GameObject : public Object {
   bool inWorld_ = false;          // false for objects still being built (loading, copying)
   uint64_t seq_ = 0;              // creation order in its world
   uint32_t componentOrders_ = 0;  // the next Component::order_ on this object
+  ObjectSlot copiedFrom_;         // the object this one is a copy of, if any
 };
 
 template <class T>

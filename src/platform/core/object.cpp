@@ -18,6 +18,11 @@ Object::Object() {
   slot_ = {index, entries[index].generation};
 }
 
+void Object::RenewIdentity() {
+  detail::ObjectEntry& e = detail::objectEntries[slot_.index];
+  slot_.generation = ++e.generation;
+}
+
 Object::~Object() {
   detail::ObjectEntry& e = detail::objectEntries[slot_.index];
   e.object = nullptr;

@@ -36,6 +36,8 @@ class Object {
   Object& operator=(const Object&) { return *this; }
 
   ObjectSlot slot() const { return slot_; }
+  // Gives this object a new identity in its slot: handles to the old one read empty.
+  void RenewIdentity();
   // Looks a slot up: nullptr once that object has been deleted. Inline: every handle
   // dereference comes here.
   static Object* Resolve(ObjectSlot s) {

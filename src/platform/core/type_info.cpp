@@ -23,6 +23,12 @@ std::vector<StaticTypeInfo*>& staticTypes() {
 
 }  // namespace
 
+Object* RemapContext::Find(const Object* o) const {
+  auto it = std::lower_bound(map->begin(), map->end(), o,
+                             [](const Pair& p, const Object* key) { return p.first < key; });
+  return it != map->end() && it->first == o ? it->second : nullptr;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   return FindByName(fields, n);
 }

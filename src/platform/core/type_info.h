@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pp {
@@ -32,13 +32,11 @@ struct LoadContext {
   AssetDatabase* assets = nullptr;
 };
 
-// Original -> copy, for every object and component of a copied subtree.
+// Original -> copy, for every object and component of a copied subtree, sorted by original.
 struct RemapContext {
-  const std::unordered_map<const Object*, Object*>* map = nullptr;
-  Object* Find(const Object* o) const {
-    auto it = map->find(o);
-    return it == map->end() ? nullptr : it->second;
-  }
+  using Pair = std::pair<const Object*, Object*>;
+  const std::vector<Pair>* map = nullptr;
+  Object* Find(const Object* o) const;
 };
 
 struct FieldInfo {

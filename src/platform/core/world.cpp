@@ -25,6 +25,7 @@ World::~World() {
   systems_.clear();
   for (auto& o : objects_) o->transform_.children_.clear();
   objects_.clear();
+  kept_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -42,7 +43,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::Activate(GameObject* root) {
-  std::vector<GameObject*> stack{root};
+  // No callback runs in the walk, so the scratch list is free again when RefreshActive calls out.
+  std::vector<GameObject*>& stack = activateStack_;
+  stack.assign(1, root);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -92,72 +95,6 @@ bool World::IsTemplate(const GameObject& o) const {
   for (const Transform* t = &o.transform_; t; t = t->parent_)
     if (t->owner_ == templateRoot_) return true;
   return false;
-}
-
-GameObject* World::CloneTree(const GameObject& src,
-                             std::unordered_map<const Object*, Object*>& map) {
-  GameObject* dst = CreateObject(src.name);
-  dst->tag = src.tag;
-  dst->sceneId = src.sceneId;
-  dst->layer_ = src.layer_;
-  dst->activeSelf_ = src.activeSelf_;
-  dst->transform_.localPosition = src.transform_.localPosition;
-  dst->transform_.localEulerAngles = src.transform_.localEulerAngles;
-  dst->transform_.localScale = src.transform_.localScale;
-  map[&src] = dst;
-  for (auto& c : src.components_) {
-    if (c->pendingRemoval_) continue;
-    std::unique_ptr<Component> copy = c->CloneComponent();
-    copy->owner_ = dst;
-    copy->order_ = dst->componentOrders_++;
-    map[c.get()] = copy.get();
-    dst->components_.push_back(std::move(copy));
-  }
-  for (Transform* child : src.transform_.children_) {
-    GameObject* cc = CloneTree(*child->gameObject(), map);
-    cc->transform_.parent_ = &dst->transform_;
-    dst->transform_.children_.push_back(&cc->transform_);
-    NoteHierarchyChange();
-  }
-  return dst;
-}
-
-GameObject* World::CloneDetached(const GameObject& original, GameObject* parent) {
-  std::unordered_map<const Object*, Object*> map;
-  Vec3 worldPos = original.transform_.position();
-  Vec3 worldRot = original.transform_.eulerAngles();
-  GameObject* copy = CloneTree(original, map);
-  RemapContext ctx{&map};
-  for (auto& [from, to] : map) {
-    auto* comp = dynamic_cast<Component*>(to);
-    if (!comp) continue;
-    for (const FieldInfo& f : comp->type().fields)
-      if (f.remap) f.remap(*comp, ctx);
-  }
-  if (parent) {
-    copy->transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&copy->transform_);
-    NoteHierarchyChange();
-  } else {
-    copy->transform_.localPosition = worldPos;
-    copy->transform_.localEulerAngles = worldRot;
-  }
-  return copy;
-}
-
-GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
-  GameObject* copy = CloneDetached(original, parent);
-  Activate(copy);
-  return copy;
-}
-
-GameObject* World::Instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles,
-                               GameObject* parent) {
-  GameObject* copy = CloneDetached(original, parent);
-  copy->transform_.SetPosition(position);
-  copy->transform_.SetEulerAngles(eulerAngles);
-  Activate(copy);
-  return copy;
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -268,9 +205,10 @@ void World::Sweep() {
     destroyBatch_.clear();
     if (any) {
       NoteHierarchyChange();
-      objects_.erase(
-          std::remove_if(objects_.begin(), objects_.end(), [](auto& p) { return p->destroyed_; }),
-          objects_.end());
+      KeepDestroyedObjects();
+      objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                    [](auto& p) { return !p || p->destroyed_; }),
+                     objects_.end());
     }
   }
 }

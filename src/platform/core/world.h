@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -124,7 +125,12 @@ class World {
   static bool UpdatesBefore(const Component* a, const Component* b);
   void Sweep();
   void DestroySubtreeNow(GameObject& o);
-  GameObject* CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map);
+  // Copying (world_copies.cpp).
+  static uint64_t KindKey(const GameObject& o);
+  GameObject* CloneTree(const GameObject& src);
+  GameObject* ReuseKeptObject(const GameObject& src);
+  void RemapCopiedReferences();
+  void KeepDestroyedObjects();
 
   static World* current_;
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -145,6 +151,13 @@ class World {
   uint64_t stateVersion_ = 1;
   FrameProfile profile_;
   bool profiling_ = false;
+  // Scratch of copying and activation, kept for its capacity.
+  std::vector<std::pair<const Object*, Object*>> copyMap_;  // sorted for RemapContext
+  std::vector<GameObject*> activateStack_;
+  // Destroyed objects kept with their components for reuse by later copies, by the classes of
+  // their components (see world_copies.cpp).
+  std::unordered_map<uint64_t, std::vector<std::unique_ptr<GameObject>>> kept_;
+  size_t keptObjects_ = 0;
 };
 
 }  // namespace pp

@@ -146,6 +146,8 @@ struct ShapeStorage {
   }
 };
 
+constexpr size_t kUsualColliders = 2, kUsualJoints = 16;  // a wheel holds its targets by hinges
+
 struct BodyRecord {
   b2Body* body;
   float mass;
@@ -186,6 +188,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
   SlotPool<JointId, JointRecord> joints;
   std::array<uint32_t, kLayerCount> masks;
   std::vector<TriggerContact> enters;
+  std::vector<JointId> jointScratch;
   bool pairSearchDue = false;
 
   b2Body* Body(BodyId id) const {
@@ -348,8 +351,19 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   bd.angularDamping = NonNegative(def.angularDrag, "angular drag");
   bd.fixedRotation = def.fixedRotation;
   bd.enabled = def.enabled;
-  BodyId id = impl_->bodies.Add(
-      {impl_->world.CreateBody(&bd), PositiveMass(def.mass), def.userData, {}, {}});
+  b2Body* body = impl_->world.CreateBody(&bd);
+  const float mass = PositiveMass(def.mass);
+  BodyId id = impl_->bodies.AddReusing([&](BodyRecord& r) {
+    r.body = body;
+    r.mass = mass;
+    r.userData = def.userData;
+    // Bodies come and go all the time: the lists keep their capacity, with room for the usual
+    // few from the start.
+    r.colliders.clear();
+    r.joints.clear();
+    r.colliders.reserve(kUsualColliders);
+    r.joints.reserve(kUsualJoints);
+  });
   Impl::ApplyMass(*impl_->bodies.Get(id));
   return id;
 }
@@ -357,7 +371,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
 void PhysicsWorld::DestroyBody(BodyId id) {
   BodyRecord* r = impl_->bodies.Get(id);
   if (!r) return;
-  for (JointId j : std::vector<JointId>(r->joints)) {
+  // Destroying a joint edits the list, so the walk goes over a copy.
+  std::vector<JointId>& joints = impl_->jointScratch;
+  joints.assign(r->joints.begin(), r->joints.end());
+  for (JointId j : joints) {
     if (impl_->joints.Get(j)->def.body == id) {
       impl_->DestroyJoint(j);
     } else {

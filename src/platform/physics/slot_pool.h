@@ -1,8 +1,8 @@
 #pragma once
 // Generational slot storage behind the physics handles: O(1) add, lookup and removal; a removed
-// entry's handle never resolves again, even after its slot is reused.
+// entry's handle never resolves again, even after its slot is reused. A removed entry stays in
+// its slot, so AddReusing can refill it and keep what it had allocated.
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +12,12 @@ template <class Id, class T>
 class SlotPool {
  public:
   Id Add(T value) {
+    return AddReusing([&value](T& slot) { slot = std::move(value); });
+  }
+
+  // `fill(entry)` sets every field of an entry that may hold a removed one's values.
+  template <class Fill>
+  Id AddReusing(Fill&& fill) {
     uint32_t index;
     if (free_.empty()) {
       index = static_cast<uint32_t>(slots_.size());
@@ -21,7 +27,8 @@ class SlotPool {
       free_.pop_back();
     }
     Slot& slot = slots_[index];
-    slot.value.emplace(std::move(value));
+    fill(slot.value);
+    slot.live = true;
     ++live_;
     return Id{index, slot.generation};
   }
@@ -29,19 +36,19 @@ class SlotPool {
   T* Get(Id id) {
     if (!id || id.index >= slots_.size()) return nullptr;
     Slot& slot = slots_[id.index];
-    return slot.generation == id.generation && slot.value ? &*slot.value : nullptr;
+    return slot.generation == id.generation && slot.live ? &slot.value : nullptr;
   }
   const T* Get(Id id) const { return const_cast<SlotPool*>(this)->Get(id); }
 
   // The live entry in slot `index`, whatever its generation.
   const T* AtIndex(uint32_t index) const {
-    return index < slots_.size() && slots_[index].value ? &*slots_[index].value : nullptr;
+    return index < slots_.size() && slots_[index].live ? &slots_[index].value : nullptr;
   }
 
   void Remove(Id id) {
     if (!Get(id)) return;
     Slot& slot = slots_[id.index];
-    slot.value.reset();
+    slot.live = false;
     if (++slot.generation == 0) slot.generation = 1;  // 0 is reserved for the empty handle
     free_.push_back(id.index);
     --live_;
@@ -51,7 +58,8 @@ class SlotPool {
 
  private:
   struct Slot {
-    std::optional<T> value;
+    T value{};
+    bool live = false;
     uint32_t generation = 1;
   };
   std::vector<Slot> slots_;
