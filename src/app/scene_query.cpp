@@ -30,6 +30,12 @@ const TypeInfo& TypeNamed(const std::string& name) {
   return *t;
 }
 
+Json Vec3Json(Vec3 v) {
+  Json j;
+  FieldTraits<Vec3>::ToJson(v, j);
+  return j;
+}
+
 Json ObjectProperty(GameObject& o, const std::string& p, bool* found) {
   *found = true;
   const Transform& t = o.transform();
@@ -39,10 +45,10 @@ Json ObjectProperty(GameObject& o, const std::string& p, bool* found) {
   if (p == "tag") return o.tag;
   if (p == "layer") return o.layer();
   if (p == "childCount") return t.childCount();
-  if (p == "position") return FieldTraits<Vec3>::ToJson(t.position());
-  if (p == "localPosition") return FieldTraits<Vec3>::ToJson(t.localPosition);
-  if (p == "rotation") return FieldTraits<Vec3>::ToJson(t.eulerAngles());
-  if (p == "scale") return FieldTraits<Vec3>::ToJson(t.localScale);
+  if (p == "position") return Vec3Json(t.position());
+  if (p == "localPosition") return Vec3Json(t.localPosition);
+  if (p == "rotation") return Vec3Json(t.eulerAngles());
+  if (p == "scale") return Vec3Json(t.localScale);
   *found = false;
   return nullptr;
 }
@@ -132,7 +138,7 @@ Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t 
         continue;
       }
       if (i + 1 < parts.size()) throw QueryError("'" + p + "' holds no object to read further");
-      value = field->get(*comp);
+      field->get(*comp, value);
       at = nullptr;
       break;
     }
@@ -144,7 +150,7 @@ Json SceneQuery::Walk(Object* at, const std::vector<std::string>& parts, size_t 
     break;
   }
   if (reached) *reached = at;
-  if (at) return ObjectRefJson(at);
+  if (at) ObjectRefJson(at, value);
   return value;
 }
 
@@ -243,6 +249,7 @@ Json SceneQuery::Call(const std::string& target, const std::vector<Json>& args) 
   ctx.resolveObject = [this](std::string_view ref) -> GameObject* {
     return ref.starts_with("#") ? world_.FindBySceneId(ref.substr(1)) : world_.Find(ref.substr(1));
   };
+  Json result;
   try {
     if (const StaticTypeInfo* st = StaticTypeInfo::Find(parts[0])) {
       const StaticOpInfo* op = st->FindOp(parts[1]);
@@ -254,7 +261,8 @@ Json SceneQuery::Call(const std::string& target, const std::vector<Json>& args) 
     if (!op) throw QueryError("unknown operation '" + target + "'");
     Component* c = on ? on : world_.FindFirst(type, true);
     if (!c) throw QueryError("no live component of type '" + parts[0] + "'");
-    return op->call(*c, a, ctx);
+    op->call(*c, a, ctx, result);
+    return result;
   } catch (const FieldError& e) {
     throw QueryError("bad arguments for " + target + ": " + e.what());
   }

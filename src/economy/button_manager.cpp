@@ -292,7 +292,8 @@ void ButtonManager::ShowRewardVideo() const {
     LogMissing(*this, "the scene's AdController");
     return;
   }
-  show->call(*controller, Json::array(), LoadContext{});
+  Json ignored;
+  show->call(*controller, Json::array(), LoadContext{}, ignored);
 }
 
 void ButtonManager::WatchVideo() {

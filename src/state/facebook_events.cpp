@@ -14,7 +14,8 @@ void LogFacebookAppEvent(std::string_view operation) {
   if (!controller) return;
   for (const auto& component : controller->components()) {
     if (const OpInfo* op = component->type().FindOp(operation)) {
-      op->call(*component, Json::array(), LoadContext{});
+      Json ignored;
+      op->call(*component, Json::array(), LoadContext{}, ignored);
       return;
     }
   }

@@ -1,6 +1,6 @@
 #include "state/modules.h"
 
-#include "platform/core/class_builder.h"
+#include "platform/core/static_builder.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "state/score_endpoints.h"

@@ -4,10 +4,23 @@
 
 #include <cstdint>
 
+#include "platform/core/world.h"
+#include "probe_component.h"
+
 namespace pp::test {
 namespace {
 
 enum class Kind { A = 0, B = 1, D = 3 };
+
+struct Row {
+  int n = 0;
+  std::string name;
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("n", &Row::n);
+    b.Field("name", &Row::name);
+  }
+};
 
 // The error of reading `json` into a T, empty when it is read; the value goes to `out`.
 template <class T>
@@ -73,6 +86,88 @@ TEST(FieldTraitsTest, ValuesInRangeAreRead) {
   EXPECT_EQ(Read<Color>("\"#ff000080\"", &c), "");
   EXPECT_FLOAT_EQ(c.r, 1);
   EXPECT_NEAR(c.a, 0.5f, 0.01f);
+}
+
+// The JSON form of a value, as the driver shows it.
+template <class T>
+Json Shown(const T& value) {
+  Json out = "stale";
+  FieldTraits<T>::ToJson(value, out);
+  return out;
+}
+
+TEST(FieldTraitsTest, ValuesAreShownAsContentWritesThemAndReadBack) {
+  struct Case {
+    std::string what;
+    Json shown, expect;
+  };
+  const Case cases[] = {
+      {"int", Shown(-7), -7},
+      {"byte", Shown(uint8_t{200}), 200},
+      {"uint64 top", Shown(UINT64_MAX), Json::parse("18446744073709551615")},
+      {"float", Shown(0.5f), 0.5},
+      {"bool", Shown(true), true},
+      {"enum", Shown(Kind::D), 3},
+      {"text", Shown(std::string("hi")), "hi"},
+      {"Vec2", Shown(Vec2{1, -2}), Json::parse("[1, -2]")},
+      {"Vec3", Shown(Vec3{1, 2, 3}), Json::parse("[1, 2, 3]")},
+      {"Color", Shown(Color{1, 0, 0.5f, 1}), Json::parse("[1, 0, 0.5, 1]")},
+      {"list", Shown(std::vector<int>{3, 1}), Json::parse("[3, 1]")},
+      {"empty list", Shown(std::vector<int>{}), Json::array()},
+      {"list of lists", Shown(std::vector<std::vector<bool>>{{true}, {}}),
+       Json::parse("[[true], []]")},
+      {"empty reference", Shown(Ref<GameObject>()), nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expect) << c.what;
+
+  std::vector<Vec2> path{{1, 2}, {-3, 0.25f}}, read;
+  EXPECT_EQ(Read<std::vector<Vec2>>(Shown(path).dump(), &read), "");
+  EXPECT_EQ(read, path);
+}
+
+TEST(FieldTraitsTest, RecordsAreObjectsOfTheirFields) {
+  EXPECT_EQ(Shown(Row{3, "a"}), Json::parse(R"({"n": 3, "name": "a"})"));
+  Row row;
+  EXPECT_EQ(Read<Row>(R"({"name": "b"})", &row), "");
+  EXPECT_EQ(row.name, "b");
+  EXPECT_EQ(Read<Row>(R"({"n": 1, "odd": 2})"), "unknown field 'odd'");
+  EXPECT_EQ(Read<Row>(R"({"n": "x"})"), "n: expected a number, got \"x\"");
+  EXPECT_EQ(Read<Row>("[1]"), "expected an object, got [1]");
+}
+
+// Fields and operations of a described component, reached by name as the driver, buttons,
+// animation events and delayed calls reach them.
+TEST(FieldTraitsTest, DescribedFieldsAndOperationsPassJsonThroughTheirAccessors) {
+  World world;
+  GameObject* o = world.CreateObject("Holder");
+  GameObject* other = world.CreateObject("Other");
+  auto* p = o->AddComponent<Probe>();
+  p->targets = {other, nullptr};
+  const TypeInfo& type = Probe::StaticType();
+
+  Json value;
+  type.FindField("targets")->get(*p, value);
+  EXPECT_EQ(value, Json::parse(R"(["Other", null])"));
+  type.FindField("buddy")->get(*p, value);
+  EXPECT_TRUE(value.is_null());
+  type.FindField("label")->set(*p, "renamed", LoadContext{});
+  EXPECT_EQ(p->label, "renamed");
+
+  Json result = "stale";
+  type.FindOp("Add")->call(*p, Json::array({2, 40}), LoadContext{}, result);
+  EXPECT_EQ(result, 42);
+  type.FindOp("Tick")->call(*p, Json::array(), LoadContext{}, result);
+  EXPECT_TRUE(result.is_null()) << "an operation without a result leaves null";
+  EXPECT_EQ(p->count, 1);
+
+  result = "stale";
+  try {
+    type.FindOp("Add")->call(*p, Json::array({2}), LoadContext{}, result);
+    ADD_FAILURE() << "a missing argument is refused";
+  } catch (const FieldError& e) {
+    EXPECT_STREQ(e.what(), "missing argument 2");
+  }
+  EXPECT_EQ(result, "stale") << "a refused call leaves the result as it was";
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ GameObject* HostTest::Object(const std::string& id) const {
 nlohmann::json HostTest::Field(const Component& c, const char* name) {
   const FieldInfo* f = c.type().FindField(name);
   EXPECT_NE(f, nullptr) << c.type().name << "." << name;
-  return f ? f->get(c) : nlohmann::json();
+  nlohmann::json value;
+  if (f) f->get(c, value);
+  return value;
 }
 
 void HostTest::SetField(Component& c, const char* name, const nlohmann::json& value) {

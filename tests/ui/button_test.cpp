@@ -26,7 +26,8 @@ TEST_F(UiTest, ClickRunsEveryBindingInOrderWithItsArgument) {
   // Run through its described operation, as animation events and the driver do.
   const OpInfo* click = Button::StaticType().FindOp("Click");
   ASSERT_NE(click, nullptr);
-  click->call(*b, Json::array(), LoadContext{});
+  Json result;
+  click->call(*b, Json::array(), LoadContext{}, result);
   EXPECT_EQ(ClickProbe::Calls(), (Calls{"H.Ping", "H.TakeInt 7", "H.TakeText hi", "H.TakeBool true",
                                         "H.TakeObject Other", "H.TakeObject null"}));
   EXPECT_TRUE(logLines.empty());

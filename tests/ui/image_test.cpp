@@ -102,7 +102,9 @@ TEST_F(UiTest, FillAmountIsClampedFromCodeAndContent) {
     EXPECT_FLOAT_EQ(image->fillAmount, out) << in;
     field->set(*image, in, LoadContext{});
     EXPECT_FLOAT_EQ(image->fillAmount, out) << in;
-    EXPECT_FLOAT_EQ(field->get(*image).get<float>(), out) << in;
+    Json shown;
+    field->get(*image, shown);
+    EXPECT_FLOAT_EQ(shown.get<float>(), out) << in;
   }
 }
 

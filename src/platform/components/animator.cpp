@@ -31,7 +31,8 @@ class SceneSink : public IAnimationSink {
       if (!op || op->arity != e.args.size()) continue;
       any = true;
       try {
-        op->call(*c, e.args, LoadContext{});
+        Json ignored;
+        op->call(*c, e.args, LoadContext{}, ignored);
       } catch (const std::exception& ex) {
         Log("animation event " + e.functionName + " on " + root_.name + " failed: " + ex.what());
       }

@@ -1,6 +1,6 @@
 #pragma once
 // Field values that name content assets: sprites, sounds and animator controllers by name,
-// curves inline.
+// curves inline. Defined in asset_traits.cpp.
 #include "platform/anim/animation_curve.h"
 #include "platform/components/asset_database.h"
 #include "platform/core/field_traits.h"
@@ -8,67 +8,42 @@
 
 namespace pp {
 
-// An asset field holds a name in content; `Lookup` finds it in the asset database.
-template <class Ptr, auto Lookup, auto NameOf>
-struct NamedAssetTraits {
+// An asset field holds a name in content, found in the asset database; null when empty.
+template <>
+struct FieldTraits<SpritePtr> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const Ptr& a) { return a ? Json(NameOf(*a)) : Json(); }
-  static void FromJson(const Json& j, Ptr& a, const LoadContext& ctx) {
-    if (j.is_null()) {
-      a = nullptr;
-      return;
-    }
-    if (!j.is_string() || !ctx.assets) throw FieldError("expected an asset name, got " + j.dump());
-    a = (ctx.assets->*Lookup)(j.get<std::string>());
-    if (!a) throw FieldError("no asset named " + j.dump());
-  }
+  static void ToJson(const SpritePtr& a, Json& out);
+  static void FromJson(const Json& j, SpritePtr& a, const LoadContext& ctx);
 };
 
-inline const std::string& SpriteName(const Sprite& s) {
-  return s.name;
-}
-inline const std::string& ClipName(const AudioClip& c) {
-  return c.name();
-}
-inline const std::string& ControllerName(const AnimatorController& c) {
-  return c.name();
-}
-
 template <>
-struct FieldTraits<SpritePtr> : NamedAssetTraits<SpritePtr, &AssetDatabase::Sprite, SpriteName> {};
-template <>
-struct FieldTraits<AudioClipPtr> : NamedAssetTraits<AudioClipPtr, &AssetDatabase::Sound, ClipName> {
+struct FieldTraits<AudioClipPtr> {
+  static constexpr bool kHasRefs = false;
+  static void ToJson(const AudioClipPtr& a, Json& out);
+  static void FromJson(const Json& j, AudioClipPtr& a, const LoadContext& ctx);
 };
-template <>
-struct FieldTraits<ControllerPtr>
-    : NamedAssetTraits<ControllerPtr, &AssetDatabase::Controller, ControllerName> {};
 
+template <>
+struct FieldTraits<ControllerPtr> {
+  static constexpr bool kHasRefs = false;
+  static void ToJson(const ControllerPtr& a, Json& out);
+  static void FromJson(const Json& j, ControllerPtr& a, const LoadContext& ctx);
+};
+
+// [[time, value, inTangent, outTangent], ...]
 template <>
 struct FieldTraits<AnimationCurve> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const AnimationCurve& c) {
-    Json a = Json::array();
-    for (const Keyframe& k : c.keys()) a.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return a;
-  }
-  static void FromJson(const Json& j, AnimationCurve& c, const LoadContext&) {
-    auto parsed = AnimationCurve::FromJson(j);
-    if (!parsed) throw FieldError("not a curve: " + j.dump());
-    c = std::move(*parsed);
-  }
+  static void ToJson(const AnimationCurve& c, Json& out);
+  static void FromJson(const Json& j, AnimationCurve& c, const LoadContext&);
 };
 
 // Run-time pictures: shown by size, never read from content.
 template <>
 struct FieldTraits<TexturePtr> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const TexturePtr& t) {
-    return t ? Json(std::to_string(t->width()) + "x" + std::to_string(t->height())) : Json();
-  }
-  static void FromJson(const Json& j, TexturePtr& t, const LoadContext&) {
-    if (!j.is_null()) throw FieldError("a texture cannot be set from content");
-    t = nullptr;
-  }
+  static void ToJson(const TexturePtr& t, Json& out);
+  static void FromJson(const Json& j, TexturePtr& t, const LoadContext&);
 };
 
 }  // namespace pp

@@ -12,19 +12,18 @@ namespace detail {
 template <class A>
 std::decay_t<A> ArgFromJson(const Json& args, size_t i, const LoadContext& ctx) {
   std::decay_t<A> v{};
-  if (!args.is_array() || i >= args.size())
-    throw FieldError("missing argument " + std::to_string(i + 1));
-  FieldTraits<std::decay_t<A>>::FromJson(args[i], v, ctx);
+  FieldTraits<std::decay_t<A>>::FromJson(ArgumentJson(args, i), v, ctx);
   return v;
 }
 
 template <class R, class... A, class F, size_t... I>
-Json CallWithJson(F& f, const Json& args, const LoadContext& ctx, std::index_sequence<I...>) {
+void CallWithJson(F& f, const Json& args, const LoadContext& ctx, Json& result,
+                  std::index_sequence<I...>) {
   if constexpr (std::is_void_v<R>) {
     f(ArgFromJson<A>(args, I, ctx)...);
-    return nullptr;
+    SetJsonNull(result);
   } else {
-    return FieldTraits<std::decay_t<R>>::ToJson(f(ArgFromJson<A>(args, I, ctx)...));
+    FieldTraits<std::decay_t<R>>::ToJson(f(ArgFromJson<A>(args, I, ctx)...), result);
   }
 }
 
@@ -40,7 +39,9 @@ class ClassBuilder {
     using Tr = FieldTraits<M>;
     FieldInfo f;
     f.name = name;
-    f.get = [member](const Component& c) { return Tr::ToJson(static_cast<const T&>(c).*member); };
+    f.get = [member](const Component& c, Json& out) {
+      Tr::ToJson(static_cast<const T&>(c).*member, out);
+    };
     f.set = [member](Component& c, const Json& j, const LoadContext& ctx) {
       Tr::FromJson(j, static_cast<T&>(c).*member, ctx);
     };
@@ -59,11 +60,12 @@ class ClassBuilder {
   template <class R, class C, class... A>
   ClassBuilder& Op(const char* name, R (C::*fn)(A...)) {
     info_.ops.push_back(
-        {name, sizeof...(A), [fn](Component& c, const Json& args, const LoadContext& ctx) {
+        {name, sizeof...(A),
+         [fn](Component& c, const Json& args, const LoadContext& ctx, Json& result) {
            auto call = [&](auto&&... a) -> R {
              return (static_cast<T&>(c).*fn)(std::forward<decltype(a)>(a)...);
            };
-           return detail::CallWithJson<R, A...>(call, args, ctx, std::index_sequence_for<A...>{});
+           detail::CallWithJson<R, A...>(call, args, ctx, result, std::index_sequence_for<A...>{});
          }});
     return *this;
   }
@@ -71,44 +73,18 @@ class ClassBuilder {
   template <class R, class C, class... A>
   ClassBuilder& Op(const char* name, R (C::*fn)(A...) const) {
     info_.ops.push_back(
-        {name, sizeof...(A), [fn](Component& c, const Json& args, const LoadContext& ctx) {
+        {name, sizeof...(A),
+         [fn](Component& c, const Json& args, const LoadContext& ctx, Json& result) {
            auto call = [&](auto&&... a) -> R {
              return (static_cast<const T&>(c).*fn)(std::forward<decltype(a)>(a)...);
            };
-           return detail::CallWithJson<R, A...>(call, args, ctx, std::index_sequence_for<A...>{});
+           detail::CallWithJson<R, A...>(call, args, ctx, result, std::index_sequence_for<A...>{});
          }});
     return *this;
   }
 
  private:
   TypeInfo& info_;
-};
-
-// For classes with class-wide state only.
-class StaticBuilder {
- public:
-  explicit StaticBuilder(StaticTypeInfo& info) : info_(info) {}
-
-  template <class M>
-  StaticBuilder& Field(const char* name, M* variable) {
-    using Tr = FieldTraits<M>;
-    info_.fields.push_back(
-        {name, [variable] { return Tr::ToJson(*variable); },
-         [variable](const Json& j, const LoadContext& ctx) { Tr::FromJson(j, *variable, ctx); }});
-    return *this;
-  }
-
-  template <class R, class... A>
-  StaticBuilder& Op(const char* name, R (*fn)(A...)) {
-    info_.ops.push_back({name, sizeof...(A), [fn](const Json& args, const LoadContext& ctx) {
-                           return detail::CallWithJson<R, A...>(fn, args, ctx,
-                                                                std::index_sequence_for<A...>{});
-                         }});
-    return *this;
-  }
-
- private:
-  StaticTypeInfo& info_;
 };
 
 // Whether T (or a base between it and Component) declares Update. One that cannot be seen from

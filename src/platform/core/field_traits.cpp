@@ -32,6 +32,10 @@ std::string ShownJson(const Json& j) {
   return text;
 }
 
+std::string DumpedJson(const Json& j) {
+  return j.dump();
+}
+
 long long JsonIntegerIn(const Json& j, long long min, long long max) {
   if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
   auto outOfRange = [&] {
@@ -70,6 +74,147 @@ float JsonFloat(const Json& j) {
   if (std::abs(d) > std::numeric_limits<float>::max())
     throw FieldError(ShownJson(j) + " is out of the range of a float");
   return static_cast<float>(d);
+}
+
+void SetJsonNull(Json& out) {
+  out = nullptr;
+}
+
+void SetJsonList(Json& out, size_t n) {
+  out = Json::array();
+  out.get_ref<Json::array_t&>().resize(n);
+}
+
+Json& JsonListItem(Json& list, size_t i) {
+  return list[i];
+}
+
+size_t JsonListSize(const Json& list) {
+  if (!list.is_array()) throw FieldError("expected a list, got " + ShownJson(list));
+  return list.size();
+}
+
+const Json& JsonListItem(const Json& list, size_t i) {
+  return list[i];
+}
+
+void SetJsonObject(Json& out) {
+  out = Json::object();
+}
+
+Json& JsonMember(Json& object, const std::string& key) {
+  return object[key];
+}
+
+void ForEachJsonMember(const Json& object,
+                       void (*visit)(void* context, const std::string& key, const Json& value),
+                       void* context) {
+  if (!object.is_object()) throw FieldError("expected an object, got " + ShownJson(object));
+  for (auto it = object.begin(); it != object.end(); ++it) visit(context, it.key(), it.value());
+}
+
+const Json& ArgumentJson(const Json& args, size_t i) {
+  if (!args.is_array() || i >= args.size())
+    throw FieldError("missing argument " + std::to_string(i + 1));
+  return args[i];
+}
+
+int JsonEnumIn(const Json& j, int max, bool (*named)(int)) {
+  int value = static_cast<int>(JsonIntegerIn(j, 0, max));
+  if (!named(value))
+    throw FieldError(std::to_string(value) + " is not one of the values this field takes");
+  return value;
+}
+
+template <Arithmetic T>
+void FieldTraits<T>::ToJson(const T& v, Json& out) {
+  out = v;
+}
+
+template <Arithmetic T>
+void FieldTraits<T>::FromJson(const Json& j, T& v, const LoadContext&) {
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_floating_point_v<T> && sizeof(T) <= sizeof(float)) {
+    v = JsonFloat(j);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
+    v = j.get<T>();
+  } else if constexpr (std::is_signed_v<T>) {
+    v = static_cast<T>(JsonIntegerIn(j, Limits::min(), Limits::max()));
+  } else {
+    v = static_cast<T>(JsonUnsignedIn(j, Limits::max()));
+  }
+}
+
+template struct FieldTraits<char>;
+template struct FieldTraits<signed char>;
+template struct FieldTraits<unsigned char>;
+template struct FieldTraits<short>;
+template struct FieldTraits<unsigned short>;
+template struct FieldTraits<int>;
+template struct FieldTraits<unsigned>;
+template struct FieldTraits<long>;
+template struct FieldTraits<unsigned long>;
+template struct FieldTraits<long long>;
+template struct FieldTraits<unsigned long long>;
+template struct FieldTraits<float>;
+template struct FieldTraits<double>;
+template struct FieldTraits<long double>;
+
+void FieldTraits<bool>::ToJson(bool v, Json& out) {
+  out = v;
+}
+
+void FieldTraits<bool>::FromJson(const Json& j, bool& v, const LoadContext&) {
+  if (j.is_boolean())
+    v = j.get<bool>();
+  else if (j.is_number())
+    v = JsonIntegerIn(j, 0, 1) != 0;
+  else
+    throw FieldError("expected true or false, got " + ShownJson(j));
+}
+
+void FieldTraits<std::string>::ToJson(const std::string& v, Json& out) {
+  out = v;
+}
+
+void FieldTraits<std::string>::FromJson(const Json& j, std::string& v, const LoadContext&) {
+  if (j.is_string())
+    v = j.get<std::string>();
+  else if (j.is_number())
+    v = j.dump();
+  else
+    throw FieldError("expected a text, got " + ShownJson(j));
+}
+
+void FieldTraits<std::string_view>::ToJson(std::string_view v, Json& out) {
+  out = std::string(v);
+}
+
+void FieldTraits<std::string_view>::FromJson(const Json& j, std::string_view& v,
+                                             const LoadContext&) {
+  if (!j.is_string()) throw FieldError("expected a text, got " + ShownJson(j));
+  v = j.get_ref<const std::string&>();
+}
+
+void FieldTraits<Json>::ToJson(const Json& v, Json& out) {
+  out = v;
+}
+
+void FieldTraits<Json>::FromJson(const Json& j, Json& v, const LoadContext&) {
+  v = j;
+}
+
+void FieldTraits<Vec2>::ToJson(Vec2 v, Json& out) {
+  out = Json::array({v.x, v.y});
+}
+
+void FieldTraits<Vec3>::ToJson(Vec3 v, Json& out) {
+  out = Json::array({v.x, v.y, v.z});
+}
+
+void FieldTraits<Color>::ToJson(Color c, Json& out) {
+  out = Json::array({c.r, c.g, c.b, c.a});
 }
 
 void FieldTraits<Vec2>::FromJson(const Json& j, Vec2& v, const LoadContext&) {
@@ -118,17 +263,19 @@ Object* ResolveObjectJson(const Json& j, const LoadContext& ctx) {
   return o;
 }
 
-Json ObjectRefJson(const Object* o) {
-  if (!o) return nullptr;
-  if (auto* go = dynamic_cast<const GameObject*>(o)) return go->name;
-  if (auto* c = dynamic_cast<const Component*>(o))
-    return c->gameObject() ? Json(c->gameObject()->name) : Json();
-  return nullptr;
+void ObjectRefJson(const Object* o, Json& out) {
+  out = nullptr;
+  if (auto* go = dynamic_cast<const GameObject*>(o))
+    out = go->name;
+  else if (auto* c = dynamic_cast<const Component*>(o); c && c->gameObject())
+    out = c->gameObject()->name;
 }
 
-Json SlotJson(const Object* o) {
-  if (!o) return nullptr;
-  return Json{{"$slot", {o->slot().index, o->slot().generation}}};
+void SlotJson(const Object* o, Json& out) {
+  if (!o)
+    out = nullptr;
+  else
+    out = Json{{"$slot", {o->slot().index, o->slot().generation}}};
 }
 
 }  // namespace pp

@@ -1,8 +1,11 @@
 #pragma once
 // How each kind of field value is read from content, shown as JSON and re-pointed in copies.
 // Other modules add specialisations for their asset types (sprites, clips, curves).
+//
+// The conversions are declared here and defined out of line (field_traits.cpp and the modules'
+// own sources), so that a component's Describe instantiates only calls to declared functions:
+// nothing here needs the complete Json type.
 #include <concepts>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,13 +19,15 @@
 namespace pp {
 
 template <class T, class Enable = void>
-struct FieldTraits;  // ToJson, FromJson, kHasRefs, Remap, Target
+struct FieldTraits;  // ToJson(value, out), FromJson, kHasRefs, Remap, Target
 
 template <class T>
 concept Arithmetic = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 // A JSON value as an error message shows it: compact, cut after a few dozen characters.
 std::string ShownJson(const Json& j);
+// A JSON value in full, as `dump()` writes it.
+std::string DumpedJson(const Json& j);
 
 // The value of a JSON number that is a whole number from `min` to `max`; throws FieldError
 // otherwise. Floats count when they have no fraction (3.0).
@@ -31,38 +36,42 @@ unsigned long long JsonUnsignedIn(const Json& j, unsigned long long max);
 // A JSON number within the range of a float.
 float JsonFloat(const Json& j);
 
+// Building blocks for the conversions of lists, records and enums.
+void SetJsonNull(Json& out);
+// Makes `out` a list of `n` nulls.
+void SetJsonList(Json& out, size_t n);
+Json& JsonListItem(Json& list, size_t i);
+// The items of a list; throws FieldError "expected a list" on anything else.
+size_t JsonListSize(const Json& list);
+const Json& JsonListItem(const Json& list, size_t i);
+void SetJsonObject(Json& out);
+// The member `key` of the object `out`, added as null when missing.
+Json& JsonMember(Json& object, const std::string& key);
+// Calls `visit(context, key, value)` for every member of `object`, in order; throws FieldError
+// "expected an object" on anything else.
+void ForEachJsonMember(const Json& object,
+                       void (*visit)(void* context, const std::string& key, const Json& value),
+                       void* context);
+// Argument `i` (from 0) of an operation's argument list; throws FieldError "missing argument"
+// when there is none.
+const Json& ArgumentJson(const Json& args, size_t i);
+// An enum value from 0 to `max` for which `named` holds; throws FieldError otherwise.
+int JsonEnumIn(const Json& j, int max, bool (*named)(int));
+
+// Defined for every arithmetic type in field_traits.cpp.
 template <Arithmetic T>
 struct FieldTraits<T> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const T& v) { return v; }
-  static void FromJson(const Json& j, T& v, const LoadContext&) {
-    using Limits = std::numeric_limits<T>;
-    if constexpr (std::is_floating_point_v<T> && sizeof(T) <= sizeof(float)) {
-      v = JsonFloat(j);
-    } else if constexpr (std::is_floating_point_v<T>) {
-      if (!j.is_number()) throw FieldError("expected a number, got " + ShownJson(j));
-      v = j.get<T>();
-    } else if constexpr (std::is_signed_v<T>) {
-      v = static_cast<T>(JsonIntegerIn(j, Limits::min(), Limits::max()));
-    } else {
-      v = static_cast<T>(JsonUnsignedIn(j, Limits::max()));
-    }
-  }
+  static void ToJson(const T& v, Json& out);
+  static void FromJson(const Json& j, T& v, const LoadContext&);
 };
 
 template <>
 struct FieldTraits<bool> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(bool v) { return v; }
+  static void ToJson(bool v, Json& out);
   // true or false; 1 and 0 are taken for them.
-  static void FromJson(const Json& j, bool& v, const LoadContext&) {
-    if (j.is_boolean())
-      v = j.get<bool>();
-    else if (j.is_number())
-      v = JsonIntegerIn(j, 0, 1) != 0;
-    else
-      throw FieldError("expected true or false, got " + ShownJson(j));
-  }
+  static void FromJson(const Json& j, bool& v, const LoadContext&);
 };
 
 // Whether the enum T names the value `v`: the compiler spells a named value by its name in a
@@ -87,65 +96,54 @@ template <class T>
 requires std::is_enum_v<T>
 struct FieldTraits<T> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(T v) { return static_cast<int>(v); }
+  static void ToJson(T v, Json& out) { FieldTraits<int>::ToJson(static_cast<int>(v), out); }
   static void FromJson(const Json& j, T& v, const LoadContext&) {
-    int value = static_cast<int>(JsonIntegerIn(j, 0, kMaxEnumValue));
-    if (!EnumNamesIn<T>(value, std::make_integer_sequence<int, kMaxEnumValue + 1>()))
-      throw FieldError(std::to_string(value) + " is not one of the values this field takes");
-    v = static_cast<T>(value);
+    v = static_cast<T>(JsonEnumIn(j, kMaxEnumValue, [](int value) {
+      return EnumNamesIn<T>(value, std::make_integer_sequence<int, kMaxEnumValue + 1>());
+    }));
   }
 };
 
 template <>
 struct FieldTraits<std::string> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const std::string& v) { return v; }
-  static void FromJson(const Json& j, std::string& v, const LoadContext&) {
-    if (j.is_string())
-      v = j.get<std::string>();
-    else if (j.is_number())
-      v = j.dump();
-    else
-      throw FieldError("expected a text, got " + ShownJson(j));
-  }
+  static void ToJson(const std::string& v, Json& out);
+  static void FromJson(const Json& j, std::string& v, const LoadContext&);
 };
 
 // Operation arguments only: the view lives as long as the JSON argument of the call.
 template <>
 struct FieldTraits<std::string_view> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(std::string_view v) { return std::string(v); }
-  static void FromJson(const Json& j, std::string_view& v, const LoadContext&) {
-    if (!j.is_string()) throw FieldError("expected a text, got " + ShownJson(j));
-    v = j.get_ref<const std::string&>();
-  }
+  static void ToJson(std::string_view v, Json& out);
+  static void FromJson(const Json& j, std::string_view& v, const LoadContext&);
 };
 
 template <>
 struct FieldTraits<Json> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(const Json& v) { return v; }
-  static void FromJson(const Json& j, Json& v, const LoadContext&) { v = j; }
+  static void ToJson(const Json& v, Json& out);
+  static void FromJson(const Json& j, Json& v, const LoadContext&);
 };
 
 template <>
 struct FieldTraits<Vec2> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
+  static void ToJson(Vec2 v, Json& out);
   static void FromJson(const Json& j, Vec2& v, const LoadContext&);
 };
 
 template <>
 struct FieldTraits<Vec3> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+  static void ToJson(Vec3 v, Json& out);
   static void FromJson(const Json& j, Vec3& v, const LoadContext&);
 };
 
 template <>
 struct FieldTraits<Color> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static void ToJson(Color c, Json& out);
   // [r, g, b(, a)] in 0..1, or "#rrggbb" / "#rrggbbaa".
   static void FromJson(const Json& j, Color& c, const LoadContext&);
 };
@@ -153,14 +151,14 @@ struct FieldTraits<Color> {
 // References. In content: "#id" (an object of the same file), "$name" (a template) or null.
 // Internally a direct handle may be passed as {"$slot": [index, generation]}.
 Object* ResolveObjectJson(const Json& j, const LoadContext& ctx);
-Json ObjectRefJson(const Object* o);
-Json SlotJson(const Object* o);
+void ObjectRefJson(const Object* o, Json& out);
+void SlotJson(const Object* o, Json& out);
 
 template <class T>
 requires std::derived_from<T, Object>
 struct FieldTraits<Ref<T>> {
   static constexpr bool kHasRefs = true;
-  static Json ToJson(const Ref<T>& r) { return ObjectRefJson(r.get()); }
+  static void ToJson(const Ref<T>& r, Json& out) { ObjectRefJson(r.get(), out); }
   static void FromJson(const Json& j, Ref<T>& r, const LoadContext& ctx);
   static void Remap(Ref<T>& r, const RemapContext& ctx) {
     if (Object* o = ctx.Find(r.get())) r = static_cast<T*>(o);
@@ -172,17 +170,15 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
   using Item = FieldTraits<T>;
   static constexpr bool kHasRefs = Item::kHasRefs;
-  static Json ToJson(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const T& x : v) a.push_back(Item::ToJson(x));
-    return a;
+  static void ToJson(const std::vector<T>& v, Json& out) {
+    SetJsonList(out, v.size());
+    for (size_t i = 0; i < v.size(); ++i) Item::ToJson(v[i], JsonListItem(out, i));
   }
   static void FromJson(const Json& j, std::vector<T>& v, const LoadContext& ctx) {
-    if (!j.is_array()) throw FieldError("expected a list, got " + ShownJson(j));
-    std::vector<T> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    std::vector<T> out(JsonListSize(j));
+    for (size_t i = 0; i < out.size(); ++i) {
       try {
-        Item::FromJson(j[i], out[i], ctx);
+        Item::FromJson(JsonListItem(j, i), out[i], ctx);
       } catch (const FieldError& e) {
         throw FieldError("item " + std::to_string(i) + ": " + e.what());
       }
@@ -207,7 +203,7 @@ concept DescribedRecord = requires(RecordBuilder<R>& b) {
 template <class R>
 struct RecordField {
   std::string name;
-  std::function<Json(const R&)> get;
+  std::function<void(const R&, Json& out)> get;
   std::function<void(R&, const Json&, const LoadContext&)> set;
   std::function<void(R&, const RemapContext&)> remap;
 };
@@ -220,7 +216,7 @@ class RecordBuilder {
     using Tr = FieldTraits<M>;
     RecordField<R> f{
         name,
-        [member](const R& r) { return Tr::ToJson(r.*member); },
+        [member](const R& r, Json& out) { Tr::ToJson(r.*member, out); },
         [member](R& r, const Json& j, const LoadContext& c) { Tr::FromJson(j, r.*member, c); },
         {}};
     if constexpr (Tr::kHasRefs)
@@ -242,24 +238,30 @@ struct FieldTraits<R> {
     return f;
   }
   static constexpr bool kHasRefs = true;  // checked per field at run time
-  static Json ToJson(const R& r) {
-    Json o = Json::object();
-    for (const auto& f : Fields()) o[f.name] = f.get(r);
-    return o;
+  static void ToJson(const R& r, Json& out) {
+    SetJsonObject(out);
+    for (const auto& f : Fields()) f.get(r, JsonMember(out, f.name));
   }
   static void FromJson(const Json& j, R& r, const LoadContext& ctx) {
-    if (!j.is_object()) throw FieldError("expected an object, got " + ShownJson(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const RecordField<R>* f = nullptr;
-      for (const auto& x : Fields())
-        if (x.name == it.key()) f = &x;
-      if (!f) throw FieldError("unknown field '" + it.key() + "'");
-      try {
-        f->set(r, it.value(), ctx);
-      } catch (const FieldError& e) {
-        throw FieldError(it.key() + ": " + e.what());
-      }
-    }
+    struct Reading {
+      R& record;
+      const LoadContext& ctx;
+    } reading{r, ctx};
+    ForEachJsonMember(
+        j,
+        [](void* context, const std::string& key, const Json& value) {
+          Reading& reading = *static_cast<Reading*>(context);
+          const RecordField<R>* f = nullptr;
+          for (const auto& x : Fields())
+            if (x.name == key) f = &x;
+          if (!f) throw FieldError("unknown field '" + key + "'");
+          try {
+            f->set(reading.record, value, reading.ctx);
+          } catch (const FieldError& e) {
+            throw FieldError(key + ": " + e.what());
+          }
+        },
+        &reading);
   }
   static void Remap(R& r, const RemapContext& ctx) {
     for (const auto& f : Fields())

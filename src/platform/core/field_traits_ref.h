@@ -19,7 +19,7 @@ void FieldTraits<Ref<T>>::FromJson(const Json& j, Ref<T>& r, const LoadContext& 
     if (!found)
       if (auto* go = dynamic_cast<GameObject*>(o)) found = go->template GetComponent<T>();
     if (!found)
-      throw FieldError("the object " + j.dump() + " has no component of the field's type");
+      throw FieldError("the object " + DumpedJson(j) + " has no component of the field's type");
     r = found;
   }
 }

@@ -82,7 +82,10 @@ void Scheduler::RunDueCalls(double now) {
     } else {
       calls_.erase(it);
     }
-    if (const OpInfo* op = target->type().FindOp(d.op)) op->call(*target, kNoArgs, LoadContext{});
+    if (const OpInfo* op = target->type().FindOp(d.op)) {
+      Json ignored;
+      op->call(*target, kNoArgs, LoadContext{}, ignored);
+    }
   }
   due.clear();
   std::erase_if(calls_, [](const Call& c) { return !c.target.get(); });

@@ -3,9 +3,13 @@
 // name. Each class declares them once (a static Describe); that one declaration serves the
 // scene loader, template copies, button and animation-event bindings, named delayed calls and
 // the headless driver.
+//
+// A component class's accessors take JSON by reference, so that describing one needs only the
+// declaration of Json; the sources that read or build values include <nlohmann/json.hpp>.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +45,7 @@ struct RemapContext {
 
 struct FieldInfo {
   std::string name;
-  std::function<Json(const Component&)> get;
+  std::function<void(const Component&, Json& out)> get;
   std::function<void(Component&, const Json&, const LoadContext&)> set;
   // Re-points references into a copied subtree; empty when the field holds none.
   std::function<void(Component&, const RemapContext&)> remap;
@@ -52,7 +56,8 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   size_t arity = 0;
-  std::function<Json(Component&, const Json& args, const LoadContext&)> call;
+  // Sets `result` to what the operation returns (null for none).
+  std::function<void(Component&, const Json& args, const LoadContext&, Json& result)> call;
 };
 
 class TypeInfo {
@@ -76,7 +81,8 @@ class TypeRegistry {
   static const std::vector<TypeInfo*>& All();
 };
 
-// Class-wide state exposed by name (shared state classes that have no instances).
+// Class-wide state exposed by name (shared state classes that have no instances); built by
+// StaticBuilder, whose users read settings as JSON anyway, so values are returned by value.
 struct StaticFieldInfo {
   std::string name;
   std::function<Json()> get;

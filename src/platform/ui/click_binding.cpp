@@ -28,9 +28,15 @@ bool ClickBinding::Invoke(std::string_view where) const {
     return Skip(where, *this,
                 "it takes " + std::to_string(op->arity) + " arguments, a click passes at most one");
   Json args = Json::array();
-  if (op->arity == 1) args.push_back(argObject ? SlotJson(argObject.get()) : arg);
+  if (op->arity == 1) {
+    if (argObject)
+      SlotJson(argObject.get(), args.emplace_back());
+    else
+      args.push_back(arg);
+  }
   try {
-    op->call(*c, args, LoadContext{});
+    Json ignored;
+    op->call(*c, args, LoadContext{}, ignored);
   } catch (const std::exception& e) {
     return Skip(where, *this, e.what());
   }

@@ -17,7 +17,9 @@ class UnitInterval {
 template <>
 struct FieldTraits<UnitInterval> {
   static constexpr bool kHasRefs = false;
-  static Json ToJson(UnitInterval v) { return static_cast<float>(v); }
+  static void ToJson(UnitInterval v, Json& out) {
+    FieldTraits<float>::ToJson(static_cast<float>(v), out);
+  }
   static void FromJson(const Json& j, UnitInterval& v, const LoadContext&) { v = JsonFloat(j); }
 };
 
