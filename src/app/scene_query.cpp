@@ -1,6 +1,7 @@
 #include "app/scene_query.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/field_traits.h"
 #include "platform/core/json_file.h"

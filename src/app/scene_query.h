@@ -1,6 +1,6 @@
 #pragma once
 // Reads and writes the scene by the driver's expressions (see script_driver.h).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

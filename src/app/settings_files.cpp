@@ -1,5 +1,7 @@
 #include "app/settings_files.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/field_traits.h"
 #include "platform/core/json_file.h"
 #include "platform/device/device.h"

@@ -5,7 +5,7 @@
 // kind or out of range is left out, so the value beneath it, or the built-in default, holds.
 // Each is logged with the file and the path of the value; none stops the game.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "economy/button_manager.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "economy/coin_script.h"

@@ -1,6 +1,7 @@
 #include "scene/game_manager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 

@@ -4,7 +4,7 @@
 // name and picture, offers a feed share, a friend invitation and a screenshot upload to the
 // scene's buttons, and logs the game's app events for other components (through
 // Modules::FBController). A second controller destroys itself at creation.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

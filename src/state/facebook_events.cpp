@@ -1,5 +1,6 @@
 #include "state/facebook_events.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/game_object.h"

@@ -1,5 +1,7 @@
 #include "state/modules.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/static_builder.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"

@@ -4,7 +4,7 @@
 // of this run and the score server's addresses. Nothing here is saved; every process starts from
 // the initial values (Reset restores them, which tests use to simulate a restart).
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

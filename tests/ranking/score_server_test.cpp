@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/device/device.h"
 #include "platform/store/player_prefs.h"

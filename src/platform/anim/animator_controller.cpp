@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/json_read.h"
 #include "platform/log/log.h"
 

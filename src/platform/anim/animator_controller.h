@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/anim/animation_clip.h"
-
 namespace pp {
+
+struct AnimationClip;
 
 enum class AnimatorParameterType { Int, Float, Bool, Trigger };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/log/log.h"
 
 namespace pp {

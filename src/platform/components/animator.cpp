@@ -1,5 +1,8 @@
 #include "platform/components/animator.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/animation_clip.h"
 #include "platform/components/animation_system.h"
 #include "platform/components/asset_traits.h"
 #include "platform/core/class_builder.h"

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/components/drawable.h"
 #include "platform/core/game_object.h"

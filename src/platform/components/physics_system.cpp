@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/components/collider_2d.h"
 #include "platform/components/hinge_joint_2d.h"

@@ -2,7 +2,7 @@
 // Runs the physics world at the fixed step: builds colliders and joints that became due,
 // moves bodies whose objects were moved from code, steps, writes the bodies' poses back to
 // their objects (parents first) and delivers trigger-enter contacts to both objects.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "platform/core/engine_system.h"

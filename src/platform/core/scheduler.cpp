@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/type_info.h"

@@ -8,7 +8,7 @@
 // declaration of Json; the sources that read or build values include <nlohmann/json.hpp>.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 // callbacks later, on the main thread, from Poll() (never inside the call that caused them).
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

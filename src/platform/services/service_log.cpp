@@ -1,5 +1,6 @@
 #include "platform/services/service_log.h"
 
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/log/log.h"

@@ -3,7 +3,7 @@
 // {"service": ..., "operation": ..., "args": {...}}, appended to a file and flushed at once.
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 namespace pp {

@@ -1,6 +1,7 @@
 #pragma once
 // One handler of a button's click: an operation of a component on a scene object, called with
 // no argument, one constant argument or one object.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
