@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Clean-build timing: for each preset and job count, configure a fresh build dir and time the
 # whole build (wall, user and sys of every process), with the load average before each run; then
-# the compile time of one small component source, taken from compile_commands.json.
+# the compile time of one small component source, taken from compile_commands.json, and how many
+# objects include the whole JSON library.
 #
 # Other builds on the same machine stretch the wall time; user+sys is the figure that holds.
 #
 #   scripts/build-time.sh                       debug and release, -j $(nproc) and -j 2
 #   PRESETS=debug JOBS_LIST=2 scripts/build-time.sh
 #   SOURCE_DIR=/some/checkout BUILD_ROOT=/tmp/bt scripts/build-time.sh
-#   SMALL_SOURCE=src/state/lives_counter.cpp SMALL_RUNS=5 scripts/build-time.sh
+#   SMALL_SOURCE=src/economy/coin_destroy.cpp SMALL_RUNS=5 scripts/build-time.sh
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +34,15 @@ time_build() {
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')
   printf '%-8s -j %-3s load %-18s %8.1f s wall %9.1f s user %7.1f s sys %9s s cpu\n' \
     "$preset" "$jobs" "$load" "$wall" "$user" "$sys" "$cpu"
+}
+
+# How many objects of the build see the whole JSON library.
+count_json_users() {
+  local preset=$1 dir=$build_root/$1
+  ninja -C "$dir" -t deps | awk '
+    /^[^ ].*: #deps/ { if (obj != "") { all++; users += seen }; obj = $1; seen = 0; next }
+    /nlohmann\/json\.hpp/ { seen = 1 }
+    END { if (obj != "") { all++; users += seen }; printf "%d of %d", users, all }'
 }
 
 # The compile command of one source, run $small_runs times; prints the median user+sys.
@@ -70,4 +80,5 @@ for preset in $presets; do
     time_build "$preset" "$jobs"
   done
   time_small_source "$preset"
+  printf '%-8s objects that include <nlohmann/json.hpp>: %s\n' "$preset" "$(count_json_users "$preset")"
 done
