@@ -41,11 +41,11 @@ void SetJsonNull(Json& out);
 // Makes `out` a list of `n` nulls.
 void SetJsonList(Json& out, size_t n);
 Json& JsonListItem(Json& list, size_t i);
-// The items of a list; throws FieldError "expected a list" on anything else.
+// The number of items of a list; throws FieldError "expected a list" on anything else.
 size_t JsonListSize(const Json& list);
 const Json& JsonListItem(const Json& list, size_t i);
 void SetJsonObject(Json& out);
-// The member `key` of the object `out`, added as null when missing.
+// The member `key` of `object`, added as null when missing.
 Json& JsonMember(Json& object, const std::string& key);
 // Calls `visit(context, key, value)` for every member of `object`, in order; throws FieldError
 // "expected an object" on anything else.
