@@ -26,10 +26,13 @@ time_build() {
   cmake -S "$source_dir" --preset "$preset" -B "$dir" >/dev/null
   local load
   load=$(uptime | sed 's/.*load average: //')
-  local out
-  out=$({ /usr/bin/time -f '%e %U %S' cmake --build "$dir" -j "$jobs" >"$dir/build.log"; } 2>&1 |
-    tail -n 1)
-  read -r wall user sys <<<"$out"
+  local times=$dir/time.txt
+  if ! /usr/bin/time -o "$times" -f '%e %U %S' cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1
+  then
+    echo "$preset -j $jobs: the build failed, see $dir/build.log" >&2
+    exit 1
+  fi
+  read -r wall user sys <"$times"
   local cpu
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')
   printf '%-8s -j %-3s load %-18s %8.1f s wall %9.1f s user %7.1f s sys %9s s cpu\n' \
