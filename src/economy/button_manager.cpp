@@ -368,7 +368,7 @@ void ButtonManager::KnifeSelect() {
     const Transform& t = effect->transform();
     if (t.childCount() > 0 && t.GetChild(0)->childCount() > 0)
       if (auto* label = t.GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>())
-        label->SetText("-" + std::to_string(cost));
+        label->SetText(std::string("-").append(std::to_string(cost)));
     effect->transform().SetPosition(entry.transform().position());
     if (auto* animation = effect->GetComponent<Animator>()) animation->Play("ReductCoinPlay", 0, 0);
   }

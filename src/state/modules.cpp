@@ -104,7 +104,7 @@ void Modules::Reset() {
   timeInterAdShow = 1;
   countTimeInterAd = 0;
   oldTime = 0;
-  knifeName = "0";
+  knifeName.assign(1, '0');
   knifeCost = 0;
   listCocktailNow.clear();
   cocktailNext = nullptr;

@@ -116,7 +116,7 @@ void FruitBlastScript::Cut(KnifeScript& knife) {
   if (!parts[3]) LogMissing(*this, "its four parts (splash, two halves, score pop-up)");
   if (parts[3] && parts[3]->transform().childCount() > 0)
     if (auto* label = parts[3]->transform().GetChild(0)->gameObject()->GetComponent<Text>())
-      label->SetText("+" + std::to_string(points));
+      label->SetText(std::string("+").append(std::to_string(points)));
   if (Required(*this, gm.get(), "the scene's GameManager")) {
     gm->ScoreCount += points;
     gm->ScoreSet();
