@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/score_store.h"
+#include "server/wal_checkpointer.h"
 
 namespace pp {
 namespace {
@@ -16,11 +17,26 @@ std::string ToSqlitePlaceholders(std::string_view sql) {
   return out;
 }
 
+// SQLite's memory statistics take one process-wide mutex on every allocation, which the request
+// threads then contend for; the server reads none of them. This must precede SQLite's
+// initialisation, so it is refused (harmlessly) once SQLite has been used.
+void ConfigureSqliteOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 SqliteSession::SqliteSession(const std::string& path, SqliteSync sync,
-                             std::shared_ptr<std::mutex> writeLock)
-    : writeLock_(std::move(writeLock)), writing_(*writeLock_, std::defer_lock) {
+                             std::shared_ptr<std::mutex> writeLock,
+                             std::shared_ptr<WalCheckpointer> checkpointer)
+    : checkpointer_(std::move(checkpointer)),
+      writeLock_(std::move(writeLock)),
+      writing_(*writeLock_, std::defer_lock) {
+  ConfigureSqliteOnce();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -28,8 +44,14 @@ SqliteSession::SqliteSession(const std::string& path, SqliteSync sync,
     throw StoreError("cannot open " + path + ": " + message);
   }
   sqlite3_busy_timeout(db_, 5000);
-  Execute("PRAGMA journal_mode=WAL");
-  Execute(sync == SqliteSync::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  try {
+    Execute("PRAGMA journal_mode=WAL");
+    Execute(sync == SqliteSync::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  } catch (...) {
+    sqlite3_close(db_);  // the destructor does not run for a constructor that throws
+    throw;
+  }
+  if (checkpointer_) checkpointer_->Watch(db_);
 }
 
 SqliteSession::~SqliteSession() {

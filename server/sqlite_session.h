@@ -6,22 +6,24 @@
 #include <unordered_map>
 
 #include "server/sql_session.h"
+#include "server/sqlite_sync.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pp {
 
-// How hard a SQLite commit waits for the disk. In WAL mode, kNormal keeps every committed
-// transaction through a crash of the process; kFull also through a power loss or OS crash.
-enum class SqliteSync { kNormal, kFull };
+class WalCheckpointer;
 
 // A SQLite connection in WAL mode with a cache of prepared statements. Write transactions of all
 // sessions sharing `writeLock` are serialised in-process (cheaper than SQLite's busy retries);
-// other processes are waited for through the busy timeout.
+// other processes are waited for through the busy timeout. With a `checkpointer` (which shares
+// `writeLock`), commits leave the log's checkpoints to it; without one, SQLite checkpoints inside
+// the commits.
 class SqliteSession : public SqlSession {
  public:
-  SqliteSession(const std::string& path, SqliteSync sync, std::shared_ptr<std::mutex> writeLock);
+  SqliteSession(const std::string& path, SqliteSync sync, std::shared_ptr<std::mutex> writeLock,
+                std::shared_ptr<WalCheckpointer> checkpointer = nullptr);
   ~SqliteSession() override;
   SqliteSession(const SqliteSession&) = delete;
   SqliteSession& operator=(const SqliteSession&) = delete;
@@ -38,6 +40,8 @@ class SqliteSession : public SqlSession {
   void Execute(const char* sql);
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // Released after the connection closes: its commits report to the checkpointer.
+  std::shared_ptr<WalCheckpointer> checkpointer_;
   sqlite3* db_ = nullptr;
   std::shared_ptr<std::mutex> writeLock_;
   std::unique_lock<std::mutex> writing_;

@@ -4,6 +4,7 @@
 
 #include "server/pg_session.h"
 #include "server/sql_score_store.h"
+#include "server/wal_checkpointer.h"
 
 namespace pp {
 
@@ -24,8 +25,10 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::str
     throw StoreError("unknown database \"" + db + "\" (use sqlite, sqlite:PATH or postgresql://)");
   }
   auto writeLock = std::make_shared<std::mutex>();
-  return std::make_unique<SqlScoreStore>(
-      [path, sync, writeLock] { return std::make_unique<SqliteSession>(path, sync, writeLock); });
+  auto checkpointer = std::make_shared<WalCheckpointer>(path, sync, writeLock);
+  return std::make_unique<SqlScoreStore>([path, sync, writeLock, checkpointer] {
+    return std::make_unique<SqliteSession>(path, sync, writeLock, checkpointer);
+  });
 }
 
 }  // namespace pp
