@@ -3,7 +3,8 @@
 #   - GetMyScore, GetScore (tier D) and PostScore (with device tokens) on SQLite with wrk and C
 #     connections, and GetMyScore against Redis ZREVRANK on the same scores (redis-benchmark, C
 #     connections), in the same run;
-#   - the game's mix (40 % posts) from 256 connections for MIX seconds;
+#   - the game's mix (40 % posts) from 256 connections for MIX seconds, and the size of SQLite's
+#     write-ahead log during and after it;
 #   - 50 slow clients trickling bytes for 30 s while /healthz is probed;
 #   - one request with 5 000 000 headers, and the server's memory around it;
 #   - PostScore with --sync full, and the three requests on PostgreSQL;
@@ -120,7 +121,19 @@ redis_zrevrank "$connections"
 measure "sqlite GetScore-tierD" get_score_tier_d "$connections" "$duration"
 measure "sqlite PostScore" post_score "$connections" "$duration"
 echo "== sqlite: the game's mix (40 % posts), 256 connections, ${mix} s"
+wal=$work/sqlite/scores.db-wal
+( largest=0
+  while [ ! -e "$work/mix-done" ]; do
+    size=$(stat -c %s "$wal" 2>/dev/null || echo 0)
+    [ "$size" -gt "$largest" ] && largest=$size
+    sleep 0.2
+  done
+  echo "$largest" >"$work/wal-largest" ) &
+wal_sampler=$!
 measure "sqlite mix-256" mixed 256 "$mix"
+touch "$work/mix-done"; wait "$wal_sampler"
+echo "wal RESULT largest_mib=$(( $(cat "$work/wal-largest") >> 20 ))" \
+  "after_mib=$(( $(stat -c %s "$wal" 2>/dev/null || echo 0) >> 20 ))" | tee -a "$results"
 
 echo "== 50 slow clients for 30 s, /healthz probed every 100 ms"
 echo "slow $("$bin/pp_server_abuse" slow "$port" --clients 50 --seconds 30 || true)" | tee -a "$results"
@@ -162,6 +175,6 @@ awk -v redis="$redis_csv" '
            v["p99_ms"], v["failed"]
     if ($2 == "GetMyScore") printf "%-28s %9.2f x redis req/s, p99 %.2f x redis\n", "", v["rps"] / rrps, v["p99_ms"] / rp99
   }
-  /^(slow|flood|kills) RESULT/ { $2 = ""; print }
+  /^(wal|slow|flood|kills) RESULT/ { $2 = ""; print }
   END { printf "%-28s %9s req/s  p50 %7s ms  p99 %7s ms\n", "redis ZREVRANK", rrps, rp50, rp99 }
 ' "$results"

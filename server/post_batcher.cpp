@@ -52,6 +52,10 @@ void PostBatcher::Commit(std::deque<Job>& batch) {
     }
   } catch (const StoreError& error) {
     for (Job& job : batch) job.done(Outcome::kFailed, &error);
+  } catch (const std::exception& error) {
+    // Whatever failed, the posts of the batch were not stored, and each is answered.
+    const StoreError failed(error.what());
+    for (Job& job : batch) job.done(Outcome::kFailed, &failed);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "server/score_protocol.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "server/input_rules.h"
 
@@ -71,6 +74,29 @@ std::string OptionalToken(const FormFields& form) {
   return *token;
 }
 
+// A full disk fails every request that writes, thousands a second: one line a second at most,
+// with the number of failures it stands for.
+void LogStorageError(const StoreError& error) {
+  using Clock = std::chrono::steady_clock;
+  static std::mutex mutex;
+  static Clock::time_point quietUntil;
+  static uint64_t unlogged = 0;
+  std::lock_guard lock(mutex);
+  const auto now = Clock::now();
+  if (now < quietUntil) {
+    ++unlogged;
+    return;
+  }
+  if (unlogged > 0) {
+    std::fprintf(stderr, "storage error: %s (and %llu more since the last such line)\n",
+                 error.what(), static_cast<unsigned long long>(unlogged));
+  } else {
+    std::fprintf(stderr, "storage error: %s\n", error.what());
+  }
+  unlogged = 0;
+  quietUntil = now + std::chrono::seconds(1);
+}
+
 }  // namespace
 
 ProtocolAnswer ScoreProtocol::Posted() {
@@ -78,7 +104,7 @@ ProtocolAnswer ScoreProtocol::Posted() {
 }
 
 ProtocolAnswer ScoreProtocol::StorageFailed(const StoreError& error) {
-  std::fprintf(stderr, "storage error: %s\n", error.what());
+  LogStorageError(error);
   return {503, "Error: storage unavailable"};
 }
 

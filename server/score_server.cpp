@@ -53,7 +53,8 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
       postRate_(options.postRate, options.postBurst),
-      batcher_(std::make_unique<PostBatcher>(store)) {
+      batcher_(std::make_unique<PostBatcher>(store)),
+      postChecks_(std::make_unique<WorkPool>(options.threads)) {
   HttpLimits limits;
   limits.threads = options.threads;
   limits.maxConnections = static_cast<unsigned>(options.maxConnections);
@@ -137,11 +138,13 @@ void ScoreServer::HandlePost(const HttpRequest& request, HttpReply& reply) {
   }
   auto form = FieldsOf(request);
   if (!form) return reply(Text(400, "Error: malformed multipart body"));
-  SubmitPost(std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)}), 0);
+  auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
+  postChecks_->Run([this, pending] { SubmitPost(pending, 0); });
 }
 
-// Runs on a daemon thread for the first attempt and on the batcher's thread for a retry, which
-// happens only when the device's token digest changed between the check and the commit.
+// Runs on a thread of the post checks for the first attempt and on the batcher's thread for a
+// retry, which happens only when the device's token digest changed between the check and the
+// commit.
 void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) {
   std::variant<ProtocolAnswer, GuardedPost> prepared;
   try {

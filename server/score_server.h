@@ -15,6 +15,7 @@
 #include "server/request_metrics.h"
 #include "server/score_protocol.h"
 #include "server/server_options.h"
+#include "server/work_pool.h"
 
 namespace pp {
 
@@ -61,8 +62,11 @@ class ScoreServer : public HttpHandler {
   RequestMetrics metrics_;
   PostRateLimit postRate_;
   std::atomic<bool> healthy_{true};
-  // Declared before the daemon: the daemon waits for pending posts when it stops.
+  // Declared before the daemon, which waits for pending posts when it stops; the checks feed the
+  // batcher, so they stop first.
   std::unique_ptr<PostBatcher> batcher_;
+  // The token checks of posts, off the request threads.
+  std::unique_ptr<WorkPool> postChecks_;
   std::unique_ptr<HttpDaemon> daemon_;
 
   std::mutex stopMutex_;

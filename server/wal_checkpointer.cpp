@@ -51,7 +51,10 @@ int WalCheckpointer::Committed(void* self, sqlite3* /*db*/, const char* /*name*/
   bool due = false;
   {
     std::lock_guard lock(checkpointer.mutex_);
-    if (frames < checkpointer.copiedFrames_) checkpointer.copiedFrames_ = 0;  // it started over
+    if (frames < checkpointer.copiedFrames_) {
+      checkpointer.copiedFrames_ = 0;
+      ++checkpointer.counts_.startsOver;
+    }
     checkpointer.logFrames_ = frames;
     checkpointer.restarted_ = false;
     due = checkpointer.Due();

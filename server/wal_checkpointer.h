@@ -22,11 +22,11 @@ struct WalLimits {
   // end of a log that grows meanwhile, so this one holds the writers: it copies what came since
   // the last checkpoint and waits for the readers of the old log, and the next commit then
   // writes the log from its start.
-  int restartFrames = 8192;
+  int restartFrames = 16384;
   // How long that start-over waits for readers of the old log before it gives up until the next
   // pass. Past `boundFrames` it waits up to `boundWait`, however long the writers wait meanwhile.
   std::chrono::milliseconds readerWait{20};
-  int boundFrames = 32768;
+  int boundFrames = 65536;
   std::chrono::milliseconds boundWait{5000};
   // Uncopied frames are checkpointed after this long without a commit that calls for it.
   std::chrono::milliseconds idle{200};
@@ -45,8 +45,9 @@ struct WalLimits {
 class WalCheckpointer {
  public:
   struct Counts {
-    uint64_t checkpoints = 0;  // checkpoints that succeeded, start-overs included
-    uint64_t restarts = 0;     // of those, start-overs
+    uint64_t checkpoints = 0;  // checkpoints that succeeded, those under the write lock included
+    uint64_t restarts = 0;     // of those, under the write lock
+    uint64_t startsOver = 0;   // commits that wrote the log from its start
     uint64_t failures = 0;
   };
 

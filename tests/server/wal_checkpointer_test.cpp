@@ -1,0 +1,189 @@
+// The SQLite store's log checkpoints: off the commit path, a log that stays bounded under steady
+// reads and writes, and a full disk that fails checkpoints without losing a commit.
+#include "server/wal_checkpointer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "platform_services/small_disk.h"
+#include "server/sql_score_store.h"
+#include "server/sqlite_session.h"
+#include "support/temp_dir.h"
+
+namespace pp {
+namespace {
+
+using test::SmallDisk;
+using test::TempDir;
+
+// Bytes of a log of `frames` frames of 4 KiB pages.
+std::uintmax_t LogBytes(int frames) {
+  return 32 + static_cast<std::uintmax_t>(frames) * (24 + 4096);
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return error ? 0 : size;
+}
+
+// A store whose sessions report to a checkpointer with the given limits.
+struct CheckpointedStore {
+  CheckpointedStore(const std::filesystem::path& file, WalLimits limits)
+      : path(file.string()),
+        writeLock(std::make_shared<std::mutex>()),
+        checkpointer(
+            std::make_shared<WalCheckpointer>(path, SqliteSync::kNormal, writeLock, limits)),
+        store(std::make_unique<SqlScoreStore>([this] {
+          return std::make_unique<SqliteSession>(path, SqliteSync::kNormal, writeLock,
+                                                 checkpointer);
+        })) {}
+
+  std::uintmax_t LogSize() const { return SizeOf(path + "-wal"); }
+
+  std::string path;
+  std::shared_ptr<std::mutex> writeLock;
+  std::shared_ptr<WalCheckpointer> checkpointer;
+  std::unique_ptr<ScoreStore> store;
+};
+
+// Posts `count` entries of devices picked from `devices` in one transaction, and notes them.
+void PostBatch(ScoreStore& store, std::mt19937& random, int devices, int count,
+               std::map<std::string, int32_t>& model) {
+  std::vector<ScoreEntry> batch;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "d" + std::to_string(random() % devices);
+    batch.push_back({id, "P", static_cast<int32_t>(random() % 5000), 1, 2});
+  }
+  store.Post(batch);
+  for (const ScoreEntry& entry : batch) model[entry.idDevice] = entry.score;
+}
+
+void ExpectStored(ScoreStore& store, const std::map<std::string, int32_t>& model) {
+  for (const auto& [id, score] : model) {
+    const auto found = store.Find(id);
+    ASSERT_TRUE(found) << id;
+    EXPECT_EQ(found->entry.score, score) << id;
+  }
+}
+
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(WalCheckpointer, CommitsLeaveTheLogToIt) {
+  TempDir dir;
+  WalLimits never;
+  never.checkpointFrames = never.restartFrames = never.boundFrames = 1 << 30;
+  never.idle = std::chrono::hours(1);
+  CheckpointedStore s(dir / "scores.db", never);
+  std::mt19937 random(1);
+  std::map<std::string, int32_t> model;
+  // SQLite alone would checkpoint inside the commit that passes 1000 frames and start over.
+  while (s.LogSize() <= LogBytes(1500)) PostBatch(*s.store, random, 20000, 200, model);
+  EXPECT_EQ(s.checkpointer->counts().checkpoints, 0u);
+  ExpectStored(*s.store, model);
+}
+
+TEST(WalCheckpointer, TheLogStartsOverUnderSteadyReadsAndWrites) {
+  TempDir dir;
+  WalLimits limits;
+  limits.checkpointFrames = 32;
+  limits.restartFrames = 256;
+  limits.boundFrames = 1024;
+  limits.idle = std::chrono::milliseconds(20);
+  CheckpointedStore s(dir / "scores.db", limits);
+  std::mt19937 random(2);
+  std::map<std::string, int32_t> model;
+  PostBatch(*s.store, random, 5000, 5000, model);
+
+  // Readers that never pause: each snapshot they hold keeps a checkpoint that waits for nobody
+  // from reaching the end of the log.
+  std::atomic<bool> writing = true;
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&, r] {
+      std::mt19937 mine(100 + r);
+      while (writing) {
+        s.store->Find("d" + std::to_string(mine() % 5000));
+        s.store->List({}, 20);
+      }
+    });
+  }
+  std::uintmax_t longest = 0;
+  for (int batch = 0; batch < 150; ++batch) {
+    PostBatch(*s.store, random, 5000, 100, model);
+    longest = std::max(longest, s.LogSize());
+  }
+  writing = false;
+  for (std::thread& reader : readers) reader.join();
+
+  const auto counts = s.checkpointer->counts();
+  EXPECT_GE(counts.restarts, 3u);
+  EXPECT_EQ(counts.failures, 0u);
+  EXPECT_LE(longest, LogBytes(limits.boundFrames));
+  ExpectStored(*s.store, model);
+}
+
+TEST(WalCheckpointer, AFullDiskFailsCheckpointsUntilThereIsRoomAndLosesNoCommit) {
+  TempDir dir;
+  std::string why;
+  const auto disk = SmallDisk::Mount(dir / "disk", 3 << 20, &why);
+  if (!disk) GTEST_SKIP() << "no small disk can be mounted here: " << why;
+  WalLimits limits;
+  limits.checkpointFrames = 16;
+  limits.restartFrames = 128;
+  limits.boundFrames = 512;
+  limits.idle = std::chrono::milliseconds(10);
+  limits.retry = std::chrono::milliseconds(50);
+  testing::internal::CaptureStderr();
+  auto s = std::make_unique<CheckpointedStore>(disk->folder() / "scores.db", limits);
+  std::mt19937 random(3);
+  std::map<std::string, int32_t> model;
+  // A log that has started over, so that commits can reuse its room once the disk is full.
+  for (int batch = 0; batch < 400 && s->checkpointer->counts().startsOver == 0; ++batch) {
+    PostBatch(*s->store, random, 200, 20, model);
+  }
+  ASSERT_GT(s->checkpointer->counts().startsOver, 0u);
+
+  disk->Fill();
+  // New devices: copying their rows into the database needs room it no longer has.
+  int refused = 0;
+  for (int batch = 0; batch < 200 && refused == 0; ++batch) {
+    std::map<std::string, int32_t> added;
+    try {
+      PostBatch(*s->store, random, 1 << 30, 5, added);
+      model.insert(added.begin(), added.end());
+    } catch (const StoreError&) {
+      ++refused;
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return s->checkpointer->counts().failures > 0; }));
+  const auto failing = s->checkpointer->counts();
+
+  disk->Free();
+  ASSERT_TRUE(WaitFor([&] { return s->checkpointer->counts().checkpoints > failing.checkpoints; }));
+  for (int batch = 0; batch < 5; ++batch) PostBatch(*s->store, random, 1 << 30, 5, model);
+  ExpectStored(*s->store, model);
+  s.reset();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("storage error: WAL checkpoint: database or disk is full"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WAL checkpoints succeed again"), std::string::npos) << log;
+
+  CheckpointedStore reopened(disk->folder() / "scores.db", limits);
+  ExpectStored(*reopened.store, model);
+}
+
+}  // namespace
+}  // namespace pp
