@@ -38,7 +38,6 @@ struct HttpDaemon::Exchange {
   // Shared with the thread that answers.
   std::mutex mutex;
   std::optional<HttpResponse> answer;
-  bool replied = false;
   bool suspended = false;
 };
 
@@ -188,20 +187,21 @@ struct HttpCallbacks {
     ex.dispatched = true;
     ex.daemon.pending_.fetch_add(1);
     HttpDaemon::Exchange* exchange = &ex;
-    ex.daemon.handler_.Handle(ex.request, [exchange](HttpResponse response) {
+    HttpDaemon* daemon = &ex.daemon;
+    MHD_Connection* connection = ex.connection;
+    ex.daemon.handler_.Handle(ex.request, [exchange, daemon, connection](HttpResponse response) {
       bool resume = false;
       {
         std::lock_guard lock(exchange->mutex);
-        if (exchange->replied) return;
-        exchange->replied = true;
         exchange->answer = std::move(response);
         resume = exchange->suspended;
         exchange->suspended = false;
       }
-      // The exchange stays alive until its answer is queued, so `exchange` is valid here.
-      HttpDaemon& daemon = exchange->daemon;
-      if (resume) MHD_resume_connection(exchange->connection);
-      daemon.pending_.fetch_sub(1);
+      // Once the lock is released the request thread may queue the answer, send it and free the
+      // exchange, so nothing of it is touched from here on. A suspended connection stays until it
+      // is resumed.
+      if (resume) MHD_resume_connection(connection);
+      daemon->pending_.fetch_sub(1);
     });
     return Answer(ex);
   }

@@ -74,7 +74,7 @@ TEST_P(FullDiskTest, EveryPostIsAnsweredAndPostsAreStoredAgainOnceThereIsRoom) {
         << count << " times: " << answer;
   }
   EXPECT_GT(answers["503 Error: storage unavailable"], 0) << "the disk never filled up";
-  EXPECT_TRUE(server.Get("/healthz")) << "the server stopped answering";
+  ASSERT_TRUE(server.Get("/healthz")) << "the server stopped answering:\n" << server.ErrorOutput();
 
   disk->Free();
   ASSERT_EQ(server.Ask("PostScore.php", Form("after", 7)), "Done");
