@@ -157,18 +157,18 @@ TEST(WalCheckpointer, AFullDiskFailsCheckpointsUntilThereIsRoomAndLosesNoCommit)
   ASSERT_GT(s->checkpointer->counts().startsOver, 0u);
 
   disk->Fill();
-  // New devices: copying their rows into the database needs room it no longer has.
-  int refused = 0;
-  for (int batch = 0; batch < 200 && refused == 0; ++batch) {
+  // New devices: their rows need new pages, which a checkpoint cannot add to the database. Their
+  // commits fail too, until the log has been copied and starts over in the room it already has.
+  for (int batch = 0; batch < 1000 && s->checkpointer->counts().failures == 0; ++batch) {
     std::map<std::string, int32_t> added;
     try {
       PostBatch(*s->store, random, 1 << 30, 5, added);
       model.insert(added.begin(), added.end());
     } catch (const StoreError&) {
-      ++refused;
+      std::this_thread::sleep_for(limits.idle);
     }
   }
-  ASSERT_TRUE(WaitFor([&] { return s->checkpointer->counts().failures > 0; }));
+  ASSERT_GT(s->checkpointer->counts().failures, 0u);
   const auto failing = s->checkpointer->counts();
 
   disk->Free();
