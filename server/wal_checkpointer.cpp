@@ -13,7 +13,7 @@ constexpr auto kBusyStep = std::chrono::microseconds(100);
 // A start-over waits until the log is copied up to this many frames, or for this many passes.
 constexpr int kCaughtUpFrames = 64;
 constexpr int kCatchUpPasses = 4;
-// Pause after a start-over that gave way to readers.
+// Pause after a checkpoint that gave way, the first time.
 constexpr auto kBusyPause = std::chrono::milliseconds(5);
 
 }  // namespace
@@ -53,7 +53,12 @@ int WalCheckpointer::Committed(void* self, sqlite3* /*db*/, const char* /*name*/
     std::lock_guard lock(checkpointer.mutex_);
     if (frames < checkpointer.copiedFrames_) {
       checkpointer.copiedFrames_ = 0;
+      checkpointer.passedFrames_ = 0;
       ++checkpointer.counts_.startsOver;
+      if (checkpointer.heldOn_) {
+        checkpointer.heldOn_ = false;
+        std::fprintf(stderr, "pulp-scores: the WAL starts over again\n");
+      }
     }
     checkpointer.logFrames_ = frames;
     checkpointer.restarted_ = false;
@@ -71,8 +76,10 @@ int WalCheckpointer::Busy(void* self, int count) {
   return 1;
 }
 
+// Frames committed since the last pass, or the last copy, call for the next one: a reader that
+// holds the copy back does not make the passes run back to back.
 bool WalCheckpointer::Due() const {
-  return logFrames_ - copiedFrames_ >= limits_.checkpointFrames ||
+  return logFrames_ - std::max(copiedFrames_, passedFrames_) >= limits_.checkpointFrames ||
          (logFrames_ >= limits_.restartFrames && !restarted_);
 }
 
@@ -97,9 +104,16 @@ void WalCheckpointer::Run() {
 // commits made meanwhile, so the writers wait only for a short copy.
 void WalCheckpointer::Pass() {
   if (!db_ && !Open()) return;
+  {
+    std::lock_guard lock(mutex_);
+    passedFrames_ = logFrames_;
+  }
   bool bound = false;
   for (int pass = 0;; ++pass) {
-    if (!Checkpoint(SQLITE_CHECKPOINT_PASSIVE)) return;
+    if (const Result result = Checkpoint(SQLITE_CHECKPOINT_PASSIVE); result != Result::kDone) {
+      if (result == Result::kBusy) PauseFor(kBusyPause);  // another process checkpoints
+      return;
+    }
     std::lock_guard lock(mutex_);
     if (logFrames_ < limits_.restartFrames || restarted_) return;
     bound = logFrames_ >= limits_.boundFrames;
@@ -111,7 +125,37 @@ void WalCheckpointer::Pass() {
   if (!SyncFiles()) return;
   std::lock_guard writing(*writeLock_);
   busyWait_ = bound ? limits_.boundWait : limits_.readerWait;
-  Checkpoint(SQLITE_CHECKPOINT_RESTART);
+  const Result result = Checkpoint(SQLITE_CHECKPOINT_RESTART);
+  if (result == Result::kBusy) {
+    GaveWay(bound);
+  } else if (result == Result::kDone) {
+    busyStreak_ = 0;
+  }
+}
+
+// Readers held on to the old log past the wait. Every attempt holds the writers, so attempts
+// thin out while that goes on: from 5 ms apart up to `retry`, and 4 x `boundWait` past the bound.
+void WalCheckpointer::GaveWay(bool bound) {
+  const Clock::duration pause =
+      bound
+          ? Clock::duration(4 * limits_.boundWait)
+          : std::min<Clock::duration>(kBusyPause * (1 << std::min(busyStreak_, 10)), limits_.retry);
+  ++busyStreak_;
+  std::lock_guard lock(mutex_);
+  ++counts_.gaveWay;
+  notBefore_ = Clock::now() + pause;
+  if (bound && !heldOn_) {
+    heldOn_ = true;
+    std::fprintf(stderr,
+                 "storage error: the WAL cannot start over while a reader keeps an old snapshot; "
+                 "it holds %d frames\n",
+                 logFrames_);
+  }
+}
+
+void WalCheckpointer::PauseFor(Clock::duration pause) {
+  std::lock_guard lock(mutex_);
+  notBefore_ = Clock::now() + pause;
 }
 
 bool WalCheckpointer::SyncFiles() {
@@ -138,7 +182,9 @@ bool WalCheckpointer::Open() {
   const char* sync =
       sync_ == SqliteSync::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr);
-  // A first read attaches the connection to the log.
+  // A first read attaches the connection to the log (waiting, should another connection be
+  // recovering it).
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 5000);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     Failed("cannot open " + path_ + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -150,19 +196,14 @@ bool WalCheckpointer::Open() {
   return true;
 }
 
-// One checkpoint; false when it failed or gave way to readers.
-bool WalCheckpointer::Checkpoint(int mode) {
+WalCheckpointer::Result WalCheckpointer::Checkpoint(int mode) {
   int log = 0;
   int copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &log, &copied);
-  if (rc == SQLITE_BUSY) {
-    std::lock_guard lock(mutex_);
-    notBefore_ = Clock::now() + kBusyPause;
-    return false;
-  }
+  if (rc == SQLITE_BUSY) return Result::kBusy;
   if (rc != SQLITE_OK) {
     Failed(std::string("WAL checkpoint: ") + sqlite3_errmsg(db_));
-    return false;
+    return Result::kFailed;
   }
   std::lock_guard lock(mutex_);
   ++counts_.checkpoints;
@@ -178,7 +219,7 @@ bool WalCheckpointer::Checkpoint(int mode) {
     ++counts_.restarts;
     restarted_ = true;
   }
-  return true;
+  return Result::kDone;
 }
 
 void WalCheckpointer::Failed(const std::string& what) {

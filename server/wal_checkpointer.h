@@ -47,6 +47,7 @@ class WalCheckpointer {
   struct Counts {
     uint64_t checkpoints = 0;  // checkpoints that succeeded, those under the write lock included
     uint64_t restarts = 0;     // of those, under the write lock
+    uint64_t gaveWay = 0;      // start-overs under the write lock that gave way to readers
     uint64_t startsOver = 0;   // commits that wrote the log from its start
     uint64_t failures = 0;
   };
@@ -66,13 +67,17 @@ class WalCheckpointer {
  private:
   using Clock = std::chrono::steady_clock;
 
+  enum class Result { kDone, kBusy, kFailed };
+
   static int Committed(void* self, sqlite3* db, const char* name, int frames);
   static int Busy(void* self, int count);
   void Run();
   void Pass();
   bool Open();
-  bool Checkpoint(int mode);
+  Result Checkpoint(int mode);
   bool SyncFiles();
+  void GaveWay(bool bound);
+  void PauseFor(Clock::duration pause);
   void Failed(const std::string& what);
   bool Due() const;
 
@@ -85,12 +90,15 @@ class WalCheckpointer {
   sqlite3* db_ = nullptr;
   Clock::time_point busyUntil_;
   std::chrono::milliseconds busyWait_{0};
+  int busyStreak_ = 0;  // start-overs in a row that gave way to readers
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   int logFrames_ = 0;       // frames in the log, as the last commit or checkpoint saw it
   int copiedFrames_ = 0;    // frames the last checkpoint copied into the database
+  int passedFrames_ = 0;    // frames in the log when the last pass began
   bool restarted_ = false;  // the log starts over at the next commit
+  bool heldOn_ = false;     // a reader kept the log from starting over past the bound
   bool failing_ = false;
   bool stopping_ = false;
   Clock::time_point notBefore_;
