@@ -107,11 +107,21 @@ echo "== redis: the same scores in a sorted set"
 "$bin/pp_server_seed" --db "sqlite:$work/redis-scratch.db" --count "$count" \
   --redis "$work/redis.resp" >/dev/null
 rm -f "$work/redis-scratch.db"*
-redis_port=$((20000 + RANDOM % 40000))
-redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
-  --dir "$work" --daemonize no >"$work/redis.log" 2>&1 &
-redis_pid=$!
-for _ in $(seq 1 250); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.02; done
+# A random port may be taken: Redis then exits at once, and another port is tried.
+for _ in 1 2 3 4 5; do
+  redis_port=$((20000 + RANDOM % 40000))
+  redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
+    --dir "$work" --daemonize no >"$work/redis.log" 2>&1 &
+  redis_pid=$!
+  for _ in $(seq 1 500); do
+    redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break 2
+    kill -0 "$redis_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  kill "$redis_pid" 2>/dev/null || true
+  wait "$redis_pid" 2>/dev/null || true
+  echo "redis did not start on port $redis_port: $(tail -n 1 "$work/redis.log")" >&2
+done
 redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >/dev/null
 
 echo "== sqlite, $connections connections, ${duration} s each, Redis right after GetMyScore"
