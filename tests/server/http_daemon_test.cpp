@@ -72,7 +72,8 @@ TEST(HttpDaemon, AnswersFromAnotherThreadReachEveryClientHoweverSoonTheyCome) {
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
       for (int i = 0; i < 500; ++i) {
-        const std::string path = "/c" + std::to_string(c) + "/" + std::to_string(i);
+        const std::string path =
+            std::string("/c").append(std::to_string(c)).append("/").append(std::to_string(i));
         const auto result = client.Post(path, "x", "text/plain");
         if (!result || result->status != 503 || result->body != "Error: " + path) ++wrong;
       }

@@ -52,7 +52,9 @@ TEST_P(FullDiskTest, EveryPostIsAnsweredAndPostsAreStoredAgainOnceThereIsRoom) {
   for (int t = 0; t < 8; ++t) {
     posters.emplace_back([&, t] {
       for (int i = 0; i < 150; ++i) {
-        const std::string id = "t" + std::to_string(t) + "n" + std::to_string(i);
+        // Appended: gcc 12 takes "t" + std::to_string(t) for an overlapping copy at -O3.
+        const std::string id =
+            std::string("t").append(std::to_string(t)).append("n").append(std::to_string(i));
         const auto result = server.Post("PostScore.php", Form(id, i));
         std::lock_guard lock(mutex);
         const std::string answer = result ? std::to_string(result->status) + " " + result->body
@@ -81,7 +83,8 @@ TEST_P(FullDiskTest, EveryPostIsAnsweredAndPostsAreStoredAgainOnceThereIsRoom) {
   EXPECT_TRUE(server.Ask("GetMyScore.php", {{"idDevice", "after"}}).starts_with("after;N;7;"));
   for (const auto& [id, score] : stored) {
     const std::string mine = server.Ask("GetMyScore.php", {{"idDevice", id}});
-    ASSERT_TRUE(mine.starts_with(id + ";N;" + std::to_string(score) + ";")) << id << ": " << mine;
+    const std::string row = std::string(id).append(";N;").append(std::to_string(score)).append(";");
+    ASSERT_TRUE(mine.starts_with(row)) << id << ": " << mine;
   }
   EXPECT_NE(server.ErrorOutput().find("storage error:"), std::string::npos);
   server.Signal(SIGTERM);

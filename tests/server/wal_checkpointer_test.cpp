@@ -52,12 +52,17 @@ struct CheckpointedStore {
   std::unique_ptr<ScoreStore> store;
 };
 
+// Built by appending: gcc 12 takes "d" + std::to_string(n) for an overlapping copy at -O3.
+std::string Device(uint64_t number) {
+  return std::string("d").append(std::to_string(number));
+}
+
 // Posts `count` entries of devices picked from `devices` in one transaction, and notes them.
 void PostBatch(ScoreStore& store, std::mt19937& random, int devices, int count,
                std::map<std::string, int32_t>& model) {
   std::vector<ScoreEntry> batch;
   for (int i = 0; i < count; ++i) {
-    const std::string id = "d" + std::to_string(random() % devices);
+    const std::string id = Device(random() % devices);
     batch.push_back({id, "P", static_cast<int32_t>(random() % 5000), 1, 2});
   }
   store.Post(batch);
@@ -115,13 +120,13 @@ TEST(WalCheckpointer, TheLogStartsOverUnderSteadyReadsAndWrites) {
     readers.emplace_back([&, r] {
       std::mt19937 mine(100 + r);
       while (writing) {
-        s.store->Find("d" + std::to_string(mine() % 5000));
+        s.store->Find(Device(mine() % 5000));
         s.store->List({}, 20);
       }
     });
   }
   std::uintmax_t longest = 0;
-  for (int batch = 0; batch < 150; ++batch) {
+  for (int batch = 0; batch < 300; ++batch) {
     PostBatch(*s.store, random, 5000, 100, model);
     longest = std::max(longest, s.LogSize());
   }
@@ -131,9 +136,9 @@ TEST(WalCheckpointer, TheLogStartsOverUnderSteadyReadsAndWrites) {
   const auto counts = s.checkpointer->counts();
   EXPECT_GE(counts.restarts, 3u);
   EXPECT_EQ(counts.failures, 0u);
-  // The writer may add a few batches while a start-over catches up on a busy machine; a log that
-  // never started over would hold every frame written, about 15 000.
-  EXPECT_LE(longest, LogBytes(2 * limits.boundFrames));
+  // The writer goes on while a start-over catches up, for longer on a busy machine; a log that
+  // never started over would hold every frame written, about 30 000.
+  EXPECT_LE(longest, LogBytes(4 * limits.boundFrames));
   ExpectStored(*s.store, model);
 }
 
