@@ -25,7 +25,9 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::str
     throw StoreError("unknown database \"" + db + "\" (use sqlite, sqlite:PATH or postgresql://)");
   }
   auto writeLock = std::make_shared<std::mutex>();
-  auto checkpointer = std::make_shared<WalCheckpointer>(path, sync, writeLock);
+  // An in-memory database has no log to checkpoint.
+  auto checkpointer =
+      path == ":memory:" ? nullptr : std::make_shared<WalCheckpointer>(path, sync, writeLock);
   return std::make_unique<SqlScoreStore>([path, sync, writeLock, checkpointer] {
     return std::make_unique<SqliteSession>(path, sync, writeLock, checkpointer);
   });
