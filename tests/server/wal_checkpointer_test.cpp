@@ -199,11 +199,17 @@ TEST(WalCheckpointer, AFullDiskFailsCheckpointsUntilThereIsRoomAndLosesNoCommit)
   auto s = std::make_unique<CheckpointedStore>(disk->folder() / "scores.db", limits);
   std::mt19937 random(3);
   std::map<std::string, int32_t> model;
-  // A log that has started over, so that commits can reuse its room once the disk is full.
-  for (int batch = 0; batch < 400 && s->checkpointer->counts().startsOver == 0; ++batch) {
-    PostBatch(*s->store, random, 200, 20, model);
-  }
-  ASSERT_GT(s->checkpointer->counts().startsOver, 0u);
+  // A log file of some hundred frames (one large commit) whose log has just started over, so that
+  // commits reuse its room once the disk is full: a quiet moment lets the checkpointer copy all of
+  // it, and the next commit writes the log from its start.
+  PostBatch(*s->store, random, 1 << 30, 6000, model);
+  ASSERT_GE(s->LogSize(), LogBytes(100));
+  const uint64_t started = s->checkpointer->counts().startsOver;
+  ASSERT_TRUE(WaitFor([&] {
+    std::this_thread::sleep_for(5 * limits.idle);
+    PostBatch(*s->store, random, 200, 1, model);
+    return s->checkpointer->counts().startsOver > started;
+  }));
 
   disk->Fill();
   // New devices: their rows need new pages, which a checkpoint cannot add to the database. Their
