@@ -205,10 +205,7 @@ void World::Sweep() {
     destroyBatch_.clear();
     if (any) {
       NoteHierarchyChange();
-      KeepDestroyedObjects();
-      objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                    [](auto& p) { return !p || p->destroyed_; }),
-                     objects_.end());
+      RemoveDestroyedObjects();
     }
   }
 }

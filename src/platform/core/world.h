@@ -130,7 +130,8 @@ class World {
   GameObject* CloneTree(const GameObject& src);
   GameObject* ReuseKeptObject(const GameObject& src);
   void RemapCopiedReferences();
-  void KeepDestroyedObjects();
+  // Takes the destroyed objects out of the scene, keeping what can be reused.
+  void RemoveDestroyedObjects();
 
   static World* current_;
   std::vector<std::unique_ptr<GameObject>> objects_;

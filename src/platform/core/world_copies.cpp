@@ -151,11 +151,17 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 position, Vec3 e
   return copy;
 }
 
-void World::KeepDestroyedObjects() {
-  // A destroyed object's subtree is destroyed with it and its root has left its parent, so
-  // every link cut here is between objects that leave together.
+void World::RemoveDestroyedObjects() {
+  // One pass that keeps the scene's order. A destroyed object's subtree is destroyed with it and
+  // its root has left its parent, so every link cut here is between objects that leave together.
+  size_t live = 0;
   for (auto& o : objects_) {
-    if (!o->destroyed_ || keptObjects_ == kMaxKeptObjects) continue;
+    if (!o->destroyed_) {
+      if (&objects_[live] != &o) objects_[live] = std::move(o);
+      ++live;
+      continue;
+    }
+    if (keptObjects_ == kMaxKeptObjects) continue;  // freed below
     o->RenewIdentity();
     for (auto& c : o->components_) c->RenewIdentity();
     o->transform_.parent_ = nullptr;
@@ -163,6 +169,7 @@ void World::KeepDestroyedObjects() {
     kept_[KindKey(*o)].push_back(std::move(o));
     ++keptObjects_;
   }
+  objects_.resize(live);
 }
 
 }  // namespace pp
