@@ -12,6 +12,7 @@
 #include "platform/core/input.h"
 #include "platform/core/type_info.h"
 #include "platform/core/world.h"
+#include "platform/device/device.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -97,14 +98,15 @@ bool ScriptDriver::Run(const std::string& line) {
       long n = 0;
       if (std::string why = ParseWhole<long>(w[1], 0, kMaxFrames, n); !why.empty())
         return Fail("frames " + why);
-      for (long i = 0; i < n; ++i) host_.Frame(kFrame);
+      for (long i = 0; i < n && !Device::QuitRequested(); ++i) host_.Frame(kFrame);
     } else if (cmd == "wait") {
       if (w.size() != 2) return Fail("wait needs seconds: " + line);
       double s = 0;
       if (std::string why = ParseSeconds(w[1], &s); !why.empty()) return Fail("wait " + why);
       // Frame-clock seconds, so a wait ends while the game is paused too.
       double until = Time::unscaledTimeAsDouble() + s;
-      while (Time::unscaledTimeAsDouble() + 1e-9 < until) host_.Frame(kFrame);
+      while (Time::unscaledTimeAsDouble() + 1e-9 < until && !Device::QuitRequested())
+        host_.Frame(kFrame);
     } else if (cmd == "get") {
       if (w.size() != 2) return Fail("get needs one expression");
       out_ << Json{{"get", w[1]}, {"value", q.Get(w[1])}}.dump() << std::endl;
@@ -161,9 +163,11 @@ bool ScriptDriver::Run(const std::string& line) {
   return true;
 }
 
+// A quit from the game (its QUIT button) ends the script there, as it ends a window or --frames
+// run.
 int ScriptDriver::RunScript(std::istream& in) {
   std::string line;
-  while (std::getline(in, line))
+  while (!Device::QuitRequested() && std::getline(in, line))
     if (!Run(line)) return 1;
   return 0;
 }
