@@ -5,6 +5,7 @@
 #include "platform/components/physics_system.h"
 #include "platform/components/rigidbody_2d.h"
 #include "platform/core/class_builder.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/time/time.h"
 
@@ -114,6 +115,19 @@ TEST_F(PhysicsComponentsTest, AHingeHeldToTheWorldFollowsItsBodyWhenAParentMoves
   EXPECT_NEAR(fruit->transform().position().y, 2.5f, 1e-3f);
   Steps(25);  // and stays where it was carried
   EXPECT_NEAR(fruit->transform().position().y, 2.5f, 1e-3f);
+}
+
+TEST(RigidbodyWithoutPhysics, ASceneWithoutAPhysicsSystemIsLoggedOnceAndNothingMoves) {
+  Time::Reset();
+  World bare;
+  GameObject* o = bare.CreateObject("Loose");
+  auto* rb = o->AddComponent<Rigidbody2D>();
+  const size_t missing = MissingWiringCount();
+  bare.Activate(o);
+  rb->SetVelocity({1, 2});
+  rb->AddForce({3, 4}, ForceMode2D::Impulse);
+  EXPECT_EQ(MissingWiringCount(), missing + 1) << "logged once, not once a call";
+  EXPECT_EQ(rb->velocity().x, 0.0f);
 }
 
 }  // namespace

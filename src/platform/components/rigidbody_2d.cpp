@@ -3,6 +3,7 @@
 #include "platform/components/physics_system.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
+#include "platform/core/wiring_log.h"
 
 namespace pp {
 
@@ -34,7 +35,14 @@ ForceMode ToMode(ForceMode2D m) {
 }  // namespace
 
 PhysicsSystem* Rigidbody2D::system() const {
-  return PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Current();
+  if (!s) LogMissing(*this, "a physics system in the scene");
+  return s;
+}
+
+PhysicsSystem* Rigidbody2D::live() const {
+  PhysicsSystem* s = system();
+  return s && body_.value ? s : nullptr;
 }
 
 void Rigidbody2D::OnEnable() {
@@ -56,7 +64,7 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (PhysicsSystem* s = system(); s && body_.value) s->physics().DestroyBody(body_.value);
+  if (PhysicsSystem* s = live()) s->physics().DestroyBody(body_.value);
   body_.value = {};
 }
 
@@ -66,42 +74,39 @@ void Rigidbody2D::OnDestroy() {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
   bodyType = t;
-  if (PhysicsSystem* s = system(); s && body_.value)
-    s->physics().SetBodyType(body_.value, ToBodyType(t));
+  if (PhysicsSystem* s = live()) s->physics().SetBodyType(body_.value, ToBodyType(t));
 }
 
 void Rigidbody2D::SetDrag(float d) {
   drag = d;
-  if (PhysicsSystem* s = system(); s && body_.value) s->physics().SetLinearDrag(body_.value, d);
+  if (PhysicsSystem* s = live()) s->physics().SetLinearDrag(body_.value, d);
 }
 
 void Rigidbody2D::SetGravityScale(float g) {
   gravityScale = g;
-  if (PhysicsSystem* s = system(); s && body_.value) s->physics().SetGravityScale(body_.value, g);
+  if (PhysicsSystem* s = live()) s->physics().SetGravityScale(body_.value, g);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (PhysicsSystem* s = system(); s && body_.value)
-    s->physics().AddForce(body_.value, force, ToMode(mode));
+  if (PhysicsSystem* s = live()) s->physics().AddForce(body_.value, force, ToMode(mode));
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (PhysicsSystem* s = system(); s && body_.value)
-    s->physics().AddTorque(body_.value, torque, ToMode(mode));
+  if (PhysicsSystem* s = live()) s->physics().AddTorque(body_.value, torque, ToMode(mode));
 }
 
 Vec2 Rigidbody2D::velocity() const {
-  PhysicsSystem* s = system();
-  return s && body_.value ? s->physics().GetVelocity(body_.value) : Vec2{};
+  PhysicsSystem* s = live();
+  return s ? s->physics().GetVelocity(body_.value) : Vec2{};
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (PhysicsSystem* s = system(); s && body_.value) s->physics().SetVelocity(body_.value, v);
+  if (PhysicsSystem* s = live()) s->physics().SetVelocity(body_.value, v);
 }
 
 float Rigidbody2D::angularVelocity() const {
-  PhysicsSystem* s = system();
-  return s && body_.value ? s->physics().GetAngularVelocityDeg(body_.value) : 0.0f;
+  PhysicsSystem* s = live();
+  return s ? s->physics().GetAngularVelocityDeg(body_.value) : 0.0f;
 }
 
 }  // namespace pp

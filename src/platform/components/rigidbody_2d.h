@@ -40,7 +40,10 @@ class Rigidbody2D : public Component {
 
  private:
   friend class PhysicsSystem;
+  // The scene's physics system; a scene without one is broken wiring, logged once.
   PhysicsSystem* system() const;
+  // The system while this body is in it (enabled), else nullptr.
+  PhysicsSystem* live() const;
   Fresh<BodyId> body_;
 };
 
