@@ -32,8 +32,9 @@ constexpr Vec3 kExtraSplashAt{-1.8f, -1.6f, 0};
 constexpr Vec3 kContainerAt{0, 1.8f, 0};
 constexpr int kReuseFromLevel = 100;
 
-void SetCantPlay(bool on) {
-  ThrowerSeam::SetThrowBlocked(on);
+// Blocks or frees throws while a cocktail is served; a scene without a knife is broken wiring.
+void SetCantPlay(const Component& mixer, bool on) {
+  if (!ThrowerSeam::SetThrowBlocked(on)) LogMissing(mixer, "a knife thrower in the scene");
 }
 
 // Shows a piece's juice splash (its child 0) at `at` and lets it go; nullptr when it has none.
@@ -95,7 +96,7 @@ void MixerScript::CountPiece(GameObject& piece) {
   world()->Destroy(&piece, kPieceLifetime);
   ++FruitCount;
   if (FruitCount < Modules::TotalFruit) return;
-  SetCantPlay(true);
+  SetCantPlay(*this, true);
   if (auto* blend = Required(*this, GetComponent<AudioSource>(), "AudioSource (the blend sound)"))
     blend->Play();
   FruitCount = 0;
@@ -103,7 +104,7 @@ void MixerScript::CountPiece(GameObject& piece) {
 }
 
 void MixerScript::FruitDesIns() {
-  SetCantPlay(false);
+  SetCantPlay(*this, false);
   Animator* camera = Required(*this, MainCameraAnimator(), "an Animator on the main camera");
   if (!camera || camera->GetInteger("Playable") != 1) return;
   InsFruitCon();

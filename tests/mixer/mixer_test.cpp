@@ -10,6 +10,7 @@
 #include "platform/components/collider_2d.h"
 #include "platform/components/rigidbody_2d.h"
 #include "platform/components/sprite_renderer.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "play_fixture.h"
@@ -169,6 +170,17 @@ TEST_F(MixerTest, WhenTheLevelIsOverTheMixerOnlyUnblocksThrowing) {
   EXPECT_FALSE(Layer(0)->activeSelf());
   EXPECT_EQ(mixer().FruitCount, 0);
   EXPECT_EQ(Modules::TotalFruit, 0);
+}
+
+TEST_F(MixerTest, ACocktailWithNoKnifeInTheSceneLogsTheMissingThrowerOnce) {
+  LaunchWithPieces();
+  for (KnifeScript* k : Knives()) host->world().Destroy(k->gameObject());
+  Frames(1);
+  const size_t missing = MissingWiringCount();
+  Modules::TotalFruit = 1;
+  Arrive("p1");
+  Wait(0.85f);
+  EXPECT_EQ(MissingWiringCount(), missing + 1) << "blocking and freeing throws: one line";
 }
 
 TEST_F(MixerTest, ASpawnedContainerCountsItsFruitsNotItsBombs) {
