@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/box_tapper.h"
 #include "autoplay/throw_planner.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace pp {
-
-class Button;
 
 class AutoPlayer : public Component {
   PP_COMPONENT(AutoPlayer)
@@ -48,13 +47,6 @@ class AutoPlayer : public Component {
     int lastSeen = -1;
   };
 
-  // Whether something of the UI covers the knife (a box is up), so a tap there throws nothing.
-  bool BoxUp();
-  // Taps the button of a box that is up; false when no box is up.
-  bool HandleBoxes();
-  bool WorthPressing(const std::string& operation, Button& button);
-  bool LevelInPlay() const;
-  GameObject* WaitingKnife() const;
   bool KnifeInFlight(float ceiling) const;
   // Fills targets_ with what is in play now; the containers keep their capacity, so a steady
   // frame allocates nothing.
@@ -64,14 +56,10 @@ class AutoPlayer : public Component {
 
   std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
   std::vector<TargetMotion> targets_;
-  std::vector<Button*> buttons_;  // the buttons one operation runs, looked up while a box is up
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;
-  Vec2 knifeAt_{0, -2.5f};    // where the waiting knife was last seen
-  int videoAskedFrame_ = -1;  // frame the bot last asked for a revive video; -1: not on this box
-  // Buttons tapped while the boxes are up: one that left its box up is not tapped again.
-  std::vector<Ref<Button>> tried_;
+  BoxTapper boxes_;
 };
 
 }  // namespace pp
