@@ -1,6 +1,5 @@
 #include "autoplay/auto_player.h"
 
-
 #include "autoplay/tap_injector.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider_2d.h"

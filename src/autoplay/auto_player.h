@@ -22,10 +22,11 @@ class AutoPlayer : public Component {
   PP_COMPONENT(AutoPlayer)
  public:
   // The buttons it taps on a box, by the operation their click runs, first match first.
-  std::vector<std::string> boxButtons{
-      "ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin", "ButtonManager.WatchVideo",
-      "ButtonManager.NoThanks",    "ButtonManager.Continue",        "ButtonManager.BuyKnife",
-      "ButtonManager.CloseObject", "ButtonManager.CloseMe",         "ButtonManager.ExitNo"};
+  std::vector<std::string> boxButtons{"ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin",
+                                      "ButtonManager.WatchVideo",  "ButtonManager.NoThanks",
+                                      "ButtonManager.Continue",    "ButtonManager.BuyKnife",
+                                      "ButtonManager.CloseObject", "ButtonManager.CloseMe",
+                                      "ButtonManager.ExitNo",      "NamePrompt.ButtonSkipClick"};
   int videoWaitFrames = 600;      // how long a revive video may take before the bot gives up
   float throwImpulse = 26;        // the speed a thrown knife of mass 1 leaves with
   float flightDelay = 0.04f;      // from the tap to the knife's first move

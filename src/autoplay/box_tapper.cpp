@@ -28,8 +28,8 @@ bool BoxTapper::BoxUp(World& world, GameObject* waitingKnife) {
   return ui && ui->CatchesAt(knifeAt_);
 }
 
-bool BoxTapper::Handle(World& world, const BoxRules& rules, int frame, int& lastTapFrame,
-                       int& taps, int& presses) {
+bool BoxTapper::Handle(World& world, const BoxRules& rules, int frame, int& lastTapFrame, int& taps,
+                       int& presses) {
   if (!BoxUp(world, WaitingKnife(world))) {
     videoAskedFrame_ = -1;
     tried_.clear();

@@ -14,10 +14,11 @@ namespace pp {
 class NovicePlayer : public Component {
   PP_COMPONENT(NovicePlayer)
  public:
-  std::vector<std::string> boxButtons{
-      "ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin", "ButtonManager.WatchVideo",
-      "ButtonManager.NoThanks",    "ButtonManager.Continue",        "ButtonManager.BuyKnife",
-      "ButtonManager.CloseObject", "ButtonManager.CloseMe",         "ButtonManager.ExitNo"};
+  std::vector<std::string> boxButtons{"ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin",
+                                      "ButtonManager.WatchVideo",  "ButtonManager.NoThanks",
+                                      "ButtonManager.Continue",    "ButtonManager.BuyKnife",
+                                      "ButtonManager.CloseObject", "ButtonManager.CloseMe",
+                                      "ButtonManager.ExitNo",      "NamePrompt.ButtonSkipClick"};
   int videoWaitFrames = 600;
   int retryFrames = 30;
   float tapInterval = 0.8f;  // seconds between two taps, on average

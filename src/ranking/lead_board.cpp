@@ -21,6 +21,7 @@
 #include "ranking/gallery_browser_panel.h"
 #include "ranking/get_infor_top1.h"
 #include "ranking/mine_rank_controller.h"
+#include "ranking/name_prompt.h"
 #include "ranking/profile_name.h"
 #include "ranking/rank_display.h"
 #include "ranking/ranking_scene.h"
@@ -116,7 +117,8 @@ void LeadBoard::Update() {
     if (shown != myInput->text) myInput->SetText(shown);
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (GalleryBrowserPanel::AnyOpen()) return;  // the picker takes the back key first
+  if (GalleryBrowserPanel::AnyOpen() || NamePrompt::AnyUp(*world()))
+    return;  // the picker takes the back key first
   Input::ConsumeBackKey();
   if (editing)
     ButtonExitClick();
@@ -128,6 +130,8 @@ void LeadBoard::Update() {
 
 void LeadBoard::CallStart() {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  // A player still without a name is asked first; the board opens once it is answered.
+  if (NamePrompt::AskFirst(*world(), [this] { CallStart(); })) return;
   HideEditorControls();
   if (myIndex) myIndex->SetText("?");
   if (myName)
@@ -305,12 +309,11 @@ Routine LeadBoard::GetScoreD() {
 }
 
 Routine LeadBoard::GetScore(ScoreTier tier) {
-  return GetScoresRoutine(
-      Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
-      [this, tier](std::vector<ScoreRow> rows) {
-        if (!rows.empty()) MarkReached();
-        FillTier(tier, std::move(rows));
-      });
+  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
+                          [this, tier](std::vector<ScoreRow> rows) {
+                            if (!rows.empty()) MarkReached();
+                            FillTier(tier, std::move(rows));
+                          });
 }
 
 void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {

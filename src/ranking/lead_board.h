@@ -121,7 +121,7 @@ class LeadBoard : public Component {
   // Grows with every filled answer of a tier, so pictures still arriving for an earlier fill
   // never land on the rows of a newer one.
   std::array<int, kTiers> fills_{};
-  int opening_ = 0;      // grows with every opening and retry
+  int opening_ = 0;       // grows with every opening and retry
   bool reached_ = false;  // the current opening has had an answer with content
 };
 
