@@ -50,12 +50,18 @@ bool IsAddress(const std::string& text) {
 
 // The texts of options that need checking before they are converted.
 struct OptionTexts {
-  std::string seed, frames, date, scoreServer, config, dataDir, script, assets;
+  std::string seed, frames, date, scoreServer, config, dataDir, script, assets, autoplay;
 };
 
 void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
   app.add_flag("--headless", o.headless, "run without a window or sound, at a fixed 1/60 s frame");
-  app.add_flag("--autoplay", o.autoplay, "a bot plays by tapping");
+  app.add_option("--autoplay", t.autoplay,
+                 "a program plays by tapping: the bot (no value), or 'novice', a new player "
+                 "tapping at a steady pace without aiming")
+      ->expected(0, 1)
+      ->default_str("bot")
+      ->check(CLI::IsMember({"bot", "novice"}))
+      ->type_name("[=novice]");
   app.add_option("--seed", t.seed, "seed of the random source, 0 to 2^64 - 1")
       ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
       ->type_name("N");
@@ -128,7 +134,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   if (!t.scoreServer.empty()) o.host.settings["scoreServer"] = t.scoreServer;
   if (!t.config.empty()) o.host.settings["configFile"] = t.config;
   o.host.headless = o.headless;
-  if (o.autoplay) o.host.extraComponents.push_back("AutoPlayer");
+  if (app.count("--autoplay") > 0) {
+    o.autoplay = true;
+    o.host.extraComponents.push_back(t.autoplay == "novice" ? "NovicePlayer" : "AutoPlayer");
+  }
   return true;
 }
 

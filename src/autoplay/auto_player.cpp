@@ -1,11 +1,6 @@
 #include "autoplay/auto_player.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string_view>
-
 #include "autoplay/tap_injector.h"
-#include "platform/components/animator.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider_2d.h"
 #include "platform/components/hinge_joint_2d.h"
@@ -13,11 +8,7 @@
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/world.h"
-#include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
 
 namespace pp {
 namespace {
@@ -83,15 +74,15 @@ void AutoPlayer::Awake() {
   TapInjector::Of(*world());
   samples_.reserve(64);
   targets_.reserve(64);
-  buttons_.reserve(16);
-  tried_.reserve(16);
 }
 
 void AutoPlayer::Update() {
   ++frame_;
   WatchTargets();
-  if (HandleBoxes()) return;
-  GameObject* knife = WaitingKnife();
+  if (boxes_.Handle(*world(), {boxButtons, videoWaitFrames, retryFrames}, frame_, lastTapFrame_,
+                    taps, presses))
+    return;
+  GameObject* knife = WaitingKnife(*world());
   if (!knife) return;
   bool waited = frame_ - lastTapFrame_ >= retryFrames;
   if (!LevelInPlay()) {
@@ -117,76 +108,6 @@ void AutoPlayer::Update() {
   ThrowVerdict verdict = JudgeThrow(flight, targets_, reach);
   bool impatient = frame_ - lastTapFrame_ > patienceFrames;
   if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
-}
-
-bool AutoPlayer::BoxUp() {
-  if (GameObject* knife = WaitingKnife()) knifeAt_ = knife->transform().position().xy();
-  UiSystem* ui = world()->GetSystem<UiSystem>();
-  return ui && ui->CatchesAt(knifeAt_);
-}
-
-bool AutoPlayer::HandleBoxes() {
-  if (!BoxUp()) {
-    videoAskedFrame_ = -1;
-    tried_.clear();
-    return false;
-  }
-  if (frame_ - lastTapFrame_ < retryFrames) return true;
-  // A revive video on its way: the failed box closes when it pays.
-  if (videoAskedFrame_ >= 0 && frame_ - videoAskedFrame_ < videoWaitFrames) return true;
-  // Looking costs a walk over the scene: once per retry period while nothing can be tapped.
-  lastTapFrame_ = frame_;
-  for (const std::string& operation : boxButtons) {
-    const std::string_view name = operation;
-    const size_t dot = name.find('.');
-    if (dot == std::string_view::npos) continue;
-    ButtonsRunning(*world(), name.substr(0, dot), name.substr(dot + 1), buttons_);
-    for (Button* button : buttons_) {
-      // Only what is on top can be tapped, as a person sees it.
-      const Vec2 at = button->transform()->position().xy();
-      UiSystem* ui = world()->GetSystem<UiSystem>();
-      if (!ui || ui->ControlAt(at) != button) continue;
-      if (std::find(tried_.begin(), tried_.end(), Ref<Button>(button)) != tried_.end() ||
-          !WorthPressing(operation, *button))
-        continue;
-      tried_.push_back(button);
-      TapInjector::Of(*world()).QueueTap(at);
-      ++taps;
-      ++presses;
-      return true;
-    }
-  }
-  return true;
-}
-
-bool AutoPlayer::WorthPressing(const std::string& operation, Button& button) {
-  if (operation == "ButtonManager.ContinueBuyCoin") {
-    // As a person reads it: the price on the button, the balance in the saved coins.
-    const Text* label = nullptr;
-    for (Transform* child : button.transform()->children())
-      if ((label = child->gameObject()->GetComponent<Text>())) break;
-    const int price = label ? std::atoi(label->text.c_str()) : 0;
-    return price > 0 && PlayerPrefs::GetInt("Coins", 0) >= price;
-  }
-  if (operation == "ButtonManager.WatchVideo") videoAskedFrame_ = frame_;
-  return true;
-}
-
-bool AutoPlayer::LevelInPlay() const {
-  Camera* cam = Camera::main();
-  auto* animator = cam ? cam->GetComponent<Animator>() : nullptr;
-  return animator && animator->GetInteger("Playable") == 1;
-}
-
-GameObject* AutoPlayer::WaitingKnife() const {
-  for (auto& o : world()->objects()) {
-    if (!o->activeInHierarchy() || o->isDestroyed() || !o->CompareTag("Knife")) continue;
-    auto* rb = o->GetComponent<Rigidbody2D>();
-    auto* picture = o->GetComponent<SpriteRenderer>();
-    bool thrown = rb && rb->bodyType == RigidbodyType2D::Dynamic;
-    if (!thrown && picture && picture->enabled()) return o.get();
-  }
-  return nullptr;
 }
 
 bool AutoPlayer::KnifeInFlight(float ceiling) const {

@@ -11,22 +11,22 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/box_tapper.h"
 #include "autoplay/throw_planner.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace pp {
 
-class Button;
-
 class AutoPlayer : public Component {
   PP_COMPONENT(AutoPlayer)
  public:
   // The buttons it taps on a box, by the operation their click runs, first match first.
-  std::vector<std::string> boxButtons{
-      "ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin", "ButtonManager.WatchVideo",
-      "ButtonManager.NoThanks",    "ButtonManager.Continue",        "ButtonManager.BuyKnife",
-      "ButtonManager.CloseObject", "ButtonManager.CloseMe",         "ButtonManager.ExitNo"};
+  std::vector<std::string> boxButtons{"ButtonManager.NextLevel",   "ButtonManager.ContinueBuyCoin",
+                                      "ButtonManager.WatchVideo",  "ButtonManager.NoThanks",
+                                      "ButtonManager.Continue",    "ButtonManager.BuyKnife",
+                                      "ButtonManager.CloseObject", "ButtonManager.CloseMe",
+                                      "ButtonManager.ExitNo",      "NamePrompt.ButtonSkipClick"};
   int videoWaitFrames = 600;      // how long a revive video may take before the bot gives up
   float throwImpulse = 26;        // the speed a thrown knife of mass 1 leaves with
   float flightDelay = 0.04f;      // from the tap to the knife's first move
@@ -48,13 +48,6 @@ class AutoPlayer : public Component {
     int lastSeen = -1;
   };
 
-  // Whether something of the UI covers the knife (a box is up), so a tap there throws nothing.
-  bool BoxUp();
-  // Taps the button of a box that is up; false when no box is up.
-  bool HandleBoxes();
-  bool WorthPressing(const std::string& operation, Button& button);
-  bool LevelInPlay() const;
-  GameObject* WaitingKnife() const;
   bool KnifeInFlight(float ceiling) const;
   // Fills targets_ with what is in play now; the containers keep their capacity, so a steady
   // frame allocates nothing.
@@ -64,14 +57,10 @@ class AutoPlayer : public Component {
 
   std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
   std::vector<TargetMotion> targets_;
-  std::vector<Button*> buttons_;  // the buttons one operation runs, looked up while a box is up
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;
-  Vec2 knifeAt_{0, -2.5f};    // where the waiting knife was last seen
-  int videoAskedFrame_ = -1;  // frame the bot last asked for a revive video; -1: not on this box
-  // Buttons tapped while the boxes are up: one that left its box up is not tapped again.
-  std::vector<Ref<Button>> tried_;
+  BoxTapper boxes_;
 };
 
 }  // namespace pp

@@ -10,6 +10,7 @@
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -20,6 +21,7 @@
 #include "ranking/gallery_browser_panel.h"
 #include "ranking/get_infor_top1.h"
 #include "ranking/mine_rank_controller.h"
+#include "ranking/name_prompt.h"
 #include "ranking/profile_name.h"
 #include "ranking/rank_display.h"
 #include "ranking/ranking_scene.h"
@@ -73,6 +75,8 @@ PP_DEFINE_COMPONENT(LeadBoard)
 
 void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Field("loadingCicle", &LeadBoard::loadingCicle);
+  c.Field("unreachablePanel", &LeadBoard::unreachablePanel);
+  c.Field("answerWait", &LeadBoard::answerWait);
   c.Field("listScoreParent", &LeadBoard::listScoreParent);
   c.Field("listScoreA", &LeadBoard::listScoreA);
   c.Field("listScoreB", &LeadBoard::listScoreB);
@@ -100,6 +104,7 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Op("CallStart", &LeadBoard::CallStart);
   c.Op("CallBack", &LeadBoard::CallBack);
   c.Op("GetWeaponFollowName", &LeadBoard::GetWeaponFollowName);
+  c.Op("ButtonRetryClick", &LeadBoard::ButtonRetryClick);
   c.Op("ButtonEditClick", &LeadBoard::ButtonEditClick);
   c.Op("ButtonSaveClick", &LeadBoard::ButtonSaveClick);
   c.Op("ButtonExitClick", &LeadBoard::ButtonExitClick);
@@ -112,7 +117,8 @@ void LeadBoard::Update() {
     if (shown != myInput->text) myInput->SetText(shown);
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (GalleryBrowserPanel::AnyOpen()) return;  // the picker takes the back key first
+  if (GalleryBrowserPanel::AnyOpen() || NamePrompt::AnyUp(*world()))
+    return;  // the picker takes the back key first
   Input::ConsumeBackKey();
   if (editing)
     ButtonExitClick();
@@ -124,6 +130,8 @@ void LeadBoard::Update() {
 
 void LeadBoard::CallStart() {
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  // A player still without a name is asked first; the board opens once it is answered.
+  if (NamePrompt::AskFirst(*world(), [this] { CallStart(); })) return;
   HideEditorControls();
   if (myIndex) myIndex->SetText("?");
   if (myName)
@@ -140,15 +148,46 @@ void LeadBoard::CallStart() {
   } else {
     LogMissing(*this, "the own-rank widget (MineRankController on the game manager's mineRankBar)");
   }
+  SetActive(unreachablePanel.get(), false);
   ShowLoading(true);
   editing = false;
   SetActive(selectAvatar.get(), false);
+  const int opening = ++opening_;
+  reached_ = false;
   // Every opening posts and loads, whichever avatar the player uses.
-  StartCoroutine(Modules::PostScore([this](bool result) { CallBack(result); }));
+  StartCoroutine(Modules::PostScore([this, opening](bool result) {
+    if (opening == opening_) CallBack(result);
+  }));
+  StartCoroutine(GiveUpWaiting(opening));
+}
+
+void LeadBoard::ButtonRetryClick() {
+  CallStart();
+}
+
+Routine LeadBoard::GiveUpWaiting(int opening) {
+  co_await WaitForSeconds(answerWait);
+  if (opening == opening_ && !reached_) ShowUnreachable();
+}
+
+void LeadBoard::MarkReached() {
+  reached_ = true;
+  if (!unreachablePanel || !unreachablePanel->activeSelf()) return;
+  // A late answer: the screen goes back to loading until its rows are in.
+  unreachablePanel->SetActive(false);
+  ShowLoading(true);
+}
+
+void LeadBoard::ShowUnreachable() {
+  if (!unreachablePanel) LogMissing(*this, "unreachablePanel (the message with RETRY)");
+  Log("leaderboard: the score server did not answer; showing the retry message");
+  SetActive(loadingCicle.get(), false);
+  SetActive(listScoreParent.get(), false);
+  SetActive(unreachablePanel.get(), true);
 }
 
 void LeadBoard::CallBack(bool result) {
-  if (!result) return;
+  if (!result) return ShowUnreachable();
   StartCoroutine(GetMyScore());
   StartCoroutine(GetScoreD());
   StartCoroutine(GetScoreC());
@@ -157,7 +196,9 @@ void LeadBoard::CallBack(bool result) {
 }
 
 void LeadBoard::ShowLoading(bool loading) {
-  SetActive(loadingCicle.get(), loading);
+  // The retry message, while up, stands in for the loading state.
+  const bool unreachable = unreachablePanel && unreachablePanel->activeSelf();
+  SetActive(loadingCicle.get(), loading && !unreachable);
   SetActive(listScoreParent.get(), !loading);
 }
 
@@ -166,7 +207,9 @@ void LeadBoard::ShowLoading(bool loading) {
 Routine LeadBoard::GetMyScore() {
   return GetMyScoreRoutine(Modules::linkGetMyScore, Device::deviceUniqueIdentifier(), Timing(),
                            [this](std::optional<MyScoreRow> entry) {
-                             if (entry) ShowOwnEntry(*entry);
+                             if (!entry) return;
+                             MarkReached();
+                             ShowOwnEntry(*entry);
                            });
 }
 
@@ -266,9 +309,11 @@ Routine LeadBoard::GetScoreD() {
 }
 
 Routine LeadBoard::GetScore(ScoreTier tier) {
-  return GetScoresRoutine(
-      Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
-      [this, tier](std::vector<ScoreRow> rows) { FillTier(tier, std::move(rows)); });
+  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
+                          [this, tier](std::vector<ScoreRow> rows) {
+                            if (!rows.empty()) MarkReached();
+                            FillTier(tier, std::move(rows));
+                          });
 }
 
 void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {

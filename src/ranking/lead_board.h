@@ -6,6 +6,10 @@
 // from each list's row template. It also writes the play screen's own-rank widget and the
 // top-player widget, and carries the profile editor (Edit, Save, Exit).
 //
+// When the server cannot be reached (the post fails, or neither the post nor the lists have
+// answered within `answerWait` seconds) the loading state gives way to `unreachablePanel`: a
+// message and a RETRY button that asks again. Answers of an earlier opening are ignored.
+//
 // A tier list keeps child 0 (its heading) untouched; child 1 is the row template and first row;
 // further rows are copies of it added as last children. A row holds "Avatar" (the row
 // background, with the avatar picture on its child 0's child 0, the first-place decoration on
@@ -32,6 +36,8 @@ class LeadBoard : public Component {
   PP_COMPONENT(LeadBoard)
  public:
   Ref<GameObject> loadingCicle;
+  Ref<GameObject> unreachablePanel;  // the message with RETRY, shown instead of the loading state
+  float answerWait = 8;              // game seconds an opening waits for the server
   Ref<GameObject> listScoreParent;
   Ref<GameObject> listScoreA;
   Ref<GameObject> listScoreB;
@@ -77,6 +83,8 @@ class LeadBoard : public Component {
   // The icon of the knife whose number reads `nameWeapon`, or nullptr.
   SpritePtr GetWeaponFollowName(const std::string& nameWeapon) const;
 
+  // Asks the server again, as reopening the screen does.
+  void ButtonRetryClick();
   void ButtonEditClick();
   void ButtonSaveClick();
   void ButtonExitClick();
@@ -100,6 +108,10 @@ class LeadBoard : public Component {
   void ShowOwnEntry(const MyScoreRow& entry);
   Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);
   void ShowLoading(bool loading);
+  // Something of this opening's answers arrived: the server is reachable.
+  void MarkReached();
+  void ShowUnreachable();
+  Routine GiveUpWaiting(int opening);
   // The name shows again in place of its field; Save and Exit give way to Edit.
   void HideEditorControls();
   void PlayPanel(const char* state);
@@ -109,6 +121,8 @@ class LeadBoard : public Component {
   // Grows with every filled answer of a tier, so pictures still arriving for an earlier fill
   // never land on the rows of a newer one.
   std::array<int, kTiers> fills_{};
+  int opening_ = 0;       // grows with every opening and retry
+  bool reached_ = false;  // the current opening has had an answer with content
 };
 
 }  // namespace pp

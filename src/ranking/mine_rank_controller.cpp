@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ranking/avatar_download.h"
+#include "ranking/name_prompt.h"
 #include "ranking/rank_display.h"
 #include "ranking/ranking_scene.h"
 #include "ranking/score_requests.h"
@@ -36,6 +37,8 @@ void MineRankController::CallReload(bool reloadAvatar) {
     if (SpritePtr own = SavedOwnAvatar(BuiltInAvatars(*this)); own && myAvatar)
       myAvatar->SetSprite(std::move(own));
   }
+  // The post after a level asks a player still without a name first, and goes on once answered.
+  if (!reloadAvatar && NamePrompt::AskFirst(*world(), [this] { CallReload(false); })) return;
   StartCoroutine(Modules::PostScore([this](bool result) { CallBack(result); }));
 }
 

@@ -11,6 +11,8 @@ inline constexpr const char* kUseMyImage = "UseMyImage";    // 1: the gallery pi
 inline constexpr const char* kYourName = "yourName";        // player name, "NoName" when absent
 inline constexpr const char* kCoins = "Coins";              // coin balance
 inline constexpr const char* kKnifeSel = "KnifeSel";        // number of the selected knife
+inline constexpr const char* kHintDone = "HintDone";        // 1 once the first-run hint is done
+inline constexpr const char* kNameAsked = "NameAsked";      // 1 once the name prompt has answered
 
 inline constexpr const char* kDefaultName = "NoName";
 

@@ -12,6 +12,7 @@
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "platform/ui/text.h"
+#include "scene/first_run_hint.h"
 #include "scene/game_manager.h"
 #include "state/modules.h"
 #include "targets/curve_spin.h"
@@ -122,6 +123,7 @@ void FruitBlastScript::Cut(KnifeScript& knife) {
     gm->ScoreSet();
     gm->SliderSet(xScore);
   }
+  if (auto* hint = world()->FindObjectOfType<FirstRunHint>()) hint->FruitCut();
   for (GameObject* part : parts)
     if (part) part->SetActive(true);
   world()->Destroy(parts[0], kPartsLifetime);

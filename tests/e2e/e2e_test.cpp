@@ -17,6 +17,9 @@ constexpr const char* kStartWithEmptyContainer =
     "frames 2\n"
     "call MixerScript.DesFruitCon\n";
 
+// The lives of the shipped lives row.
+constexpr int kLives = 6;
+
 // A throw into the empty screen: the knife reaches the camera's collider 0.3 s later.
 constexpr const char* kMiss =
     "tap\n"
@@ -153,12 +156,14 @@ TEST(PlayLoop, AThrowThatCutsNothingCostsALifeAndShowsMissed) {
   EXPECT_EQ(run.Value("LifeController.indexNow"), 1);
   EXPECT_EQ(run.Value("@Vignette.active"), true);
   EXPECT_EQ(run.Value("@Vignette.child.0.text"), "MISSED");
-  EXPECT_EQ(run.Value("GameManager.GameOver.active"), false) << "one life is left";
+  EXPECT_EQ(run.Value("GameManager.GameOver.active"), false) << "lives are left";
 }
 
-TEST(PlayLoop, TwoLossesShowTheFailedBoxWithTheCoinPriceAndTheVideoButton) {
+TEST(PlayLoop, LosingEveryLifeShowsTheFailedBoxWithTheCoinPriceAndTheVideoButton) {
   DataDir data;
-  GameRun run = RunGame(data, std::string(kStartWithEmptyContainer) + kMiss + kMiss +
+  std::string misses;
+  for (int i = 0; i < kLives; ++i) misses += kMiss;
+  GameRun run = RunGame(data, std::string(kStartWithEmptyContainer) + misses +
                                   "get LifeController.indexNow\n"
                                   "get TimerController.timeStart\n"
                                   "get GameManager.GameOver.active\n"
@@ -169,7 +174,7 @@ TEST(PlayLoop, TwoLossesShowTheFailedBoxWithTheCoinPriceAndTheVideoButton) {
                                   "get GameManager.GameOver.child.4.child.0.text\n"
                                   "get KnifeScript.cantPlay\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.Value("LifeController.indexNow"), 2);
+  EXPECT_EQ(run.Value("LifeController.indexNow"), kLives);
   EXPECT_EQ(run.Value("TimerController.timeStart"), false) << "the timer stops at the loss";
   EXPECT_EQ(run.Value("GameManager.GameOver.active", 0), false) << "the box waits 0.5 s";
   EXPECT_EQ(run.Value("GameManager.GameOver.active", 1), true);

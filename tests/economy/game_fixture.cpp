@@ -35,6 +35,8 @@ void GameTest::Launch(const GameStart& start) {
   PlayerPrefs::SetInt(SavedKeys::kFirst, 1);
   PlayerPrefs::SetInt(SavedKeys::kLevCount, start.level);
   PlayerPrefs::SetInt(SavedKeys::kCoins, start.coins);
+  // The name prompt after the first level is answered already, unless a test says otherwise.
+  PlayerPrefs::SetInt(SavedKeys::kNameAsked, 1);
   for (const auto& [key, value] : start.prefs) PlayerPrefs::SetInt(key, value);
   std::string error;
   ASSERT_TRUE(host->loader().LoadScene("scenes/game.json", &error)) << error;

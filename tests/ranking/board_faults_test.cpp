@@ -34,8 +34,10 @@ class BoardFaultsTest : public BoardHostTest {
     OpenBoard();
     ASSERT_TRUE(Settle());
   }
-  void ExpectLoadingWithLocalValues() {
-    EXPECT_TRUE(Object("loadingCicle")->activeSelf());
+  // The server did not take the post: the board says so with RETRY instead of loading for ever.
+  void ExpectUnreachableWithLocalValues() {
+    EXPECT_TRUE(Object("unreachablePanel")->activeSelf());
+    EXPECT_FALSE(Object("loadingCicle")->activeSelf());
     EXPECT_FALSE(Object("listScoreParent")->activeSelf());
     EXPECT_EQ(Text("myIndex"), "?");
     EXPECT_EQ(Text("myName"), "Ann");
@@ -116,11 +118,11 @@ TEST_F(BoardFaultsTest, AfterALevelOnlyTheRankIsRefreshed) {
   EXPECT_EQ(WidgetAvatar(), "avatar_3");
 }
 
-TEST_F(BoardFaultsTest, WithTheServerUnreachableTheBoardKeepsItsLoadingStateAndLocalValues) {
+TEST_F(BoardFaultsTest, WithTheServerUnreachableTheBoardSaysSoAndKeepsItsLocalValues) {
   const RefusingPort nobody;
   LogLines log;
   OpenAsAnn(nobody.base());
-  ExpectLoadingWithLocalValues();
+  ExpectUnreachableWithLocalValues();
   EXPECT_GE(log.Count("net: "), 1);
   // The screen still works: its editor opens and closes.
   board().ButtonEditClick();
@@ -135,7 +137,7 @@ TEST_F(BoardFaultsTest, ARefusedPostFetchesNothing) {
     SCOPED_TRACE(post.body + " " + std::to_string(post.status));
     StubScores stub({{"PostScore.php", post}, {"GetScore.php", {"1;Bo;5;0;1;bo\n"}}});
     OpenAsAnn(stub.base());
-    ExpectLoadingWithLocalValues();
+    ExpectUnreachableWithLocalValues();
     EXPECT_TRUE(stub.Bodies("GetScore.php").empty());
     EXPECT_TRUE(stub.Bodies("GetMyScore.php").empty());
   }

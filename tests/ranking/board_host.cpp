@@ -12,6 +12,7 @@
 #include "platform/image/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
+#include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -78,6 +79,8 @@ void BoardHostTest::Launch(const std::string& serverBase, nlohmann::json setting
   host = std::make_unique<EngineHost>(o);
   std::string error;
   ASSERT_TRUE(host->Boot(&error)) << error;
+  // These players have answered the name prompt before; its own tests live with the e2e ones.
+  PlayerPrefs::SetInt("NameAsked", 1);
   Frames(2);
 }
 

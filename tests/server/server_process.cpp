@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -46,8 +47,9 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::vector<s
   std::filesystem::create_directories(dataDir);
   const auto portFile = dataDir.parent_path() / (dataDir.filename().string() + ".port");
   std::filesystem::remove(portFile);
-  std::vector<std::string> all = {"--listen",        "127.0.0.1:0", "--port-file",
-                                  portFile.string(), "--data-dir",  dataDir.string()};
+  std::vector<std::string> all = {"--port-file", portFile.string(), "--data-dir", dataDir.string()};
+  if (std::find(args.begin(), args.end(), "--listen") == args.end())
+    all.insert(all.begin(), {"--listen", "127.0.0.1:0"});
   all.insert(all.end(), args.begin(), args.end());
   pid_ = Spawn(all, stderrPath_);
   // Start-up is waited for, never timed: the port file appears once the socket is bound.

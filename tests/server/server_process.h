@@ -13,7 +13,8 @@ namespace pp::test {
 // data; the destructor kills a server that is still running.
 class ServerProcess {
  public:
-  // `args` are added to --listen 127.0.0.1:0 and --port-file; --data-dir is `dataDir`.
+  // `args` are added to --port-file and --listen 127.0.0.1:0 (unless `args` has a --listen of
+  // its own); --data-dir is `dataDir`.
   ServerProcess(const std::filesystem::path& dataDir, std::vector<std::string> args = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
