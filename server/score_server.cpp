@@ -62,6 +62,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   limits.connectionMemoryBytes = options.connectionMemoryBytes;
   limits.readTimeoutSeconds = static_cast<unsigned>(options.readTimeoutSeconds);
   limits.keepAliveSeconds = static_cast<unsigned>(options.keepAliveSeconds);
+  limits.requestDeadlineSeconds = static_cast<unsigned>(options.requestDeadlineSeconds);
   limits.maxBodyBytes = options.maxBodyBytes;
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {

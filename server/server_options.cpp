@@ -67,6 +67,9 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   app->add_option("--read-timeout", options.readTimeoutSeconds,
                   "seconds a client may stay silent mid-request")
       ->check(CLI::Range(1, 3600));
+  app->add_option("--request-deadline", options.requestDeadlineSeconds,
+                  "seconds a whole request may take to arrive, however it trickles; 0: none")
+      ->check(CLI::Range(0, 3600));
   app->add_option("--keep-alive", options.keepAliveSeconds,
                   "seconds an idle connection is kept between requests")
       ->check(CLI::Range(0, 3600));

@@ -21,6 +21,7 @@ struct ServerOptions {
   std::string portFile;  // the bound port is written here once listening
   int readTimeoutSeconds = 5;
   int keepAliveSeconds = 5;
+  int requestDeadlineSeconds = 10;
   std::size_t maxBodyBytes = 16 * 1024;
   int maxConnections = 1024;
   int maxConnectionsPerAddress = 64;
