@@ -129,9 +129,12 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
     if (post.expectedDigest.empty()) {
-      if (!token.empty()) post.newDigest = HashToken(token, tokenIterations_);
+      // Stored only when the post creates the entry (see GuardedPost).
+      if (!token.empty()) post.newDigest = HashToken(token);
     } else if (token.empty() || !VerifyToken(token, post.expectedDigest)) {
       throw WrongToken{};
+    } else if (IsStretchedDigest(post.expectedDigest)) {
+      post.newDigest = HashToken(token);
     }
     return post;
   } catch (const Refusal& refusal) {

@@ -29,8 +29,7 @@ class ScoreProtocol {
   // Attempts of a post whose device's digest changed between its check and its commit.
   static constexpr int kPostAttempts = 3;
 
-  explicit ScoreProtocol(ScoreStore& store, int tokenIterations = kDefaultTokenIterations)
-      : store_(store), tokenIterations_(tokenIterations) {}
+  explicit ScoreProtocol(ScoreStore& store) : store_(store) {}
 
   // "idDevice", "name", "score", "weapon", "indexAvatar", optional "token" -> "Done" once
   // committed.
@@ -53,7 +52,6 @@ class ScoreProtocol {
 
  private:
   ScoreStore& store_;
-  int tokenIterations_;
 };
 
 }  // namespace pp

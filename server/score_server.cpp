@@ -49,7 +49,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
     : options_(options),
       store_(store),
       log_(log),
-      protocol_(store, options.tokenIterations),
+      protocol_(store),
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
       postRate_(options.postRate, options.postBurst),

@@ -36,7 +36,9 @@ struct ScoreRange {
 struct GuardedPost {
   ScoreEntry entry;
   std::string expectedDigest;
-  // Stored with the entry when not empty: the first post that carries a token.
+  // When not empty: the digest of a new entry's first post, or one that replaces the stored
+  // digest. An entry that exists without a digest is never given one: it has had posts without a
+  // token, so nobody can prove owning it, and it stays open to posts with or without one.
   std::string newDigest;
 };
 

@@ -88,9 +88,6 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
       ->check(CLI::Range(0.0, 1e9));
   app->add_option("--post-burst", options.postBurst, "posts one client address may make at once")
       ->check(CLI::Range(1, 1000000000));
-  app->add_option("--token-iterations", options.tokenIterations,
-                  "PBKDF2 iterations of newly stored device token digests")
-      ->check(CLI::Range(1, 1000000));
 
   CLI::App* import = app->add_subcommand(
       "avatar-import", "store DEVICE_ID's avatar picture (a JPEG of at most 1 MiB)");

@@ -28,7 +28,6 @@ struct ServerOptions {
   std::size_t connectionMemoryBytes = 32 * 1024;
   double postRate = 10;  // posts per second and client address; 0: no limit
   int postBurst = 50;
-  int tokenIterations = 1000;
 
   // "avatar-import" with its two arguments, or empty for serving.
   std::string command;

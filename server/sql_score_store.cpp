@@ -134,7 +134,7 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
                              e.name,
                              int64_t{e.weapon},
                              int64_t{e.indexAvatar},
-                             post.newDigest.empty() ? digest : post.newDigest,
+                             digest.empty() || post.newDigest.empty() ? digest : post.newDigest,
                              int64_t{e.score},
                              now};
   session.Run(kUpdate, params);

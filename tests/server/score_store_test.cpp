@@ -186,14 +186,21 @@ TEST_P(ScoreStoreTest, GuardedPostsApplyOnlyWhileTheDigestIsTheOneChecked) {
   EXPECT_EQ(store_->Find("c")->entry.score, 1);
   EXPECT_EQ(store_->Find("a")->entry.score, 7);
   EXPECT_EQ(store_->TokenDigest("a"), "D1") << "a post without a new digest keeps the stored one";
+  // A stored digest can be replaced under its guard; an entry without one is never bound.
+  EXPECT_EQ(
+      posts({{Entry("c", 3), "C1", "C3"}, {Entry("b", 4), "", ""}, {Entry("b", 6), "", "B1"}}),
+      (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(store_->TokenDigest("c"), "C3");
+  EXPECT_EQ(store_->TokenDigest("b"), "");
+  EXPECT_EQ(store_->Find("b")->entry.score, 6);
   // The unguarded post of seeding and tools keeps the digest too.
   Post(Entry("a", 9));
   EXPECT_EQ(store_->TokenDigest("a"), "D1");
   EXPECT_EQ(store_->Find("a")->rank, 1);
-  EXPECT_EQ(store_->CountAbove(1), 1);
-  EXPECT_EQ(store_->CountAbove(0), 2);
+  EXPECT_EQ(store_->CountAbove(3), 2);
+  EXPECT_EQ(store_->CountAbove(0), 3);
   EXPECT_EQ(store_->CountAbove(9), 0);
-  EXPECT_EQ(store_->CountPlayers(), 2);
+  EXPECT_EQ(store_->CountPlayers(), 3);
 }
 
 TEST_P(ScoreStoreTest, FindsEntriesByTheirExactName) {
@@ -234,9 +241,11 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   EXPECT_EQ(old->entry.indexAvatar, 4);
   EXPECT_EQ(old->rank, 2);
   EXPECT_EQ(store_->TokenDigest("old"), "");
+  // Its posts came without a token: a first token does not bind it.
   EXPECT_EQ(store_->PostGuarded(std::vector<GuardedPost>{{Entry("old", 71), "", "T"}}),
             std::vector<bool>{true});
-  EXPECT_EQ(store_->TokenDigest("old"), "T");
+  EXPECT_EQ(store_->TokenDigest("old"), "");
+  EXPECT_EQ(store_->Find("old")->entry.score, 71);
   EXPECT_EQ(Ids(store_->FindByName("Tom", 5)), std::vector<std::string>{"top"});
   EXPECT_NO_THROW(store_->Check());
 }

@@ -40,7 +40,7 @@ std::string FormRequest(const std::string& endpoint, const std::string& body,
 class TokenTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    std::vector<std::string> args = {"--access-log", "off", "--token-iterations", "10"};
+    std::vector<std::string> args = {"--access-log", "off"};
     if (GetParam() == "postgresql") {
       const auto uri = PgCluster::FreshDatabase();
       if (!uri) GTEST_SKIP() << PgCluster::SkipReason();
@@ -72,15 +72,16 @@ TEST_P(TokenTest, TheFirstTokenOfADeviceGuardsItsEntry) {
   EXPECT_EQ(server_->Ask("GetScore.php", {{"limit", "10"}}).find(kTokenA), std::string::npos);
 }
 
-TEST_P(TokenTest, EntriesWithoutATokenKeepWorkingUntilTheyPostOne) {
+TEST_P(TokenTest, EntriesPostedWithoutATokenAreNeverBoundToOne) {
   ASSERT_EQ(Post(Form("legacy", 3))->body, "Done");
   ASSERT_EQ(Post(Form("legacy", 4))->body, "Done");
   EXPECT_EQ(Mine("legacy"), "legacy;N;4;1;2\n");
-  // The first post with a token claims the entry, keeping its score history.
+  // Its device id is public (every list shows it): whoever brings a token first proves nothing,
+  // so the entry takes posts with any token or none, as before, and its owner is never locked out.
   ASSERT_EQ(Post(Form("legacy", 5, kTokenB))->body, "Done");
-  EXPECT_EQ(Post(Form("legacy", 6))->status, 403);
-  EXPECT_EQ(Post(Form("legacy", 6, kTokenA))->status, 403);
-  EXPECT_EQ(Mine("legacy"), "legacy;N;5;1;2\n");
+  EXPECT_EQ(Post(Form("legacy", 6))->body, "Done");
+  EXPECT_EQ(Post(Form("legacy", 7, kTokenA))->body, "Done");
+  EXPECT_EQ(Mine("legacy"), "legacy;N;7;1;2\n");
   // Another device is not affected; an empty token field counts as none.
   auto empty = Form("other", 1);
   empty.emplace("token", "");
