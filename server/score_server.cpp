@@ -30,6 +30,22 @@ HttpResponse NotFound() {
   return Text(404, "Error: not found");
 }
 
+// What a browser may do with anything that is not a protocol answer: everything from this server,
+// no inline script (inline style sheets are the pages' own), never inside a frame,
+// never sniffed as another type, and no address of ours in the Referer of links out.
+HttpResponse Hardened(HttpResponse response) {
+  response.headers.insert(
+      response.headers.end(),
+      {{"Content-Security-Policy",
+        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+        "img-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+        "frame-ancestors 'none'"},
+       {"X-Content-Type-Options", "nosniff"},
+       {"X-Frame-Options", "DENY"},
+       {"Referrer-Policy", "no-referrer"}});
+  return response;
+}
+
 // The form of a request: its query string, then its body.
 std::optional<FormFields> FieldsOf(const HttpRequest& request) {
   FormFields fields = request.query;
@@ -124,7 +140,7 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
                                                            : protocol_.GetMyScore(*form)));
       }
     }
-    reply(get ? HandleGet(request) : NotFound());
+    reply(Hardened(get ? HandleGet(request) : NotFound()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "request %s failed: %s\n", request.path.c_str(), error.what());
     reply(Text(500, "Error: internal"));
