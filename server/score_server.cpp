@@ -177,8 +177,10 @@ void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) 
                    [this, pending, attempt](PostBatcher::Outcome outcome, const StoreError* error) {
                      switch (outcome) {
                        case PostBatcher::Outcome::kStored:
+                         WriteOutcome(nullptr);
                          return pending->reply(FromAnswer(ScoreProtocol::Posted()));
                        case PostBatcher::Outcome::kFailed:
+                         WriteOutcome(error);
                          return pending->reply(FromAnswer(ScoreProtocol::StorageFailed(*error)));
                        case PostBatcher::Outcome::kDigestChanged:
                          if (attempt + 1 < ScoreProtocol::kPostAttempts) {
@@ -223,9 +225,42 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
   return NotFound();
 }
 
+void ScoreServer::WriteOutcome(const StoreError* failure) {
+  std::lock_guard lock(writeMutex_);
+  if (!failure) {
+    if (!writeFailure_.empty()) std::fprintf(stderr, "pulp-scores: writes succeed again\n");
+    writeFailure_.clear();
+  } else {
+    writeFailure_ = failure->what();
+    if (writeFailure_.empty()) writeFailure_ = "unknown";
+    writeFailedAt_ = std::chrono::steady_clock::now();
+  }
+}
+
 HttpResponse ScoreServer::Health() {
   try {
     store_.Check();
+    // While commits fail the server is not healthy, however well it reads. Once no post has
+    // failed for a while, a probe tries a small write of its own, so health recovers even when
+    // no post comes to show it (a balancer may send none while health says 503). Sooner it would
+    // not tell: a write that reuses log space can succeed on a disk too full for posts.
+    std::string failing;
+    bool probe = false;
+    {
+      std::lock_guard lock(writeMutex_);
+      failing = writeFailure_;
+      probe = std::chrono::steady_clock::now() - writeFailedAt_ >= kWriteProbeAfter;
+    }
+    if (!failing.empty()) {
+      if (!probe) return Text(503, "storage unavailable: writes fail: " + failing + "\n");
+      try {
+        store_.CheckWrite();
+        WriteOutcome(nullptr);
+      } catch (const StoreError& error) {
+        WriteOutcome(&error);
+        return Text(503, "storage unavailable: writes fail: " + std::string(error.what()) + "\n");
+      }
+    }
     if (!healthy_.exchange(true)) std::fprintf(stderr, "pulp-scores: storage answers again\n");
     return Text(200, "ok\n");
   } catch (const StoreError& error) {

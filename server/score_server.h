@@ -28,6 +28,8 @@ class ScoreServer : public HttpHandler {
   // How long SIGTERM waits for requests in flight (their answers pending a commit are always
   // waited for).
   static constexpr std::chrono::seconds kDrainTime{10};
+  // How long after a failed commit /healthz tries a write of its own.
+  static constexpr std::chrono::seconds kWriteProbeAfter{5};
 
   ScoreServer(const ServerOptions& options, ScoreStore& store, AccessLog& log);
   ~ScoreServer() override;
@@ -62,6 +64,11 @@ class ScoreServer : public HttpHandler {
   RequestMetrics metrics_;
   PostRateLimit postRate_;
   std::atomic<bool> healthy_{true};
+  // Why the last commit failed, and when; empty while writes succeed.
+  std::mutex writeMutex_;
+  std::string writeFailure_;
+  std::chrono::steady_clock::time_point writeFailedAt_;
+  void WriteOutcome(const StoreError* failure);
   // Declared before the daemon, which waits for pending posts when it stops; the checks feed the
   // batcher, so they stop first.
   std::unique_ptr<PostBatcher> batcher_;

@@ -79,6 +79,9 @@ class ScoreStore {
   // Reads a bounded sample of every table the requests use, through a new connection (so it sees
   // the database as a new request would, not a cached view). Throws StoreError with the reason.
   virtual void Check() = 0;
+  // Commits a write that changes nothing (the schema version set to itself). Throws StoreError
+  // with the reason when writes fail.
+  virtual void CheckWrite() = 0;
   bool Healthy() {
     try {
       Check();

@@ -233,6 +233,18 @@ std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t
   return ToEntries(session->Run(kFindByName, params));
 }
 
+void SqlScoreStore::CheckWrite() {
+  auto session = pool_.Acquire();
+  session->BeginWrite();
+  try {
+    session->Run("UPDATE schema_version SET version = version", {});
+    session->Commit();
+  } catch (...) {
+    session->Rollback();
+    throw;
+  }
+}
+
 void SqlScoreStore::Check() {
   const auto session = pool_.Fresh();
   session->Run("SELECT version FROM schema_version", {});

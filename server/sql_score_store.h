@@ -20,6 +20,7 @@ class SqlScoreStore : public ScoreStore {
   int64_t CountPlayers() override;
   std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
   void Check() override;
+  void CheckWrite() override;
 
  private:
   std::vector<bool> Apply(std::span<const GuardedPost> posts, bool guard);

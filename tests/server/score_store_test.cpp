@@ -1,6 +1,10 @@
 // One contract, run against every storage backend.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -248,6 +252,42 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   EXPECT_EQ(store_->Find("old")->entry.score, 71);
   EXPECT_EQ(Ids(store_->FindByName("Tom", 5)), std::vector<std::string>{"top"});
   EXPECT_NO_THROW(store_->Check());
+}
+
+// PostgreSQL's errors and notices span several lines (DETAIL, HINT, LINE and a caret); the log
+// takes each as one line.
+TEST_P(ScoreStoreTest, DatabaseMessagesReachTheLogAsOneLineEach) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "PostgreSQL's messages only";
+  auto session = RawSession();
+  try {
+    session->Run("SELECT *\n FROM nowhere_at_all", {});
+    ADD_FAILURE() << "no error";
+  } catch (const StoreError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("nowhere_at_all"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+  session->Run(
+      "CREATE FUNCTION pp_notice() RETURNS int LANGUAGE plpgsql AS $$ BEGIN RAISE NOTICE 'first' "
+      "USING HINT = 'second'; RETURN 1; END $$",
+      {});
+  const TempDir logDir;
+  const auto logFile = logDir / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int into = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(into, 2);
+  session->Run("SELECT pp_notice()", {});
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(into);
+  close(saved);
+  std::ifstream in(logFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("first"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("second"), std::string::npos) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),
