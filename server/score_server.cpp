@@ -133,6 +133,9 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
     if (post && path.starts_with(kBase)) {
       const std::string_view endpoint = std::string_view(path).substr(kBase.size());
       if (endpoint == "PostScore.php") return HandlePost(request, reply);
+      if (endpoint == "TransferCode.php" || endpoint == "ClaimTransfer.php") {
+        return HandleTransfer(endpoint, request, reply);
+      }
       if (endpoint == "GetScore.php" || endpoint == "GetMyScore.php") {
         const auto form = FieldsOf(request);
         if (!form) return reply(Text(400, "Error: malformed multipart body"));
@@ -157,6 +160,36 @@ void ScoreServer::HandlePost(const HttpRequest& request, HttpReply& reply) {
   if (!form) return reply(Text(400, "Error: malformed multipart body"));
   auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
   postChecks_->Run([this, pending] { SubmitPost(pending, 0); });
+}
+
+// Transfer codes write, so they run off the request threads like the token checks of posts.
+void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& request,
+                                 HttpReply& reply) {
+  const bool claim = endpoint == "ClaimTransfer.php";
+  auto form = FieldsOf(request);
+  if (!form) return reply(Text(400, "Error: malformed multipart body"));
+  const auto now = PostRateLimit::Clock::now();
+  bool allowed =
+      claim ? claimRate_.Allow(request.clientKey, now) : postRate_.Allow(request.clientKey, now);
+  if (claim && allowed) {
+    const auto device = form->find("idDevice");
+    allowed = claimDeviceRate_.Allow(device == form->end() ? "" : device->second, now);
+  }
+  if (!allowed) {
+    HttpResponse refused = Text(429, claim ? "Error: too many claims" : "Error: too many posts");
+    refused.headers.emplace_back("Retry-After", claim ? "5" : "1");
+    return reply(std::move(refused));
+  }
+  auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
+  postChecks_->Run([this, pending, claim] {
+    try {
+      pending->reply(FromAnswer(claim ? protocol_.ClaimTransfer(pending->form)
+                                      : protocol_.TransferCode(pending->form)));
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "transfer failed: %s\n", error.what());
+      pending->reply(Text(500, "Error: internal"));
+    }
+  });
 }
 
 // Runs on a thread of the post checks for the first attempt and on the batcher's thread for a

@@ -50,6 +50,7 @@ class ScoreServer : public HttpHandler {
   struct PendingPost;
 
   void HandlePost(const HttpRequest& request, HttpReply& reply);
+  void HandleTransfer(std::string_view endpoint, const HttpRequest& request, HttpReply& reply);
   void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt);
   HttpResponse HandleGet(const HttpRequest& request);
   HttpResponse Health();
@@ -63,6 +64,10 @@ class ScoreServer : public HttpHandler {
   ArtPictures art_;
   RequestMetrics metrics_;
   PostRateLimit postRate_;
+  // Guessing transfer codes: a few claims at once, then one every 5 s, per address and per
+  // claiming device.
+  PostRateLimit claimRate_{0.2, 5};
+  PostRateLimit claimDeviceRate_{0.2, 5};
   std::atomic<bool> healthy_{true};
   // Why the last commit failed, and when; empty while writes succeed.
   std::mutex writeMutex_;

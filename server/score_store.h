@@ -42,6 +42,13 @@ struct GuardedPost {
   std::string newDigest;
 };
 
+// What claiming a transfer code did.
+enum class TransferOutcome {
+  kMoved,       // the entry now belongs to the new device
+  kNoSuchCode,  // unknown, used or expired
+  kChanged,     // the new device's digest is no longer the one checked
+};
+
 // The storage failed (unreachable database, disk error); the request changed nothing.
 class StoreError : public std::runtime_error {
  public:
@@ -69,6 +76,18 @@ class ScoreStore {
   virtual std::vector<bool> PostGuarded(std::span<const GuardedPost> posts) = 0;
   // The token digest of a device, "" when it has none.
   virtual std::string TokenDigest(std::string_view idDevice) = 0;
+
+  // Keeps a transfer code (by its hash) for `idDevice`, replacing the device's earlier codes, while
+  // the device's digest is still `expectedDigest` (false, nothing kept, otherwise). Expired codes
+  // of any device are dropped.
+  virtual bool StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
+                                 std::string_view expectedDigest, int64_t expiresMicros) = 0;
+  // In one transaction: finds the code, unused and unexpired at `nowMicros`; removes the new
+  // device's own entry, which must still hold `expectedNewDigest` ("" for none); gives the code's
+  // entry the new device id and `newDigest`; and drops every code of that entry.
+  virtual TransferOutcome ClaimTransfer(std::string_view codeHash, std::string_view newDevice,
+                                        std::string_view expectedNewDigest,
+                                        std::string_view newDigest, int64_t nowMicros) = 0;
 
   // Entries with a score strictly above `score`: a player's rank is this + 1.
   virtual int64_t CountAbove(int32_t score) = 0;

@@ -222,8 +222,8 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   auto session = RawSession();
   for (const char* sql :
        {"DROP TABLE IF EXISTS entries", "DROP TABLE IF EXISTS score_counts",
-        "DROP TABLE IF EXISTS score_buckets", "DELETE FROM schema_version",
-        "INSERT INTO schema_version (version) VALUES (1)",
+        "DROP TABLE IF EXISTS score_buckets", "DROP TABLE IF EXISTS transfer_codes",
+        "DELETE FROM schema_version", "INSERT INTO schema_version (version) VALUES (1)",
         "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
         " reached BIGINT NOT NULL)",
