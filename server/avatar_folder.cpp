@@ -131,7 +131,7 @@ void AvatarFolder::Import(std::string_view idDevice, const std::filesystem::path
   if (clean.size() > kMaxPictureBytes) throw std::runtime_error("picture larger than 1 MiB");
   std::filesystem::create_directories(folder_);
   const auto target = folder_ / FileName(idDevice);
-  const auto staging = folder_ / ("." + FileName(idDevice) + ".tmp");
+  const auto staging = folder_ / std::string(".").append(FileName(idDevice)).append(".tmp");
   // A link planted under the staging name is replaced, never written through.
   unlink(staging.c_str());
   const Fd out(open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));

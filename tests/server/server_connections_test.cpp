@@ -80,7 +80,7 @@ TEST(ScoreServerConnections, AmbiguousFramingIsRefusedAndNothingAfterItRuns) {
   int index = 0;
   for (const FramingCase& framing : kFramings) {
     SCOPED_TRACE(framing.name);
-    const std::string after = PostRequest("smuggled" + std::to_string(index++));
+    const std::string after = PostRequest(std::string("smuggled").append(std::to_string(index++)));
     const std::string chunkEnd =
         std::string(framing.headers("")).find("chunked") != std::string::npos ? "0\r\n\r\n" : "";
     RawConnection raw(server.port());
@@ -95,7 +95,9 @@ TEST(ScoreServerConnections, AmbiguousFramingIsRefusedAndNothingAfterItRuns) {
     EXPECT_EQ(answer.find("Done"), std::string::npos) << answer;
   }
   for (int i = 0; i < index; ++i) {
-    EXPECT_EQ(server.Ask("GetMyScore.php", {{"idDevice", "smuggled" + std::to_string(i)}}), "null")
+    EXPECT_EQ(server.Ask("GetMyScore.php",
+                         {{"idDevice", std::string("smuggled").append(std::to_string(i))}}),
+              "null")
         << kFramings[i].name;
   }
   // The same post sent plainly is stored, so the ones above were never run.
@@ -150,7 +152,7 @@ TEST(ScoreServerConnections, AFullServerClosesTheLongestWaitingConnections) {
   std::vector<std::unique_ptr<RawConnection>> slow;
   const auto open = [&](int count) {
     for (int i = 0; i < count; ++i) {
-      const std::string from = "127.0.0." + std::to_string(2 + slow.size() / 10);
+      const std::string from = std::string("127.0.0.").append(std::to_string(2 + slow.size() / 10));
       slow.push_back(std::make_unique<RawConnection>(server.port(), from));
       ASSERT_TRUE(slow.back()->connected()) << from;
       ASSERT_TRUE(slow.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n"));
@@ -210,7 +212,7 @@ TEST(ScoreServerConnections, DrainsUnderPostingNeverAbortAndKeepEveryDone) {
   TempDir dir;
   for (int lane = 0; lane < kLanes; ++lane) {
     lanes.emplace_back([&, lane] {
-      const auto data = dir / ("lane" + std::to_string(lane));
+      const auto data = dir / std::string("lane").append(std::to_string(lane));
       std::map<std::string, int> acknowledged;  // the last score answered Done, per device
       for (int drain = 0; drain < kDrainsPerLane; ++drain) {
         ServerProcess server(data, {"--access-log", "off", "--post-rate", "0", "--threads", "2"});
@@ -221,7 +223,8 @@ TEST(ScoreServerConnections, DrainsUnderPostingNeverAbortAndKeepEveryDone) {
           posters.emplace_back([&, p] {
             httplib::Client client("127.0.0.1", server.port());
             client.set_keep_alive(true);
-            const std::string id = "l" + std::to_string(lane) + "p" + std::to_string(p);
+            const std::string id =
+                std::string("l").append(std::to_string(lane)).append("p").append(std::to_string(p));
             for (int score = drain * 1000 + 1;; ++score) {
               const auto answer = client.Post(kApi + "PostScore.php",
                                               httplib::Params{{"idDevice", id},
@@ -244,8 +247,14 @@ TEST(ScoreServerConnections, DrainsUnderPostingNeverAbortAndKeepEveryDone) {
         for (auto& poster : posters) poster.join();
         if (const int status = server.Wait(); status != 0) {
           std::lock_guard lock(failures);
-          failed.push_back("lane " + std::to_string(lane) + " drain " + std::to_string(drain) +
-                           ": exit " + std::to_string(status) + "\n" + server.ErrorOutput());
+          failed.push_back(std::string("lane ")
+                               .append(std::to_string(lane))
+                               .append(" drain ")
+                               .append(std::to_string(drain))
+                               .append(": exit ")
+                               .append(std::to_string(status))
+                               .append("\n")
+                               .append(server.ErrorOutput()));
           return;
         }
       }

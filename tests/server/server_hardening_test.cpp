@@ -143,9 +143,11 @@ TEST_P(TokenTest, ATransferCodeMovesAnEntryToANewDeviceOnce) {
   // The new device already posted once; its own entry gives way to the old one. Typed in lower
   // case with a dash, the code still counts.
   ASSERT_EQ(Post(Form("new", 1, kTokenC))->body, "Done");
-  std::string typed = code;
-  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  typed.insert(5, "-");
+  std::string typed;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (i == 5) typed += '-';
+    typed += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+  }
   EXPECT_EQ(ask("ClaimTransfer.php", {{"code", typed}, {"idDevice", "other"}, {"token", kTokenC}})
                 ->status,
             403)
