@@ -62,8 +62,7 @@ void Request(pp::ScoreProtocol& protocol, std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto store = pp::OpenScoreStore("sqlite::memory:", ".", pp::SqliteSync::kNormal);
-  // Cheap digests: the fuzzer explores the rules, not PBKDF2.
-  pp::ScoreProtocol protocol(*store, 1);
+  pp::ScoreProtocol protocol(*store);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (int requests = 0; requests < 8 && !input.empty(); ++requests) {
     const std::size_t end = input.find('\n');

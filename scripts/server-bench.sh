@@ -11,6 +11,12 @@
 #   - 100 SIGKILLs of the server during posting (acknowledged posts lost).
 #   scripts/server-bench.sh [--count N] [--duration S] [--connections C] [--mix S] [--threads T]
 #                           [--kills K] [--skip-postgres]
+#                           [--versus-redis ROUNDS --pin CPUS --load-cpus CPUS]
+# --versus-redis runs only the comparison with Redis, ROUNDS times, alternating which goes first:
+# the server and Redis (without persistence) each pinned with taskset to CPUS (e.g. 0-3; the
+# server gets one request thread per CPU), wrk and redis-benchmark to --load-cpus. Per round:
+# GetMyScore against ZREVRANK and PostScore against ZADD from C connections, and the server's mix
+# from 256 connections; then the spread over the rounds.
 # Binaries come from BIN_DIR (default build/bin, the release preset; built when missing).
 # Everything runs under a temporary folder that is removed at the end; every load run is bounded
 # by its duration, and only 127.0.0.1 is ever a target.
@@ -25,6 +31,9 @@ mix=60
 threads=$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))
 kills=100
 postgres=1
+rounds=0
+pin=""
+load_cpus=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count=$2; shift 2 ;;
@@ -34,6 +43,9 @@ while [ $# -gt 0 ]; do
     --threads) threads=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
     --skip-postgres) postgres=0; shift ;;
+    --versus-redis) rounds=$2; shift 2 ;;
+    --pin) pin=$2; shift 2 ;;
+    --load-cpus) load_cpus=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -49,6 +61,16 @@ done
 for tool in wrk redis-server redis-cli redis-benchmark; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
+if [ "$rounds" -gt 0 ]; then
+  if [ -z "$pin" ] || [ -z "$load_cpus" ]; then
+    echo "--versus-redis needs --pin and --load-cpus" >&2; exit 2
+  fi
+  command -v taskset >/dev/null || { echo "taskset is not installed" >&2; exit 1; }
+  threads=$(taskset -c "$pin" nproc)
+fi
+# Commands on the server's CPUs and on the load generator's; plain when nothing is pinned.
+on_server() { if [ -n "$pin" ]; then taskset -c "$pin" "$@"; else "$@"; fi; }
+on_load() { if [ -n "$load_cpus" ]; then taskset -c "$load_cpus" "$@"; else "$@"; fi; }
 wrk_threads=$(( threads < connections ? threads : connections ))
 
 work=$(mktemp -d /tmp/pp-scores-bench-XXXXXX)
@@ -69,7 +91,7 @@ results=$work/results.txt
 # file as in production.
 start_server() {  # data-dir, extra args...
   local data=$1; shift
-  "$bin/pulp-scores" --listen 127.0.0.1:0 --port-file "$work/port" --data-dir "$data" \
+  on_server "$bin/pulp-scores" --listen 127.0.0.1:0 --port-file "$work/port" --data-dir "$data" \
     --threads "$threads" --access-log "$work/access.log" --post-rate 0 \
     --max-connections-per-address 2000 --max-connections 4000 "$@" 2>>"$work/server.log" &
   server_pid=$!
@@ -85,17 +107,24 @@ stop_server() {
 
 measure() {  # label, script, connections, seconds
   local line
-  line=$(PP_BENCH_COUNT=$count wrk -t "$(( wrk_threads < $3 ? wrk_threads : $3 ))" -c "$3" \
+  line=$(PP_BENCH_COUNT=$count on_load wrk -t "$(( wrk_threads < $3 ? wrk_threads : $3 ))" -c "$3" \
     -d "${4}s" -s "$repo/bench/server/$2.lua" "http://127.0.0.1:$port" | grep '^RESULT')
   echo "$1 $line" | tee -a "$results"
 }
 
 redis_zrevrank() {  # connections
   local csv
-  csv=$(redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
+  csv=$(on_load redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
     --threads "$wrk_threads" --csv ZREVRANK lb m__rand_int__ | tail -n 1)
   echo "redis ZREVRANK $csv" | tee -a "$results"
   redis_csv=$csv
+}
+
+redis_zadd() {  # connections; random members of the set get random scores
+  local csv
+  csv=$(on_load redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
+    --threads "$wrk_threads" --csv ZADD lb __rand_int__ m__rand_int__ | tail -n 1)
+  echo "redis ZADD $csv" | tee -a "$results"
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); server threads: $threads;" \
@@ -110,7 +139,7 @@ rm -f "$work/redis-scratch.db"*
 # A random port may be taken: Redis then exits at once, and another port is tried.
 for _ in 1 2 3 4 5; do
   redis_port=$((20000 + RANDOM % 40000))
-  redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
+  on_server redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
     --dir "$work" --daemonize no >"$work/redis.log" 2>&1 &
   redis_pid=$!
   for _ in $(seq 1 500); do
@@ -123,6 +152,51 @@ for _ in 1 2 3 4 5; do
   echo "redis did not start on port $redis_port: $(tail -n 1 "$work/redis.log")" >&2
 done
 redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >/dev/null
+
+if [ "$rounds" -gt 0 ]; then
+  echo "== versus Redis: $rounds rounds; server and Redis on CPUs $pin ($threads threads)," \
+    "load on CPUs $load_cpus, $connections connections, ${duration} s each, mix ${mix} s"
+  versus_server() {
+    start_server "$work/sqlite"
+    measure "r$1 sqlite GetMyScore" get_my_score "$connections" "$duration"
+    measure "r$1 sqlite PostScore" post_score "$connections" "$duration"
+    measure "r$1 sqlite mix-256" mixed 256 "$mix"
+    stop_server
+  }
+  versus_redis() {
+    redis_zrevrank "$connections" | sed "s/^/r$1 /" >>"$results.redis"
+    redis_zadd "$connections" | sed "s/^/r$1 /" >>"$results.redis"
+  }
+  for round in $(seq 1 "$rounds"); do
+    echo "-- round $round (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    if [ $((round % 2)) = 1 ]; then versus_server "$round"; versus_redis "$round"
+    else versus_redis "$round"; versus_server "$round"; fi
+  done
+  echo
+  echo "== versus Redis, per round (load now $(cut -d' ' -f1-3 /proc/loadavg))"
+  cat "$results.redis" >>"$results"
+  awk '
+    /RESULT requests/ {
+      r = $1; what = $3
+      for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      rps[r, what] = v["rps"]; p99[r, what] = v["p99_ms"]; failed[r, what] = v["failed"]
+      rounds[r] = 1
+    }
+    $2 == "redis" {
+      r = $1; line = $0; sub(/^[^"]*/, "", line); gsub(/"/, "", line); split(line, f, ",")
+      redis[r, $3] = f[2]
+    }
+    END {
+      for (r in rounds) {
+        printf "%s own rank %.0f req/s = %.2f x ZREVRANK %.0f; posts %.0f req/s = %.2f x ZADD %.0f;" \
+               " mix %.0f req/s p99 %.1f ms, %d failed\n", r,
+               rps[r, "GetMyScore"], rps[r, "GetMyScore"] / redis[r, "ZREVRANK"],
+               redis[r, "ZREVRANK"], rps[r, "PostScore"], rps[r, "PostScore"] / redis[r, "ZADD"],
+               redis[r, "ZADD"], rps[r, "mix-256"], p99[r, "mix-256"], failed[r, "mix-256"]
+      }
+    }' "$results" | sort
+  exit 0
+fi
 
 echo "== sqlite, $connections connections, ${duration} s each, Redis right after GetMyScore"
 start_server "$work/sqlite"

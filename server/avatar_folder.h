@@ -17,13 +17,16 @@ class AvatarFolder {
 
   explicit AvatarFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // The picture of `idDevice`, or nothing for an invalid id or a missing file.
+  // The picture of `idDevice`, or nothing for an invalid id, a missing file, or one that is not
+  // a regular file in the folder itself (links are not followed) holding a JPEG that decodes and
+  // ends at its end marker.
   std::optional<std::string> Read(std::string_view idDevice) const;
-  // Whether `idDevice` has a picture (of any size).
+  // Whether `idDevice` has a regular file in the folder (of any size or contents).
   bool Exists(std::string_view idDevice) const;
-  // Copies a JPEG picture in as the avatar of `idDevice`, replacing any earlier one atomically.
-  // Throws std::runtime_error for an invalid id, a file that is not a decodable JPEG or one
-  // larger than kMaxPictureBytes.
+  // Puts a JPEG picture in as the avatar of `idDevice`, replacing any earlier one atomically. The
+  // picture is decoded and encoded again, so only its pixels are stored. Throws
+  // std::runtime_error for an invalid id, a file that is not a decodable JPEG or one larger than
+  // kMaxPictureBytes.
   void Import(std::string_view idDevice, const std::filesystem::path& picture) const;
 
  private:

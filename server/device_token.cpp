@@ -11,11 +11,12 @@
 namespace pp {
 namespace {
 
-constexpr std::string_view kScheme = "pbkdf2-sha256";
+constexpr std::string_view kScheme = "sha256";
+constexpr std::string_view kStretchedScheme = "pbkdf2-sha256";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kDigestBytes = 32;
-// Verification cost is paid on every post: far above this a flood of posts is a cheap way to
-// burn the server's CPU.
+// Verification cost of a stretched digest is paid on every post until it is replaced: far above
+// this a flood of posts is a cheap way to burn the server's CPU.
 constexpr int kMaxIterations = 1000000;
 
 using Digest = std::array<unsigned char, kDigestBytes>;
@@ -41,7 +42,18 @@ bool FromHex(std::string_view text, unsigned char* out, std::size_t count) {
   return true;
 }
 
-Digest Derive(std::string_view token, const unsigned char* salt, int iterations) {
+Digest Salted(std::string_view token, const unsigned char* salt) {
+  std::string input(reinterpret_cast<const char*>(salt), kSaltBytes);
+  input += token;
+  Digest digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(input.data(), input.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return digest;
+}
+
+Digest Stretched(std::string_view token, const unsigned char* salt, int iterations) {
   Digest digest{};
   if (PKCS5_PBKDF2_HMAC(token.data(), static_cast<int>(token.size()), salt, kSaltBytes, iterations,
                         EVP_sha256(), kDigestBytes, digest.data()) != 1) {
@@ -50,16 +62,38 @@ Digest Derive(std::string_view token, const unsigned char* salt, int iterations)
   return digest;
 }
 
-// Splits "a$b$c$d" into its four fields.
-bool Split(std::string_view text, std::array<std::string_view, 4>& fields) {
-  for (std::size_t i = 0; i < 3; ++i) {
+// Splits "a$b$..." into exactly N fields.
+template <std::size_t N>
+bool Split(std::string_view text, std::array<std::string_view, N>& fields) {
+  for (std::size_t i = 0; i + 1 < N; ++i) {
     const std::size_t dollar = text.find('$');
     if (dollar == std::string_view::npos) return false;
     fields[i] = text.substr(0, dollar);
     text.remove_prefix(dollar + 1);
   }
-  fields[3] = text;
+  fields[N - 1] = text;
   return text.find('$') == std::string_view::npos;
+}
+
+bool Matches(const Digest& derived, std::string_view storedHex) {
+  Digest stored{};
+  if (!FromHex(storedHex, stored.data(), stored.size())) return false;
+  return CRYPTO_memcmp(derived.data(), stored.data(), stored.size()) == 0;
+}
+
+bool VerifyStretched(std::string_view token, std::string_view digest) {
+  std::array<std::string_view, 4> fields;
+  if (!Split(digest, fields) || fields[0] != kStretchedScheme) return false;
+  int iterations = 0;
+  const auto [end, error] =
+      std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), iterations);
+  if (error != std::errc() || end != fields[1].data() + fields[1].size() || iterations < 1 ||
+      iterations > kMaxIterations) {
+    return false;
+  }
+  unsigned char salt[kSaltBytes];
+  if (!FromHex(fields[2], salt, sizeof salt) || fields[3].size() != 2 * kDigestBytes) return false;
+  return Matches(Stretched(token, salt, iterations), fields[3]);
 }
 
 }  // namespace
@@ -72,16 +106,11 @@ bool IsValidToken(std::string_view token) {
   return true;
 }
 
-std::string HashToken(std::string_view token, int iterations) {
-  if (iterations < 1 || iterations > kMaxIterations) {
-    throw std::invalid_argument("token iterations out of range");
-  }
+std::string HashToken(std::string_view token) {
   unsigned char salt[kSaltBytes];
   if (RAND_bytes(salt, sizeof salt) != 1) throw std::runtime_error("no random bytes for a salt");
-  const Digest digest = Derive(token, salt, iterations);
+  const Digest digest = Salted(token, salt);
   std::string out(kScheme);
-  out += '$';
-  out += std::to_string(iterations);
   out += '$';
   out += Hex(salt, sizeof salt);
   out += '$';
@@ -90,22 +119,17 @@ std::string HashToken(std::string_view token, int iterations) {
 }
 
 bool VerifyToken(std::string_view token, std::string_view digest) {
-  std::array<std::string_view, 4> fields;
+  if (IsStretchedDigest(digest)) return VerifyStretched(token, digest);
+  std::array<std::string_view, 3> fields;
   if (!Split(digest, fields) || fields[0] != kScheme) return false;
-  int iterations = 0;
-  const auto [end, error] =
-      std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), iterations);
-  if (error != std::errc() || end != fields[1].data() + fields[1].size() || iterations < 1 ||
-      iterations > kMaxIterations) {
-    return false;
-  }
   unsigned char salt[kSaltBytes];
-  Digest stored{};
-  if (!FromHex(fields[2], salt, sizeof salt) || !FromHex(fields[3], stored.data(), stored.size())) {
-    return false;
-  }
-  const Digest derived = Derive(token, salt, iterations);
-  return CRYPTO_memcmp(derived.data(), stored.data(), stored.size()) == 0;
+  if (!FromHex(fields[1], salt, sizeof salt)) return false;
+  return Matches(Salted(token, salt), fields[2]);
+}
+
+bool IsStretchedDigest(std::string_view digest) {
+  return digest.starts_with(kStretchedScheme) &&
+         digest.substr(kStretchedScheme.size()).starts_with('$');
 }
 
 }  // namespace pp

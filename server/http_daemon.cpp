@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -25,6 +27,7 @@ struct HttpDaemon::Exchange {
 
   HttpDaemon& daemon;
   MHD_Connection* connection;
+  ConnectionTable::Slot* slot = nullptr;
   std::string uri;  // as the client sent it, with the query string
   HttpRequest request;
   Clock::time_point start;
@@ -74,6 +77,70 @@ const char* HeaderValue(MHD_Connection* connection, const char* name) {
   return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// How a request's headers frame its body, and whether they are ambiguous about it.
+struct Framing {
+  bool malformed = false;  // a header another server could read differently
+  int lengths = 0;
+  std::string length;
+  std::string codings;  // every Transfer-Encoding, joined
+
+  // libmicrohttpd parses each header line in place: the name, the NUL that replaced its colon,
+  // the whitespace it skipped, then the value. A line folded onto the one before is joined to it
+  // in a copy made elsewhere, so a value that does not follow its name that way was folded.
+  static bool Unfolded(const char* key, std::size_t keySize, const char* value) {
+    if (!key || !value) return false;
+    const char* at = key + keySize + 1;
+    if (value < at || value - at > 4096) return false;
+    return std::all_of(at, value, [](char c) { return c == ' ' || c == '\t'; });
+  }
+
+  static MHD_Result Scan(void* cls, MHD_ValueKind /*kind*/, const char* key, std::size_t keySize,
+                         const char* value, std::size_t valueSize) {
+    auto& framing = *static_cast<Framing*>(cls);
+    const std::string_view name(key ? key : "", key ? keySize : 0);
+    const std::string_view text(value ? value : "", value ? valueSize : 0);
+    // Whitespace before the colon, or a line folded onto the one before.
+    const bool space = name.empty() || name.find_first_of(" \t") != std::string_view::npos;
+    if (space || !Unfolded(key, keySize, value)) framing.malformed = true;
+    if (SameName(name, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+      const std::string_view digits = Trimmed(text);
+      const bool valid =
+          !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+      if (!valid || (framing.lengths > 0 && digits != framing.length)) framing.malformed = true;
+      framing.length = digits;
+      ++framing.lengths;
+    } else if (SameName(name, MHD_HTTP_HEADER_TRANSFER_ENCODING)) {
+      if (!framing.codings.empty()) framing.codings += ", ";
+      framing.codings += Trimmed(text);
+    }
+    return MHD_YES;
+  }
+
+  // 0 when the request may be read, else the status that refuses it.
+  static int Refusal(MHD_Connection* connection) {
+    Framing framing;
+    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &Framing::Scan, &framing);
+    if (framing.malformed) return 400;
+    if (framing.codings.empty()) return 0;
+    // Both framings: the body is ambiguous to whatever stands between the client and here.
+    if (framing.lengths > 0) return 400;
+    return SameName(framing.codings, "chunked") ? 0 : 501;
+  }
+};
+
 // A listening socket bound to host:port; -1 with the reason in `error`.
 int Listen(const std::string& host, int port, bool& ipv6, std::string& error) {
   addrinfo hints{};
@@ -118,12 +185,36 @@ int BoundPort(int fd) {
 
 // The C callbacks MHD calls, with access to the daemon's state.
 struct HttpCallbacks {
-  static void* Begin(void* cls, const char* uri, MHD_Connection* connection) {
-    auto* daemon = static_cast<HttpDaemon*>(cls);
-    return new HttpDaemon::Exchange(*daemon, connection, uri ? uri : "");
+  static void Connection(void* cls, MHD_Connection* connection, void** socketContext,
+                         MHD_ConnectionNotificationCode code) {
+    auto& table = *static_cast<HttpDaemon*>(cls)->connections_;
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      const MHD_ConnectionInfo* fd =
+          MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      const MHD_ConnectionInfo* peer =
+          MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+      const std::string key = peer && peer->client_addr ? ClientKey(peer->client_addr) : "";
+      *socketContext = table.Open(fd ? fd->connect_fd : -1, key, Clock::now());
+    } else if (*socketContext) {
+      table.Close(static_cast<ConnectionTable::Slot*>(*socketContext));
+      *socketContext = nullptr;
+    }
   }
 
-  static MHD_Result Queue(HttpDaemon::Exchange& ex, const HttpResponse& response) {
+  static void* Begin(void* cls, const char* uri, MHD_Connection* connection) {
+    auto* daemon = static_cast<HttpDaemon*>(cls);
+    auto* ex = new HttpDaemon::Exchange(*daemon, connection, uri ? uri : "");
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)) {
+      ex->slot = static_cast<ConnectionTable::Slot*>(info->socket_context);
+    }
+    return ex;
+  }
+
+  static MHD_Result Queue(HttpDaemon::Exchange& ex, const HttpResponse& response,
+                          bool close = false) {
+    // A connection answered 408 by the deadline sweep is not written to again.
+    if (ex.slot && !ex.daemon.connections_->Busy(ex.slot)) return MHD_NO;
     MHD_Response* out = MHD_create_response_from_buffer(
         response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!out) return MHD_NO;
@@ -131,7 +222,9 @@ struct HttpCallbacks {
     for (const auto& [name, value] : response.headers) {
       MHD_add_response_header(out, name.c_str(), value.c_str());
     }
-    if (ex.daemon.stopping_) MHD_add_response_header(out, MHD_HTTP_HEADER_CONNECTION, "close");
+    if (close || ex.daemon.stopping_) {
+      MHD_add_response_header(out, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     const MHD_Result queued =
         MHD_queue_response(ex.connection, static_cast<unsigned>(response.status), out);
     MHD_destroy_response(out);
@@ -183,9 +276,40 @@ struct HttpCallbacks {
     return Queue(ex, {413, "text/plain; charset=utf-8", "Error: request body too large", {}});
   }
 
+  // Answers before the body is read and closes the connection: nothing after the head is run.
+  static MHD_Result Refuse(HttpDaemon::Exchange& ex, int status, std::string body,
+                           bool retryLater = false) {
+    HttpResponse response{status, "text/plain; charset=utf-8", std::move(body), {}};
+    if (retryLater) response.headers.emplace_back("Retry-After", "1");
+    return Queue(ex, response, true);
+  }
+
+  // The checks of a request whose headers have arrived.
+  static MHD_Result Admit(HttpDaemon::Exchange& ex) {
+    switch (Framing::Refusal(ex.connection)) {
+      case 400:
+        return Refuse(ex, 400, "Error: malformed request");
+      case 501:
+        return Refuse(ex, 501, "Error: transfer coding not supported");
+      default:
+        break;
+    }
+    if (ex.slot && ex.slot->refused) return Refuse(ex, 503, "Error: server busy", true);
+    // A declared body over the limit is refused before it is read.
+    return ex.tooLarge ? TooLarge(ex) : MHD_YES;
+  }
+
   static MHD_Result Dispatch(HttpDaemon::Exchange& ex) {
-    ex.dispatched = true;
-    ex.daemon.pending_.fetch_add(1);
+    {
+      std::lock_guard lock(ex.daemon.dispatchMutex_);
+      if (!ex.daemon.closing_) {
+        if (ex.slot && !ex.daemon.connections_->Busy(ex.slot)) return MHD_NO;
+        ex.dispatched = true;
+        ex.daemon.pending_.fetch_add(1);
+      }
+    }
+    // The drain has finished: a request that arrives now is not run, and says so.
+    if (!ex.dispatched) return Refuse(ex, 503, "Error: shutting down", true);
     HttpDaemon::Exchange* exchange = &ex;
     HttpDaemon* daemon = &ex.daemon;
     MHD_Connection* connection = ex.connection;
@@ -227,8 +351,11 @@ struct HttpCallbacks {
     if (!ex) return MHD_NO;  // MHD always calls Begin first
     if (!ex->started) {
       Open(*ex, url, method);
-      // A declared body over the limit is refused before it is read.
-      return ex->tooLarge ? TooLarge(*ex) : MHD_YES;
+      return Admit(*ex);
+    }
+    if (*uploadSize > 0 && ex->queued) {
+      *uploadSize = 0;
+      return MHD_YES;
     }
     if (*uploadSize > 0) {
       if (!ex->tooLarge &&
@@ -258,12 +385,16 @@ struct HttpCallbacks {
       ex->daemon.handler_.Finished(ex->request, answered, ex->status, ex->bytes, seconds);
       ex->daemon.inFlight_.fetch_sub(1);
     }
+    if (ex->slot) ex->daemon.connections_->Idle(ex->slot, Clock::now());
     delete ex;
   }
 };
 
 HttpDaemon::HttpDaemon(const HttpLimits& limits, HttpHandler& handler)
-    : limits_(limits), handler_(handler) {}
+    : limits_(limits),
+      handler_(handler),
+      connections_(std::make_unique<ConnectionTable>(limits.maxConnections,
+                                                     limits.maxConnectionsPerAddress)) {}
 
 HttpDaemon::~HttpDaemon() {
   if (daemon_) Stop(std::chrono::milliseconds(0));
@@ -276,20 +407,35 @@ int HttpDaemon::Start(const std::string& host, int port, std::string& error) {
   const int bound = BoundPort(fd);
   unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
   if (ipv6) flags |= MHD_USE_IPv6;
+  // The limits are kept by the connection table, which answers what it refuses. The daemon's own
+  // limits, which close at once, leave room for connections that are being closed or refused.
+  const unsigned hardLimit = limits_.maxConnections + std::max(32u, limits_.maxConnections / 8);
+  const unsigned hardPerAddress =
+      limits_.maxConnectionsPerAddress == 0 ? 0 : limits_.maxConnectionsPerAddress + 8;
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET, fd,
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits_.threads),
-      MHD_OPTION_CONNECTION_LIMIT, limits_.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      limits_.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-      limits_.connectionMemoryBytes, MHD_OPTION_CONNECTION_TIMEOUT, limits_.readTimeoutSeconds,
-      MHD_OPTION_URI_LOG_CALLBACK, &HttpCallbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED,
-      &HttpCallbacks::Completed, this, MHD_OPTION_END);
+      MHD_OPTION_CONNECTION_LIMIT, hardLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT, hardPerAddress,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.connectionMemoryBytes,
+      MHD_OPTION_CONNECTION_TIMEOUT, limits_.readTimeoutSeconds, MHD_OPTION_URI_LOG_CALLBACK,
+      &HttpCallbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpCallbacks::Completed, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::Connection, this, MHD_OPTION_END);
   if (!daemon_) {
     close(fd);
     error = "libmicrohttpd refused to start (check the limits)";
     return -1;
   }
+  if (limits_.requestDeadlineSeconds > 0) sweeper_ = std::thread([this] { SweepDeadlines(); });
   return bound;
+}
+
+void HttpDaemon::SweepDeadlines() {
+  const auto deadline = std::chrono::seconds(limits_.requestDeadlineSeconds);
+  std::unique_lock lock(sweepMutex_);
+  while (
+      !sweepWake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return sweepStop_; })) {
+    connections_->Expire(Clock::now(), deadline);
+  }
 }
 
 void HttpDaemon::Stop(std::chrono::milliseconds drain) {
@@ -301,12 +447,25 @@ void HttpDaemon::Stop(std::chrono::milliseconds drain) {
   while (inFlight_.load() > 0 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // A parked connection must be resumed, and is then given a moment to send its answer, before
-  // MHD may close it.
+  // From here on no request is handed on, so none is parked anew. A parked connection must be
+  // resumed, and is then given a moment to send its answer, before MHD may close it: stopping
+  // the daemon with one still parked aborts the process.
+  {
+    std::lock_guard lock(dispatchMutex_);
+    closing_ = true;
+  }
   while (pending_.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const auto flush = Clock::now() + std::chrono::seconds(1);
   while (inFlight_.load() > 0 && Clock::now() < flush) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (sweeper_.joinable()) {
+    {
+      std::lock_guard lock(sweepMutex_);
+      sweepStop_ = true;
+    }
+    sweepWake_.notify_all();
+    sweeper_.join();
   }
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;

@@ -2,12 +2,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "server/connection_table.h"
 #include "server/form_parser.h"
 
 struct MHD_Daemon;
@@ -59,12 +64,16 @@ struct HttpLimits {
   // Silence allowed mid-request, and between requests on a kept-alive connection.
   unsigned readTimeoutSeconds = 5;
   unsigned keepAliveSeconds = 5;
+  // A request must have fully arrived this long after its connection opened or its previous
+  // answer went out, however steadily it trickles in; then it is answered 408 and closed.
+  unsigned requestDeadlineSeconds = 10;
   std::size_t maxBodyBytes = 16 * 1024;
 };
 
 // An HTTP/1.1 server on GNU libmicrohttpd: a pool of threads, each running an epoll loop over
 // many connections, so a slow or idle client holds a connection slot and its buffer but never a
-// thread. Pipelined requests on one connection are answered in order.
+// thread. Pipelined requests on one connection are answered in order. Ambiguous framing (a
+// request another server could read differently) is refused and its connection closed.
 class HttpDaemon {
  public:
   HttpDaemon(const HttpLimits& limits, HttpHandler& handler);
@@ -86,10 +95,22 @@ class HttpDaemon {
 
   HttpLimits limits_;
   HttpHandler& handler_;
+  void SweepDeadlines();
+
   MHD_Daemon* daemon_ = nullptr;
+  std::unique_ptr<ConnectionTable> connections_;
   std::atomic<int> inFlight_{0};
   std::atomic<int> pending_{0};  // requests handed to the handler and not yet answered
   std::atomic<bool> stopping_{false};
+  // Set once the drain stops handing requests on: from then on none is suspended, so the daemon
+  // can be stopped once `pending_` is zero.
+  std::mutex dispatchMutex_;
+  bool closing_ = false;
+
+  std::mutex sweepMutex_;
+  std::condition_variable sweepWake_;
+  bool sweepStop_ = false;
+  std::thread sweeper_;
 };
 
 }  // namespace pp

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdio>
 #include <memory>
 
 #include "server/score_store.h"
@@ -27,14 +28,38 @@ SqlValue ReadValue(const PGresult* result, int row, int column) {
   return std::string(text, PQgetlength(result, row, column));
 }
 
+// PostgreSQL's messages run over several lines (an error, then DETAIL, HINT, LINE and a caret):
+// the log takes one line per message, its lines joined with " | ".
+std::string OneLine(std::string_view message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+    message.remove_suffix(1);
+  }
+  std::string line;
+  for (std::size_t at = 0; at < message.size(); ++at) {
+    const char c = message[at];
+    if (c == '\r' && at + 1 < message.size() && message[at + 1] == '\n') continue;
+    if (c == '\n' || c == '\r') {
+      line += " | ";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+void LogNotice(void* /*arg*/, const char* message) {
+  std::fprintf(stderr, "postgresql: %s\n", OneLine(message ? message : "").c_str());
+}
+
 }  // namespace
 
 PgSession::PgSession(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
   if (PQstatus(conn_) != CONNECTION_OK) {
-    const std::string message = PQerrorMessage(conn_);
+    const std::string message = OneLine(PQerrorMessage(conn_));
     PQfinish(conn_);
     throw StoreError("postgresql: cannot connect: " + message);
   }
+  PQsetNoticeProcessor(conn_, &LogNotice, nullptr);
   Execute("SET client_encoding = 'UTF8'");
 }
 
@@ -50,7 +75,7 @@ void PgSession::Check(PGresult* result, const std::string& what, int okA, int ok
   ResultPtr owned(result, &PQclear);
   const int status = PQresultStatus(result);
   if (status != okA && status != okB) {
-    throw StoreError("postgresql: " + what + ": " + PQerrorMessage(conn_));
+    throw StoreError(OneLine("postgresql: " + what + ": " + PQerrorMessage(conn_)));
   }
 }
 
@@ -88,7 +113,7 @@ std::vector<SqlRow> PgSession::Run(std::string_view sql, std::span<const SqlValu
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     std::string message("postgresql: ");
     message.append(sql).append(": ").append(PQerrorMessage(conn_));
-    throw StoreError(message);
+    throw StoreError(OneLine(message));
   }
   std::vector<SqlRow> rows(PQntuples(result.get()));
   const int columns = PQnfields(result.get());

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "server/input_rules.h"
+#include "server/transfer_code.h"
 
 namespace pp {
 namespace {
@@ -129,9 +130,12 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
     if (post.expectedDigest.empty()) {
-      if (!token.empty()) post.newDigest = HashToken(token, tokenIterations_);
+      // Stored only when the post creates the entry (see GuardedPost).
+      if (!token.empty()) post.newDigest = HashToken(token);
     } else if (token.empty() || !VerifyToken(token, post.expectedDigest)) {
       throw WrongToken{};
+    } else if (IsStretchedDigest(post.expectedDigest)) {
+      post.newDigest = HashToken(token);
     }
     return post;
   } catch (const Refusal& refusal) {
@@ -154,6 +158,60 @@ ProtocolAnswer ScoreProtocol::PostScore(const FormFields& form) {
     }
   }
   return Conflicted();
+}
+
+ProtocolAnswer ScoreProtocol::TransferCode(const FormFields& form) {
+  try {
+    const std::string id = RequireDeviceId(form);
+    const std::string token = OptionalToken(form);
+    if (token.empty()) throw Refusal{"missing field token"};
+    const std::string digest = store_.TokenDigest(id);
+    if (digest.empty() || !VerifyToken(token, digest)) throw WrongToken{};
+    const std::string code = MakeTransferCode();
+    const auto expires = std::chrono::system_clock::now() + kTransferValidity;
+    const int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(expires.time_since_epoch()).count();
+    if (!store_.StoreTransferCode(HashTransferCode(code), id, digest, micros)) return Conflicted();
+    return {200, code + ';' + std::to_string(micros / 1000000)};
+  } catch (const Refusal& refusal) {
+    return {400, "Error: " + refusal.message};
+  } catch (const WrongToken&) {
+    return {403, "Error: token"};
+  } catch (const StoreError& error) {
+    return StorageFailed(error);
+  }
+}
+
+ProtocolAnswer ScoreProtocol::ClaimTransfer(const FormFields& form) {
+  try {
+    const auto code = NormalizeTransferCode(RequireField(form, "code"));
+    const std::string id = RequireDeviceId(form);
+    const std::string token = OptionalToken(form);
+    if (token.empty()) throw Refusal{"missing field token"};
+    if (!code) return {403, "Error: code"};
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
+      const std::string own = store_.TokenDigest(id);
+      if (!own.empty() && !VerifyToken(token, own)) throw WrongToken{};
+      const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+      switch (store_.ClaimTransfer(HashTransferCode(*code), id, own, HashToken(token), now)) {
+        case TransferOutcome::kMoved:
+          return Posted();
+        case TransferOutcome::kNoSuchCode:
+          return {403, "Error: code"};
+        case TransferOutcome::kChanged:
+          break;
+      }
+    }
+    return Conflicted();
+  } catch (const Refusal& refusal) {
+    return {400, "Error: " + refusal.message};
+  } catch (const WrongToken&) {
+    return {403, "Error: token"};
+  } catch (const StoreError& error) {
+    return StorageFailed(error);
+  }
 }
 
 ProtocolAnswer ScoreProtocol::GetScore(const FormFields& form) {

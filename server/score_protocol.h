@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -29,8 +30,7 @@ class ScoreProtocol {
   // Attempts of a post whose device's digest changed between its check and its commit.
   static constexpr int kPostAttempts = 3;
 
-  explicit ScoreProtocol(ScoreStore& store, int tokenIterations = kDefaultTokenIterations)
-      : store_(store), tokenIterations_(tokenIterations) {}
+  explicit ScoreProtocol(ScoreStore& store) : store_(store) {}
 
   // "idDevice", "name", "score", "weapon", "indexAvatar", optional "token" -> "Done" once
   // committed.
@@ -51,9 +51,19 @@ class ScoreProtocol {
   // "idDevice" -> one row "idDevice;name;score;rank;indexAvatar".
   ProtocolAnswer GetMyScore(const FormFields& form);
 
+  // How long a transfer code may be claimed.
+  static constexpr std::chrono::hours kTransferValidity{24};
+  // "idDevice", "token" of an entry that has a token -> "CODE;EXPIRES" (Unix seconds): a new
+  // one-time code for the entry, replacing its earlier ones. 403 "Error: token" for a wrong
+  // token, an entry without one, or no entry.
+  ProtocolAnswer TransferCode(const FormFields& form);
+  // "code", and the new device's "idDevice" and "token" -> "Done" once the code's entry belongs
+  // to the new device (its own entry, if any, is replaced). 403 "Error: code" for a code that is
+  // unknown, used or expired; 403 "Error: token" when the new device's entry has another token.
+  ProtocolAnswer ClaimTransfer(const FormFields& form);
+
  private:
   ScoreStore& store_;
-  int tokenIterations_;
 };
 
 }  // namespace pp

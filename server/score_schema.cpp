@@ -16,6 +16,8 @@ namespace {
 // counting entries.
 // Version 2: token_hash holds the device token's digest ('' for an entry that never sent a
 // token); entries_name serves the leaderboard page's name search.
+// Version 3: transfer_codes holds the one-time codes that move an entry to another device, by the
+// SHA-256 of the code (hex), with the entry's device id and the expiry (microseconds).
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -45,6 +47,16 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
      {
          "ALTER TABLE entries ADD COLUMN token_hash TEXT NOT NULL DEFAULT ''",
          "CREATE INDEX entries_name ON entries (name, score DESC, reached, device_id)",
+     }},
+    {{
+         "CREATE TABLE transfer_codes (code_hash TEXT PRIMARY KEY, device_id TEXT NOT NULL,"
+         " expires INTEGER NOT NULL) WITHOUT ROWID",
+         "CREATE INDEX transfer_codes_device ON transfer_codes (device_id)",
+     },
+     {
+         "CREATE TABLE transfer_codes (code_hash TEXT COLLATE \"C\" PRIMARY KEY,"
+         " device_id TEXT COLLATE \"C\" NOT NULL, expires BIGINT NOT NULL)",
+         "CREATE INDEX transfer_codes_device ON transfer_codes (device_id)",
      }},
 }};
 

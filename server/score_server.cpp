@@ -30,6 +30,22 @@ HttpResponse NotFound() {
   return Text(404, "Error: not found");
 }
 
+// What a browser may do with anything that is not a protocol answer: everything from this server,
+// no inline script (inline style sheets are the pages' own), never inside a frame,
+// never sniffed as another type, and no address of ours in the Referer of links out.
+HttpResponse Hardened(HttpResponse response) {
+  response.headers.insert(
+      response.headers.end(),
+      {{"Content-Security-Policy",
+        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+        "img-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+        "frame-ancestors 'none'"},
+       {"X-Content-Type-Options", "nosniff"},
+       {"X-Frame-Options", "DENY"},
+       {"Referrer-Policy", "no-referrer"}});
+  return response;
+}
+
 // The form of a request: its query string, then its body.
 std::optional<FormFields> FieldsOf(const HttpRequest& request) {
   FormFields fields = request.query;
@@ -49,7 +65,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
     : options_(options),
       store_(store),
       log_(log),
-      protocol_(store, options.tokenIterations),
+      protocol_(store),
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
       postRate_(options.postRate, options.postBurst),
@@ -62,6 +78,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   limits.connectionMemoryBytes = options.connectionMemoryBytes;
   limits.readTimeoutSeconds = static_cast<unsigned>(options.readTimeoutSeconds);
   limits.keepAliveSeconds = static_cast<unsigned>(options.keepAliveSeconds);
+  limits.requestDeadlineSeconds = static_cast<unsigned>(options.requestDeadlineSeconds);
   limits.maxBodyBytes = options.maxBodyBytes;
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {
@@ -116,6 +133,9 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
     if (post && path.starts_with(kBase)) {
       const std::string_view endpoint = std::string_view(path).substr(kBase.size());
       if (endpoint == "PostScore.php") return HandlePost(request, reply);
+      if (endpoint == "TransferCode.php" || endpoint == "ClaimTransfer.php") {
+        return HandleTransfer(endpoint, request, reply);
+      }
       if (endpoint == "GetScore.php" || endpoint == "GetMyScore.php") {
         const auto form = FieldsOf(request);
         if (!form) return reply(Text(400, "Error: malformed multipart body"));
@@ -123,7 +143,7 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
                                                            : protocol_.GetMyScore(*form)));
       }
     }
-    reply(get ? HandleGet(request) : NotFound());
+    reply(Hardened(get ? HandleGet(request) : NotFound()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "request %s failed: %s\n", request.path.c_str(), error.what());
     reply(Text(500, "Error: internal"));
@@ -140,6 +160,36 @@ void ScoreServer::HandlePost(const HttpRequest& request, HttpReply& reply) {
   if (!form) return reply(Text(400, "Error: malformed multipart body"));
   auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
   postChecks_->Run([this, pending] { SubmitPost(pending, 0); });
+}
+
+// Transfer codes write, so they run off the request threads like the token checks of posts.
+void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& request,
+                                 HttpReply& reply) {
+  const bool claim = endpoint == "ClaimTransfer.php";
+  auto form = FieldsOf(request);
+  if (!form) return reply(Text(400, "Error: malformed multipart body"));
+  const auto now = PostRateLimit::Clock::now();
+  bool allowed =
+      claim ? claimRate_.Allow(request.clientKey, now) : postRate_.Allow(request.clientKey, now);
+  if (claim && allowed) {
+    const auto device = form->find("idDevice");
+    allowed = claimDeviceRate_.Allow(device == form->end() ? "" : device->second, now);
+  }
+  if (!allowed) {
+    HttpResponse refused = Text(429, claim ? "Error: too many claims" : "Error: too many posts");
+    refused.headers.emplace_back("Retry-After", claim ? "5" : "1");
+    return reply(std::move(refused));
+  }
+  auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
+  postChecks_->Run([this, pending, claim] {
+    try {
+      pending->reply(FromAnswer(claim ? protocol_.ClaimTransfer(pending->form)
+                                      : protocol_.TransferCode(pending->form)));
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "transfer failed: %s\n", error.what());
+      pending->reply(Text(500, "Error: internal"));
+    }
+  });
 }
 
 // Runs on a thread of the post checks for the first attempt and on the batcher's thread for a
@@ -160,8 +210,10 @@ void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) 
                    [this, pending, attempt](PostBatcher::Outcome outcome, const StoreError* error) {
                      switch (outcome) {
                        case PostBatcher::Outcome::kStored:
+                         WriteOutcome(nullptr);
                          return pending->reply(FromAnswer(ScoreProtocol::Posted()));
                        case PostBatcher::Outcome::kFailed:
+                         WriteOutcome(error);
                          return pending->reply(FromAnswer(ScoreProtocol::StorageFailed(*error)));
                        case PostBatcher::Outcome::kDigestChanged:
                          if (attempt + 1 < ScoreProtocol::kPostAttempts) {
@@ -206,9 +258,42 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
   return NotFound();
 }
 
+void ScoreServer::WriteOutcome(const StoreError* failure) {
+  std::lock_guard lock(writeMutex_);
+  if (!failure) {
+    if (!writeFailure_.empty()) std::fprintf(stderr, "pulp-scores: writes succeed again\n");
+    writeFailure_.clear();
+  } else {
+    writeFailure_ = failure->what();
+    if (writeFailure_.empty()) writeFailure_ = "unknown";
+    writeFailedAt_ = std::chrono::steady_clock::now();
+  }
+}
+
 HttpResponse ScoreServer::Health() {
   try {
     store_.Check();
+    // While commits fail the server is not healthy, however well it reads. Once no post has
+    // failed for a while, a probe tries a small write of its own, so health recovers even when
+    // no post comes to show it (a balancer may send none while health says 503). Sooner it would
+    // not tell: a write that reuses log space can succeed on a disk too full for posts.
+    std::string failing;
+    bool probe = false;
+    {
+      std::lock_guard lock(writeMutex_);
+      failing = writeFailure_;
+      probe = std::chrono::steady_clock::now() - writeFailedAt_ >= kWriteProbeAfter;
+    }
+    if (!failing.empty()) {
+      if (!probe) return Text(503, "storage unavailable: writes fail: " + failing + "\n");
+      try {
+        store_.CheckWrite();
+        WriteOutcome(nullptr);
+      } catch (const StoreError& error) {
+        WriteOutcome(&error);
+        return Text(503, "storage unavailable: writes fail: " + std::string(error.what()) + "\n");
+      }
+    }
     if (!healthy_.exchange(true)) std::fprintf(stderr, "pulp-scores: storage answers again\n");
     return Text(200, "ok\n");
   } catch (const StoreError& error) {

@@ -28,6 +28,8 @@ class ScoreServer : public HttpHandler {
   // How long SIGTERM waits for requests in flight (their answers pending a commit are always
   // waited for).
   static constexpr std::chrono::seconds kDrainTime{10};
+  // How long after a failed commit /healthz tries a write of its own.
+  static constexpr std::chrono::seconds kWriteProbeAfter{5};
 
   ScoreServer(const ServerOptions& options, ScoreStore& store, AccessLog& log);
   ~ScoreServer() override;
@@ -48,6 +50,7 @@ class ScoreServer : public HttpHandler {
   struct PendingPost;
 
   void HandlePost(const HttpRequest& request, HttpReply& reply);
+  void HandleTransfer(std::string_view endpoint, const HttpRequest& request, HttpReply& reply);
   void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt);
   HttpResponse HandleGet(const HttpRequest& request);
   HttpResponse Health();
@@ -61,7 +64,16 @@ class ScoreServer : public HttpHandler {
   ArtPictures art_;
   RequestMetrics metrics_;
   PostRateLimit postRate_;
+  // Guessing transfer codes: a few claims at once, then one every 5 s, per address and per
+  // claiming device.
+  PostRateLimit claimRate_{0.2, 5};
+  PostRateLimit claimDeviceRate_{0.2, 5};
   std::atomic<bool> healthy_{true};
+  // Why the last commit failed, and when; empty while writes succeed.
+  std::mutex writeMutex_;
+  std::string writeFailure_;
+  std::chrono::steady_clock::time_point writeFailedAt_;
+  void WriteOutcome(const StoreError* failure);
   // Declared before the daemon, which waits for pending posts when it stops; the checks feed the
   // batcher, so they stop first.
   std::unique_ptr<PostBatcher> batcher_;

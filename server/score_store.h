@@ -36,8 +36,17 @@ struct ScoreRange {
 struct GuardedPost {
   ScoreEntry entry;
   std::string expectedDigest;
-  // Stored with the entry when not empty: the first post that carries a token.
+  // When not empty: the digest of a new entry's first post, or one that replaces the stored
+  // digest. An entry that exists without a digest is never given one: it has had posts without a
+  // token, so nobody can prove owning it, and it stays open to posts with or without one.
   std::string newDigest;
+};
+
+// What claiming a transfer code did.
+enum class TransferOutcome {
+  kMoved,       // the entry now belongs to the new device
+  kNoSuchCode,  // unknown, used or expired
+  kChanged,     // the new device's digest is no longer the one checked
 };
 
 // The storage failed (unreachable database, disk error); the request changed nothing.
@@ -68,6 +77,18 @@ class ScoreStore {
   // The token digest of a device, "" when it has none.
   virtual std::string TokenDigest(std::string_view idDevice) = 0;
 
+  // Keeps a transfer code (by its hash) for `idDevice`, replacing the device's earlier codes, while
+  // the device's digest is still `expectedDigest` (false, nothing kept, otherwise). Expired codes
+  // of any device are dropped.
+  virtual bool StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
+                                 std::string_view expectedDigest, int64_t expiresMicros) = 0;
+  // In one transaction: finds the code, unused and unexpired at `nowMicros`; removes the new
+  // device's own entry, which must still hold `expectedNewDigest` ("" for none); gives the code's
+  // entry the new device id and `newDigest`; and drops every code of that entry.
+  virtual TransferOutcome ClaimTransfer(std::string_view codeHash, std::string_view newDevice,
+                                        std::string_view expectedNewDigest,
+                                        std::string_view newDigest, int64_t nowMicros) = 0;
+
   // Entries with a score strictly above `score`: a player's rank is this + 1.
   virtual int64_t CountAbove(int32_t score) = 0;
   virtual int64_t CountPlayers() = 0;
@@ -77,6 +98,9 @@ class ScoreStore {
   // Reads a bounded sample of every table the requests use, through a new connection (so it sees
   // the database as a new request would, not a cached view). Throws StoreError with the reason.
   virtual void Check() = 0;
+  // Commits a write that changes nothing (the schema version set to itself). Throws StoreError
+  // with the reason when writes fail.
+  virtual void CheckWrite() = 0;
   bool Healthy() {
     try {
       Check();

@@ -67,6 +67,9 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   app->add_option("--read-timeout", options.readTimeoutSeconds,
                   "seconds a client may stay silent mid-request")
       ->check(CLI::Range(1, 3600));
+  app->add_option("--request-deadline", options.requestDeadlineSeconds,
+                  "seconds a whole request may take to arrive, however it trickles; 0: none")
+      ->check(CLI::Range(0, 3600));
   app->add_option("--keep-alive", options.keepAliveSeconds,
                   "seconds an idle connection is kept between requests")
       ->check(CLI::Range(0, 3600));
@@ -85,9 +88,6 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
       ->check(CLI::Range(0.0, 1e9));
   app->add_option("--post-burst", options.postBurst, "posts one client address may make at once")
       ->check(CLI::Range(1, 1000000000));
-  app->add_option("--token-iterations", options.tokenIterations,
-                  "PBKDF2 iterations of newly stored device token digests")
-      ->check(CLI::Range(1, 1000000));
 
   CLI::App* import = app->add_subcommand(
       "avatar-import", "store DEVICE_ID's avatar picture (a JPEG of at most 1 MiB)");

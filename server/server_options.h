@@ -21,13 +21,13 @@ struct ServerOptions {
   std::string portFile;  // the bound port is written here once listening
   int readTimeoutSeconds = 5;
   int keepAliveSeconds = 5;
+  int requestDeadlineSeconds = 10;
   std::size_t maxBodyBytes = 16 * 1024;
   int maxConnections = 1024;
   int maxConnectionsPerAddress = 64;
   std::size_t connectionMemoryBytes = 32 * 1024;
   double postRate = 10;  // posts per second and client address; 0: no limit
   int postBurst = 50;
-  int tokenIterations = 1000;
 
   // "avatar-import" with its two arguments, or empty for serving.
   std::string command;

@@ -134,7 +134,7 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
                              e.name,
                              int64_t{e.weapon},
                              int64_t{e.indexAvatar},
-                             post.newDigest.empty() ? digest : post.newDigest,
+                             digest.empty() || post.newDigest.empty() ? digest : post.newDigest,
                              int64_t{e.score},
                              now};
   session.Run(kUpdate, params);
@@ -231,6 +231,94 @@ std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t
   const SqlValue params[] = {std::string(name), int64_t{limit}};
   auto session = pool_.Acquire();
   return ToEntries(session->Run(kFindByName, params));
+}
+
+namespace {
+
+// Runs `body` in a write transaction, committed when it returns, rolled back when it throws.
+template <typename Body>
+auto InWrite(SessionPool& pool, Body&& body) {
+  auto session = pool.Acquire();
+  session->BeginWrite();
+  try {
+    auto result = body(*session);
+    session->Commit();
+    return result;
+  } catch (...) {
+    session->Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+bool SqlScoreStore::StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
+                                      std::string_view expectedDigest, int64_t expiresMicros) {
+  return InWrite(pool_, [&](SqlSession& session) {
+    const SqlValue id[] = {std::string(idDevice)};
+    const char* select =
+        session.Dialect() == SqlDialect::kPostgres ? kSelectForUpdatePg : kSelectForUpdateSqlite;
+    const auto rows = session.Run(select, id);
+    if (rows.empty() || std::get<std::string>(rows[0][1]) != expectedDigest) return false;
+    const SqlValue now[] = {NowMicros()};
+    session.Run("DELETE FROM transfer_codes WHERE expires <= $1", now);
+    session.Run("DELETE FROM transfer_codes WHERE device_id = $1", id);
+    const SqlValue code[] = {std::string(codeHash), std::string(idDevice), expiresMicros};
+    session.Run("INSERT INTO transfer_codes (code_hash, device_id, expires) VALUES ($1, $2, $3)",
+                code);
+    return true;
+  });
+}
+
+TransferOutcome SqlScoreStore::ClaimTransfer(std::string_view codeHash, std::string_view newDevice,
+                                             std::string_view expectedNewDigest,
+                                             std::string_view newDigest, int64_t nowMicros) {
+  return InWrite(pool_, [&](SqlSession& session) {
+    const bool pg = session.Dialect() == SqlDialect::kPostgres;
+    const SqlValue code[] = {std::string(codeHash)};
+    const auto found = session.Run(
+        pg ? "SELECT device_id, expires FROM transfer_codes WHERE code_hash = $1 FOR UPDATE"
+           : "SELECT device_id, expires FROM transfer_codes WHERE code_hash = $1",
+        code);
+    if (found.empty()) return TransferOutcome::kNoSuchCode;
+    const std::string oldDevice = std::get<std::string>(found[0][0]);
+    if (std::get<int64_t>(found[0][1]) <= nowMicros || oldDevice == newDevice) {
+      session.Run("DELETE FROM transfer_codes WHERE code_hash = $1", code);
+      return TransferOutcome::kNoSuchCode;
+    }
+    const char* select = pg ? kSelectForUpdatePg : kSelectForUpdateSqlite;
+    const SqlValue oldId[] = {oldDevice};
+    if (session.Run(select, oldId).empty()) {
+      session.Run("DELETE FROM transfer_codes WHERE device_id = $1", oldId);
+      return TransferOutcome::kNoSuchCode;
+    }
+    const SqlValue newId[] = {std::string(newDevice)};
+    const auto own = session.Run(select, newId);
+    const std::string ownDigest = own.empty() ? "" : std::get<std::string>(own[0][1]);
+    if (ownDigest != expectedNewDigest) return TransferOutcome::kChanged;
+    CountChanges changes;
+    if (!own.empty()) {
+      session.Run("DELETE FROM entries WHERE device_id = $1", newId);
+      changes.Add(std::get<int64_t>(own[0][0]), -1);
+    }
+    const SqlValue move[] = {oldDevice, std::string(newDevice), std::string(newDigest)};
+    session.Run("UPDATE entries SET device_id = $2, token_hash = $3 WHERE device_id = $1", move);
+    session.Run("DELETE FROM transfer_codes WHERE device_id = $1", oldId);
+    changes.Apply(session);
+    return TransferOutcome::kMoved;
+  });
+}
+
+void SqlScoreStore::CheckWrite() {
+  auto session = pool_.Acquire();
+  session->BeginWrite();
+  try {
+    session->Run("UPDATE schema_version SET version = version", {});
+    session->Commit();
+  } catch (...) {
+    session->Rollback();
+    throw;
+  }
 }
 
 void SqlScoreStore::Check() {

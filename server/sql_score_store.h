@@ -20,6 +20,12 @@ class SqlScoreStore : public ScoreStore {
   int64_t CountPlayers() override;
   std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
   void Check() override;
+  void CheckWrite() override;
+  bool StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
+                         std::string_view expectedDigest, int64_t expiresMicros) override;
+  TransferOutcome ClaimTransfer(std::string_view codeHash, std::string_view newDevice,
+                                std::string_view expectedNewDigest, std::string_view newDigest,
+                                int64_t nowMicros) override;
 
  private:
   std::vector<bool> Apply(std::span<const GuardedPost> posts, bool guard);

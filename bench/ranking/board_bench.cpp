@@ -90,9 +90,7 @@ class ScoreServer {
                                      "--access-log",
                                      "off",
                                      "--post-rate",
-                                     "0",
-                                     "--token-iterations",
-                                     "1"};
+                                     "0"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

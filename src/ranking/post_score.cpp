@@ -18,6 +18,7 @@ FormFields PostScoreFields() {
       {"weapon", std::to_string(PlayerPrefs::GetInt("KnifeSel", 0))},
       {"indexAvatar", std::to_string(avatar)},
   };
+  DeviceToken::KeepPending();
   if (!DeviceToken::Current().empty()) fields.push_back({"token", DeviceToken::Current()});
   return fields;
 }

@@ -95,12 +95,38 @@ TEST(DeviceTokenTest, AFileThatIsThereButUnusableIsLeftAsItIsAndNoTokenIsSent) {
   EXPECT_EQ(log.Count("cannot read it"), 1) << testing::PrintToString(log.lines());
 }
 
-TEST(DeviceTokenTest, ATokenThatCannotBeKeptIsNeverUsed) {
+// A post without a token would leave the entry open to anyone, so a token that cannot be written
+// yet (here the data folder's place holds a file) is used from memory and kept once it can be.
+TEST(DeviceTokenTest, ATokenThatCannotBeKeptYetIsUsedAndKeptLater) {
   TempDir dir;
   WriteFile(dir / "plain", "x");
   LogCapture log;
-  EXPECT_EQ(DeviceToken::LoadOrCreate(dir / "plain"), "");
+  const std::string token = DeviceToken::LoadOrCreate(dir / "plain");
+  EXPECT_TRUE(IsValidDeviceId(token));
+  DeviceToken::Install(token);
+  EXPECT_FALSE(DeviceToken::KeepPending());
+  EXPECT_FALSE(DeviceToken::KeepPending());
   EXPECT_EQ(log.Count("cannot keep a new token"), 1) << testing::PrintToString(log.lines());
+  EXPECT_EQ(log.lines().size(), 1u)
+      << "the retries are quiet: " << testing::PrintToString(log.lines());
+  fs::remove(dir / "plain");
+  EXPECT_TRUE(DeviceToken::KeepPending());
+  EXPECT_EQ(ReadFile(dir / "plain/device_token"), token + "\n");
+  EXPECT_FALSE(DeviceToken::KeepPending()) << "kept once";
+  EXPECT_EQ(log.Count("now kept"), 1);
+  EXPECT_EQ(DeviceToken::LoadOrCreate(dir / "plain"), token) << "the next start finds it";
+
+  // Another run kept a token first: this one goes on with that, as the next start will.
+  TempDir other;
+  WriteFile(other / "plain", "x");
+  DeviceToken::Install(DeviceToken::LoadOrCreate(other / "plain"));
+  fs::remove(other / "plain");
+  fs::create_directories(other / "plain");
+  const std::string first(32, 'a');
+  WriteFile(other / "plain/device_token", first + "\n");
+  EXPECT_TRUE(DeviceToken::KeepPending());
+  EXPECT_EQ(DeviceToken::Current(), first);
+  DeviceToken::Install("");
 }
 
 TEST(ClockTest, ParseDateAcceptsRealDatesOnly) {

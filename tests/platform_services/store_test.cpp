@@ -407,6 +407,29 @@ TEST_F(TroubledStoreTest, ARetryNeverWritesOverKeysThisRunNeverRead) {
   EXPECT_EQ(Open()->GetInt("LevCount", 0), 8);
 }
 
+// A new install's store is its own: the keys it finds on reconnecting after a full disk are the
+// ones it wrote, not another writer's.
+TEST_F(TroubledStoreTest, AStoreThisRunCreatedSavesAgainAfterAFullDisk) {
+  auto store = OpenWith(kFaultyRetryEveryFrame);  // first start: the run creates the file
+  ASSERT_TRUE(store->durable());
+  store->SetInt("LevCount", 5);
+  store->EndFrame();
+  ASSERT_TRUE(store->durable());
+  FaultyVfs::FailWrites(SQLITE_FULL);
+  store->SetInt("LevCount", 6);
+  store->EndFrame();
+  EXPECT_FALSE(store->durable());
+  FaultyVfs::Clear();
+  store->SetInt("Coins", 40);
+  store->EndFrame();
+  EXPECT_TRUE(store->durable()) << testing::PrintToString(log_.lines());
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("LevCount", 0), 6);
+  EXPECT_EQ(reopened->GetInt("Coins", 0), 40);
+  EXPECT_FALSE(log_.Contains("never read")) << testing::PrintToString(log_.lines());
+}
+
 // Trouble of a real disk: full, or read-only; `end` ends it.
 struct DiskTrouble {
   std::string name;

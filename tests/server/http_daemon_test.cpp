@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "raw_connection.h"
+
 namespace pp {
 namespace {
 
@@ -82,6 +84,50 @@ TEST(HttpDaemon, AnswersFromAnotherThreadReachEveryClientHoweverSoonTheyCome) {
   for (std::thread& client : clients) client.join();
   daemon.Stop(std::chrono::seconds(1));
   EXPECT_EQ(wrong, 0);
+}
+
+// Answers "/slow" 1.5 s later, anything else at once.
+class SlowPathHandler : public HttpHandler {
+ public:
+  ~SlowPathHandler() override {
+    for (std::thread& thread : later_) thread.join();
+  }
+  void Handle(const HttpRequest& request, HttpReply reply) override {
+    if (request.path != "/slow") return reply({200, "text/plain", "quick", {}});
+    later_.emplace_back([reply = std::move(reply)] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      reply({200, "text/plain", "slow", {}});
+    });
+  }
+  void Started() override {}
+  void Finished(const HttpRequest&, bool, int, std::size_t, double) override {}
+
+ private:
+  std::vector<std::thread> later_;
+};
+
+// While the drain waits for an unfinished upload, a kept-alive connection sends one more request.
+// Handed on, it would still be parked when the daemon stops, which aborts the process.
+TEST(HttpDaemon, ARequestArrivingDuringTheDrainIsAnsweredBeforeTheDaemonStops) {
+  SlowPathHandler handler;
+  HttpDaemon daemon(HttpLimits{}, handler);
+  std::string error;
+  const int port = daemon.Start("127.0.0.1", 0, error);
+  ASSERT_GT(port, 0) << error;
+  test::RawConnection kept(port);
+  ASSERT_TRUE(kept.Send("GET /first HTTP/1.1\r\nHost: x\r\n\r\n"));
+  bool closed = false;
+  ASSERT_NE(kept.ReadWithin(5000, closed).find("quick"), std::string::npos);
+  test::RawConnection uploading(port);
+  ASSERT_TRUE(uploading.Send("POST /upload HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nab"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::thread stop([&] { daemon.Stop(std::chrono::milliseconds(0)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(kept.Send("GET /slow HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const std::string answer = kept.ReadAll();
+  stop.join();
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 503")) << answer;
+  EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // One contract, run against every storage backend.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -186,14 +190,21 @@ TEST_P(ScoreStoreTest, GuardedPostsApplyOnlyWhileTheDigestIsTheOneChecked) {
   EXPECT_EQ(store_->Find("c")->entry.score, 1);
   EXPECT_EQ(store_->Find("a")->entry.score, 7);
   EXPECT_EQ(store_->TokenDigest("a"), "D1") << "a post without a new digest keeps the stored one";
+  // A stored digest can be replaced under its guard; an entry without one is never bound.
+  EXPECT_EQ(
+      posts({{Entry("c", 3), "C1", "C3"}, {Entry("b", 4), "", ""}, {Entry("b", 6), "", "B1"}}),
+      (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(store_->TokenDigest("c"), "C3");
+  EXPECT_EQ(store_->TokenDigest("b"), "");
+  EXPECT_EQ(store_->Find("b")->entry.score, 6);
   // The unguarded post of seeding and tools keeps the digest too.
   Post(Entry("a", 9));
   EXPECT_EQ(store_->TokenDigest("a"), "D1");
   EXPECT_EQ(store_->Find("a")->rank, 1);
-  EXPECT_EQ(store_->CountAbove(1), 1);
-  EXPECT_EQ(store_->CountAbove(0), 2);
+  EXPECT_EQ(store_->CountAbove(3), 2);
+  EXPECT_EQ(store_->CountAbove(0), 3);
   EXPECT_EQ(store_->CountAbove(9), 0);
-  EXPECT_EQ(store_->CountPlayers(), 2);
+  EXPECT_EQ(store_->CountPlayers(), 3);
 }
 
 TEST_P(ScoreStoreTest, FindsEntriesByTheirExactName) {
@@ -211,8 +222,8 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   auto session = RawSession();
   for (const char* sql :
        {"DROP TABLE IF EXISTS entries", "DROP TABLE IF EXISTS score_counts",
-        "DROP TABLE IF EXISTS score_buckets", "DELETE FROM schema_version",
-        "INSERT INTO schema_version (version) VALUES (1)",
+        "DROP TABLE IF EXISTS score_buckets", "DROP TABLE IF EXISTS transfer_codes",
+        "DELETE FROM schema_version", "INSERT INTO schema_version (version) VALUES (1)",
         "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
         " reached BIGINT NOT NULL)",
@@ -234,11 +245,49 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   EXPECT_EQ(old->entry.indexAvatar, 4);
   EXPECT_EQ(old->rank, 2);
   EXPECT_EQ(store_->TokenDigest("old"), "");
+  // Its posts came without a token: a first token does not bind it.
   EXPECT_EQ(store_->PostGuarded(std::vector<GuardedPost>{{Entry("old", 71), "", "T"}}),
             std::vector<bool>{true});
-  EXPECT_EQ(store_->TokenDigest("old"), "T");
+  EXPECT_EQ(store_->TokenDigest("old"), "");
+  EXPECT_EQ(store_->Find("old")->entry.score, 71);
   EXPECT_EQ(Ids(store_->FindByName("Tom", 5)), std::vector<std::string>{"top"});
   EXPECT_NO_THROW(store_->Check());
+}
+
+// PostgreSQL's errors and notices span several lines (DETAIL, HINT, LINE and a caret); the log
+// takes each as one line.
+TEST_P(ScoreStoreTest, DatabaseMessagesReachTheLogAsOneLineEach) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "PostgreSQL's messages only";
+  auto session = RawSession();
+  try {
+    session->Run("SELECT *\n FROM nowhere_at_all", {});
+    ADD_FAILURE() << "no error";
+  } catch (const StoreError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("nowhere_at_all"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+  session->Run(
+      "CREATE FUNCTION pp_notice() RETURNS int LANGUAGE plpgsql AS $$ BEGIN RAISE NOTICE 'first' "
+      "USING HINT = 'second'; RETURN 1; END $$",
+      {});
+  const TempDir logDir;
+  const auto logFile = logDir / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int into = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(into, 2);
+  session->Run("SELECT pp_notice()", {});
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(into);
+  close(saved);
+  std::ifstream in(logFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("first"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("second"), std::string::npos) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),

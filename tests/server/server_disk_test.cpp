@@ -77,9 +77,15 @@ TEST_P(FullDiskTest, EveryPostIsAnsweredAndPostsAreStoredAgainOnceThereIsRoom) {
   }
   EXPECT_GT(answers["503 Error: storage unavailable"], 0) << "the disk never filled up";
   ASSERT_TRUE(server.Get("/healthz")) << "the server stopped answering:\n" << server.ErrorOutput();
+  // Reads still work, but health says that writes fail, and why, until one succeeds again.
+  ASSERT_EQ(server.Post("PostScore.php", Form("refused", 1))->status, 503);
+  const auto failing = server.Get("/healthz");
+  EXPECT_EQ(failing->status, 503);
+  EXPECT_TRUE(failing->body.starts_with("storage unavailable: writes fail: ")) << failing->body;
 
   disk->Free();
   ASSERT_EQ(server.Ask("PostScore.php", Form("after", 7)), "Done");
+  EXPECT_EQ(server.Get("/healthz")->body, "ok\n");
   EXPECT_TRUE(server.Ask("GetMyScore.php", {{"idDevice", "after"}}).starts_with("after;N;7;"));
   for (const auto& [id, score] : stored) {
     const std::string mine = server.Ask("GetMyScore.php", {{"idDevice", id}});

@@ -40,7 +40,7 @@ std::string FormRequest(const std::string& endpoint, const std::string& body,
 class TokenTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    std::vector<std::string> args = {"--access-log", "off", "--token-iterations", "10"};
+    std::vector<std::string> args = {"--access-log", "off"};
     if (GetParam() == "postgresql") {
       const auto uri = PgCluster::FreshDatabase();
       if (!uri) GTEST_SKIP() << PgCluster::SkipReason();
@@ -72,15 +72,16 @@ TEST_P(TokenTest, TheFirstTokenOfADeviceGuardsItsEntry) {
   EXPECT_EQ(server_->Ask("GetScore.php", {{"limit", "10"}}).find(kTokenA), std::string::npos);
 }
 
-TEST_P(TokenTest, EntriesWithoutATokenKeepWorkingUntilTheyPostOne) {
+TEST_P(TokenTest, EntriesPostedWithoutATokenAreNeverBoundToOne) {
   ASSERT_EQ(Post(Form("legacy", 3))->body, "Done");
   ASSERT_EQ(Post(Form("legacy", 4))->body, "Done");
   EXPECT_EQ(Mine("legacy"), "legacy;N;4;1;2\n");
-  // The first post with a token claims the entry, keeping its score history.
+  // Its device id is public (every list shows it): whoever brings a token first proves nothing,
+  // so the entry takes posts with any token or none, as before, and its owner is never locked out.
   ASSERT_EQ(Post(Form("legacy", 5, kTokenB))->body, "Done");
-  EXPECT_EQ(Post(Form("legacy", 6))->status, 403);
-  EXPECT_EQ(Post(Form("legacy", 6, kTokenA))->status, 403);
-  EXPECT_EQ(Mine("legacy"), "legacy;N;5;1;2\n");
+  EXPECT_EQ(Post(Form("legacy", 6))->body, "Done");
+  EXPECT_EQ(Post(Form("legacy", 7, kTokenA))->body, "Done");
+  EXPECT_EQ(Mine("legacy"), "legacy;N;7;1;2\n");
   // Another device is not affected; an empty token field counts as none.
   auto empty = Form("other", 1);
   empty.emplace("token", "");
@@ -113,6 +114,80 @@ TEST_P(TokenTest, MalformedTokensAreRefusedAndConcurrentFirstPostsAgree) {
   const bool aWon = Post(Form("race", 1, kTokenA))->status == 200;
   const bool bWon = Post(Form("race", 1, kTokenB))->status == 200;
   EXPECT_NE(aWon, bWon);
+}
+
+// A player who lost the token moves the entry to the new device with a one-time code that the
+// old device asked for.
+TEST_P(TokenTest, ATransferCodeMovesAnEntryToANewDeviceOnce) {
+  ASSERT_EQ(Post(Form("old", 42, kTokenA))->body, "Done");
+  ASSERT_EQ(Post(Form("other", 9, kTokenB))->body, "Done");
+  const auto ask = [&](const std::string& endpoint, const httplib::Params& form) {
+    return server_->Post(endpoint, form);
+  };
+  EXPECT_EQ(ask("TransferCode.php", {{"idDevice", "old"}, {"token", kTokenB}})->status, 403);
+  EXPECT_EQ(ask("TransferCode.php", {{"idDevice", "nobody"}, {"token", kTokenB}})->status, 403);
+  ASSERT_EQ(Post(Form("tokenless", 3))->body, "Done");
+  EXPECT_EQ(ask("TransferCode.php", {{"idDevice", "tokenless"}, {"token", kTokenB}})->status, 403)
+      << "an entry without a token has no owner to prove";
+  const auto issued = ask("TransferCode.php", {{"idDevice", "old"}, {"token", kTokenA}});
+  ASSERT_EQ(issued->status, 200) << issued->body;
+  const std::string code = issued->body.substr(0, issued->body.find(';'));
+  ASSERT_EQ(code.size(), 10u) << issued->body;
+  const long expires = std::stol(issued->body.substr(issued->body.find(';') + 1));
+  const long now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  EXPECT_NEAR(expires - now, 24 * 3600, 60);
+
+  const std::string kTokenC = "0123456789abcdef0123456789abcdef";
+  // The new device already posted once; its own entry gives way to the old one. Typed in lower
+  // case with a dash, the code still counts.
+  ASSERT_EQ(Post(Form("new", 1, kTokenC))->body, "Done");
+  std::string typed;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (i == 5) typed += '-';
+    typed += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+  }
+  EXPECT_EQ(ask("ClaimTransfer.php", {{"code", typed}, {"idDevice", "other"}, {"token", kTokenC}})
+                ->status,
+            403)
+      << "the claiming device must own its own entry";
+  const auto claimed =
+      ask("ClaimTransfer.php", {{"code", typed}, {"idDevice", "new"}, {"token", kTokenC}});
+  ASSERT_EQ(claimed->body, "Done");
+  EXPECT_EQ(Mine("new"), "new;N;42;1;2\n");
+  EXPECT_EQ(Mine("old"), "null");
+  EXPECT_EQ(server_->Ask("GetScore.php", {{"limit", "10"}}),
+            "1;N;42;1;2;new\n2;N;9;1;2;other\n3;N;3;1;2;tokenless\n");
+  EXPECT_EQ(Post(Form("new", 43, kTokenA))->status, 403) << "the old token no longer posts to it";
+  EXPECT_EQ(Post(Form("new", 44, kTokenC))->body, "Done");
+  EXPECT_EQ(
+      ask("ClaimTransfer.php", {{"code", code}, {"idDevice", "third"}, {"token", kTokenB}})->body,
+      "Error: code")
+      << "a code works once";
+  EXPECT_EQ(
+      ask("ClaimTransfer.php", {{"code", "not a code"}, {"idDevice", "x"}, {"token", kTokenB}})
+          ->status,
+      403);
+}
+
+// Guessing codes: a few tries, then 429, per address and per claiming device.
+TEST(ScoreServerLimits, GuessingTransferCodesIsRateLimited) {
+  TempDir dir;
+  ServerProcess server(dir / "data", {"--access-log", "off"});
+  int refused = 0, limited = 0;
+  for (int i = 0; i < 12; ++i) {
+    const auto answer = server.Post(
+        "ClaimTransfer.php", {{"code", "3333333333"}, {"idDevice", "guesser"}, {"token", kTokenA}});
+    ASSERT_TRUE(answer);
+    if (answer->status == 403) ++refused;
+    if (answer->status == 429) {
+      ++limited;
+      EXPECT_EQ(answer->get_header_value("Retry-After"), "5");
+    }
+  }
+  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(limited, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TokenTest, ::testing::Values("sqlite", "postgresql"),

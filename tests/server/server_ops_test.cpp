@@ -1,7 +1,10 @@
 // Operations of the real pulp-scores process: avatars, request limits, metrics, access log, and
 // several instances on one PostgreSQL database.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,7 +67,13 @@ TEST(ScoreServerOps, ServesImportedAvatarsAndNothingOutsideTheirFolder) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
-  EXPECT_EQ(picture->body, ReadFile(dir / "pic.jpg"));
+  EXPECT_EQ(picture->body, ReadFile(data / "avatars/abc.jpg"));
+  int width = 0, height = 0, channels = 0;
+  ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const unsigned char*>(picture->body.data()),
+                                    static_cast<int>(picture->body.size()), &width, &height,
+                                    &channels));
+  EXPECT_EQ(width, 300);
+  EXPECT_EQ(height, 200);
   EXPECT_EQ(server.Get(kApi + "avatars/nobody.jpg")->status, 404);
 
   for (const std::string path :
@@ -81,6 +90,73 @@ TEST(ScoreServerOps, ServesImportedAvatarsAndNothingOutsideTheirFolder) {
         << answer;
     EXPECT_EQ(answer.find("\xFF\xD8\xFF"), std::string::npos) << path;
   }
+}
+
+// Files in the avatars folder that are not what their name says: served, they could give away a
+// system file or be read by a browser as a page.
+TEST(ScoreServerOps, AvatarsAreOnlyRegularFilesThatDecodeAndImportsKeepOnlyPixels) {
+  TempDir dir;
+  const auto data = dir / "data";
+  const auto avatars = data / "avatars";
+  std::filesystem::create_directories(avatars);
+  WriteJpeg(dir / "outside.jpg", 8, 8);
+  WriteJpeg(avatars / "good.jpg", 8, 8);
+  const std::string page = "<html><script>alert(1)</script></html>";
+  std::ofstream(avatars / "trailing.jpg", std::ios::binary | std::ios::app)
+      << ReadFile(avatars / "good.jpg") << page;
+  std::ofstream(avatars / "text.jpg") << "\xFF\xD8\xFF not a picture";
+  std::filesystem::create_symlink(dir / "outside.jpg", avatars / "linked.jpg");
+  std::filesystem::create_symlink("/etc/passwd", avatars / "system.jpg");
+  std::filesystem::create_directories(avatars / "folder.jpg");
+  ASSERT_EQ(mkfifo((avatars / "fifo.jpg").c_str(), 0600), 0);
+
+  // Import re-encodes: the page after the picture does not come along. A link planted under the
+  // name it stages with is not written through.
+  std::ofstream(dir / "with-page.jpg", std::ios::binary) << ReadFile(avatars / "trailing.jpg");
+  std::ofstream(dir / "victim") << "keep";
+  std::filesystem::create_symlink(dir / "victim", avatars / ".imported.jpg.tmp");
+  ASSERT_EQ(RunScoresCommand({"avatar-import", "imported", (dir / "with-page.jpg").string(),
+                              "--data-dir", data.string()}),
+            0);
+  EXPECT_EQ(ReadFile(dir / "victim"), "keep");
+  EXPECT_EQ(ReadFile(avatars / "imported.jpg").find("<html>"), std::string::npos);
+
+  ServerProcess server(data, {"--access-log", "off"});
+  for (const char* id : {"good", "imported"}) {
+    const auto served = server.Get(kApi + "avatars/" + id + ".jpg");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200) << id;
+    EXPECT_EQ(served->get_header_value("X-Content-Type-Options"), "nosniff") << id;
+  }
+  for (const char* id : {"trailing", "text", "linked", "system", "folder", "fifo"}) {
+    const auto refused = server.Get(kApi + "avatars/" + id + ".jpg");
+    ASSERT_TRUE(refused) << id;
+    EXPECT_EQ(refused->status, 404) << id;
+    EXPECT_EQ(refused->body.find("root:"), std::string::npos) << id;
+  }
+}
+
+// Pages, pictures and errors carry the headers that keep a browser from framing, sniffing or
+// running anything foreign; the protocol's answers stay as the game knows them.
+TEST(ScoreServerOps, EveryAnswerButTheProtocolsCarriesSecurityHeaders) {
+  TempDir dir;
+  ServerProcess server(dir / "data", {"--access-log", "off"});
+  for (const char* path : {"/", "/?name=x", "/privacy.html", "/store/pulp-parade", "/healthz",
+                           "/metrics", "/nothing", "/pictures/none.png"}) {
+    const auto answer = server.Get(path);
+    ASSERT_TRUE(answer) << path;
+    const std::string policy = answer->get_header_value("Content-Security-Policy");
+    EXPECT_NE(policy.find("default-src 'self'"), std::string::npos) << path << ": " << policy;
+    EXPECT_NE(policy.find("frame-ancestors 'none'"), std::string::npos) << path;
+    EXPECT_EQ(policy.find("script-src 'self' 'unsafe-inline'"), std::string::npos) << path;
+    EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << path;
+    EXPECT_EQ(answer->get_header_value("X-Frame-Options"), "DENY") << path;
+    EXPECT_EQ(answer->get_header_value("Referrer-Policy"), "no-referrer") << path;
+  }
+  const auto protocol = server.Post("GetScore.php", {{"limit", "5"}});
+  ASSERT_TRUE(protocol);
+  EXPECT_EQ(protocol->body, "null");
+  EXPECT_FALSE(protocol->has_header("Content-Security-Policy"));
 }
 
 TEST(ScoreServerOps, RefusesOversizedBodiesAndDropsSilentClients) {

@@ -1,4 +1,5 @@
-// The server's small parts on their own: the form parser, device tokens and the post rate limit.
+// The server's small parts on their own: the form parser, device tokens (also as posts check them)
+// and the post rate limit.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,6 +7,8 @@
 #include "server/device_token.h"
 #include "server/form_parser.h"
 #include "server/post_rate_limit.h"
+#include "server/score_protocol.h"
+#include "server/store_factory.h"
 
 namespace pp {
 namespace {
@@ -60,16 +63,31 @@ TEST(FormParser, ReadsMultipartPartsAndRefusesBrokenBodies) {
 
 TEST(DeviceToken, OnlyTheSameTokenMatchesItsSaltedDigest) {
   const std::string token = "0123456789abcdef0123456789abcdef";
-  const std::string digest = HashToken(token, 50);
-  EXPECT_TRUE(digest.starts_with("pbkdf2-sha256$50$")) << digest;
+  const std::string digest = HashToken(token);
+  EXPECT_TRUE(digest.starts_with("sha256$")) << digest;
+  EXPECT_EQ(digest.size(), 7 + 32 + 1 + 64) << digest;
   EXPECT_EQ(digest.find(token), std::string::npos);
   EXPECT_TRUE(VerifyToken(token, digest));
+  EXPECT_FALSE(IsStretchedDigest(digest));
   EXPECT_FALSE(VerifyToken("0123456789abcdef0123456789abcdee", digest));
-  EXPECT_NE(HashToken(token, 50), digest) << "every digest has its own salt";
+  EXPECT_NE(HashToken(token), digest) << "every digest has its own salt";
+  // SHA-256 of the salt's bytes, then the token's text, worked out by another tool.
+  EXPECT_TRUE(VerifyToken(token,
+                          "sha256$000102030405060708090a0b0c0d0e0f$"
+                          "52ae296f00c0732df6a5a796624f2432982dc82734baa1f0e2f772b6f318cfd9"));
+  // A digest stored by the earlier, stretched form: PBKDF2-HMAC-SHA256, 1000 iterations.
+  const std::string stretched =
+      "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+      "dfec92a21bfaeba17168fd41cdf270f1725f8ef68ab234b3793b13e4ddbf8016";
+  EXPECT_TRUE(VerifyToken(token, stretched));
+  EXPECT_TRUE(IsStretchedDigest(stretched));
+  EXPECT_FALSE(VerifyToken("0123456789abcdef0123456789abcdee", stretched));
   for (const std::string& bad :
-       {std::string(), std::string("pbkdf2-sha256$50$00$11"), digest.substr(0, digest.size() - 1),
-        "sha1" + digest.substr(13), "pbkdf2-sha256$0" + digest.substr(16),
-        "pbkdf2-sha256$99999999999" + digest.substr(16), digest + "$"}) {
+       {std::string(), std::string("sha256$00$11"), digest.substr(0, digest.size() - 1),
+        "sha1" + digest.substr(6), digest + "$", "sha256$" + digest,
+        std::string("pbkdf2-sha256$50$00$11"), stretched.substr(0, stretched.size() - 1),
+        "pbkdf2-sha256$0" + stretched.substr(18),
+        "pbkdf2-sha256$99999999999" + stretched.substr(18), stretched + "$"}) {
     EXPECT_FALSE(VerifyToken(token, bad)) << bad;
   }
   EXPECT_TRUE(IsValidToken(token));
@@ -78,6 +96,35 @@ TEST(DeviceToken, OnlyTheSameTokenMatchesItsSaltedDigest) {
         "0123456789abcdef0123456789abcdef0", "0123456789abcdef0123456789abcdeg"}) {
     EXPECT_FALSE(IsValidToken(bad)) << bad;
   }
+}
+
+TEST(DeviceToken, AStretchedDigestIsReplacedOnTheNextAcceptedPost) {
+  const auto store = OpenScoreStore("sqlite::memory:", ".", SqliteSync::kNormal);
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  const std::string stretched =
+      "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+      "dfec92a21bfaeba17168fd41cdf270f1725f8ef68ab234b3793b13e4ddbf8016";
+  ASSERT_EQ(store->PostGuarded(std::vector<GuardedPost>{{{"dev", "N", 1, 0, 1}, "", stretched}}),
+            std::vector<bool>{true});
+  ScoreProtocol protocol(*store);
+  const auto post = [&](const std::string& with, int score) {
+    return protocol.PostScore({{"idDevice", "dev"},
+                               {"name", "N"},
+                               {"score", std::to_string(score)},
+                               {"weapon", "0"},
+                               {"indexAvatar", "1"},
+                               {"token", with}});
+  };
+  EXPECT_EQ(post("ffffffffffffffffffffffffffffffff", 2).status, 403);
+  EXPECT_EQ(store->TokenDigest("dev"), stretched) << "a refused post replaces nothing";
+  EXPECT_EQ(post(token, 3).body, "Done");
+  const std::string replaced = store->TokenDigest("dev");
+  EXPECT_TRUE(replaced.starts_with("sha256$")) << replaced;
+  EXPECT_TRUE(VerifyToken(token, replaced));
+  EXPECT_EQ(post(token, 4).body, "Done");
+  EXPECT_EQ(store->TokenDigest("dev"), replaced) << "a current digest is kept";
+  EXPECT_EQ(post("ffffffffffffffffffffffffffffffff", 5).status, 403);
+  EXPECT_EQ(store->Find("dev")->entry.score, 4);
 }
 
 TEST(PostRateLimit, AllowsABurstThenTheRatePerClient) {

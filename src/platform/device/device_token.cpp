@@ -78,17 +78,46 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
-std::string NotKept(const fs::path& file, const std::string& why) {
-  Log("Device token: cannot keep a new token in " + file.string() + " (" + why + "); " + kWithout);
-  return {};
+// A made token that is not kept yet: posts carry it, and writing it is tried again.
+struct Pending {
+  fs::path file;
+  bool waiting = false;
+};
+
+Pending& Unkept() {
+  static Pending pending;
+  return pending;
 }
 
-// Writes through a temporary file linked into place, so a crash never leaves half a token and
-// a file made meanwhile is never replaced.
+// Writes `token` through a temporary file linked into place, so a crash never leaves half a
+// token and a file made meanwhile is never replaced. Empty when kept, else the reason; sets
+// `madeMeanwhile` when another run kept a file first.
+std::string Keep(const fs::path& file, const std::string& token, bool& madeMeanwhile) {
+  madeMeanwhile = false;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path temp = file.string() + ".tmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return LastError();
+  bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, token + "\n");
+  std::string error = written ? "" : LastError();
+  close(fd);
+  if (written && link(temp.c_str(), file.c_str()) != 0) {
+    madeMeanwhile = errno == EEXIST;
+    error = LastError();
+    written = false;
+  }
+  unlink(temp.c_str());
+  if (written) SyncFolder(file.parent_path());
+  return written ? "" : error.empty() ? "write failed" : error;
+}
+
 std::string MakeAndKeep(const fs::path& file) {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-    return NotKept(file, "the system's random source failed");
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    Log("Device token: the system's random source failed; " + std::string(kWithout));
+    return {};
+  }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
   for (unsigned char b : bytes) {
@@ -96,24 +125,16 @@ std::string MakeAndKeep(const fs::path& file) {
     token += kHex[b & 15];
   }
   OPENSSL_cleanse(bytes.data(), bytes.size());
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return NotKept(file, LastError());
-  bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, token + "\n");
-  std::string error = written ? "" : LastError();
-  close(fd);
   bool madeMeanwhile = false;
-  if (written && link(temp.c_str(), file.c_str()) != 0) {
-    madeMeanwhile = errno == EEXIST;
-    error = LastError();
-    written = false;
-  }
-  unlink(temp.c_str());
+  const std::string error = Keep(file, token, madeMeanwhile);
   if (madeMeanwhile) return ReadKept(file);
-  if (!written) return NotKept(file, error);
-  SyncFolder(file.parent_path());
+  if (!error.empty()) {
+    // Posting without a token would leave the entry open to anyone; a token kept in memory
+    // guards it, and is written as soon as the folder takes it.
+    Log("Device token: cannot keep a new token in " + file.string() + " (" + error +
+        "); this run posts with it from memory and tries again to keep it");
+    Unkept() = {file, true};
+  }
   return token;
 }
 
@@ -121,6 +142,7 @@ std::string MakeAndKeep(const fs::path& file) {
 
 std::string DeviceToken::LoadOrCreate(const fs::path& dataDir) {
   const fs::path file = dataDir / kFileName;
+  Unkept().waiting = false;
   struct stat st {};
   if (lstat(file.c_str(), &st) == 0) return ReadKept(file);
   if (errno != ENOENT && errno != ENOTDIR)
@@ -134,6 +156,22 @@ void DeviceToken::Install(std::string token) {
 
 const std::string& DeviceToken::Current() {
   return Installed();
+}
+
+bool DeviceToken::KeepPending() {
+  Pending& pending = Unkept();
+  if (!pending.waiting || Installed().empty()) return false;
+  bool madeMeanwhile = false;
+  if (!Keep(pending.file, Installed(), madeMeanwhile).empty() && !madeMeanwhile) return false;
+  pending.waiting = false;
+  if (madeMeanwhile) {
+    // The next start reads that file, so this run goes on with what it holds.
+    Log("Device token: " + pending.file.string() + " was made meanwhile; this run uses it");
+    Installed() = ReadKept(pending.file);
+    return true;
+  }
+  Log("Device token: the token is now kept in " + pending.file.string());
+  return true;
 }
 
 }  // namespace pp

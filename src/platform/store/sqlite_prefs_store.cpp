@@ -264,7 +264,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file,
       return store;
     } else if (found.kind == Kind::Read) {
       store->map_ = std::move(found.map);
-      store->startedEmpty_ = false;
+      store->expectsNoKeys_ = false;
     }
   }
   std::string reason;
@@ -306,7 +306,7 @@ SqlitePrefsStore::Connected SqlitePrefsStore::Connect(std::string& reason) {
     return fail(name + " now holds a store this game does not know (" + schema.unknown + ")",
                 Connected::Foreign);
   std::string keys = "0";
-  if (!schema.empty && startedEmpty_ && (rc = CountKeys(db, keys)) != SQLITE_OK)
+  if (!schema.empty && expectsNoKeys_ && (rc = CountKeys(db, keys)) != SQLITE_OK)
     return fail(sqlite3_errmsg(db));
   if (keys != "0")
     return fail(name + " now holds saved keys this run never read", Connected::Foreign);
@@ -408,6 +408,7 @@ void SqlitePrefsStore::Commit(bool now) {
     Disconnect();
     return;
   }
+  if (!pending_.empty()) expectsNoKeys_ = false;
   pending_.clear();
   if (state_ == State::Retrying) Log("Saved keys: writing to " + file_.string() + " works again");
   state_ = State::Durable;

@@ -89,9 +89,10 @@ class SqlitePrefsStore : public IPrefsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   PrefsMap map_;
-  // True when the run started without any saved key from the file (absent or empty): a file
-  // found holding keys on reconnecting is then someone else's, not ours to write over.
-  bool startedEmpty_ = true;
+  // True while the file should hold no saved key: the run read none from it (absent or empty)
+  // and has committed none to it. A file found holding keys on reconnecting is then someone
+  // else's, not ours to write over; once a commit of this run has landed, its keys are ours.
+  bool expectsNoKeys_ = true;
   // Writes not yet committed, by key; nullopt marks a deletion.
   std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
   std::chrono::steady_clock::time_point nextAttempt_{};
