@@ -30,14 +30,16 @@ class ScreenshotTest : public SocialTest {
     json upload;
     // The encoding runs on a thread of its own, on wall-clock time: headless frames can outrun
     // it by far, so the bound is generous.
-    FramesUntil([&] {
-      int seen = 0;
-      for (const json& call : Calls("social"))
-        if (call["operation"] == "GraphRequest" && call["args"]["path"] == "me/photos" &&
-            ++seen == n)
-          upload = call["args"];
-      return !upload.is_null();
-    }, kEncodeFrames);
+    FramesUntil(
+        [&] {
+          int seen = 0;
+          for (const json& call : Calls("social"))
+            if (call["operation"] == "GraphRequest" && call["args"]["path"] == "me/photos" &&
+                ++seen == n)
+              upload = call["args"];
+          return !upload.is_null();
+        },
+        kEncodeFrames);
     return upload;
   }
   std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
