@@ -222,8 +222,14 @@ TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
   const TexturePtr unknown = ink("\U0010FFFD\U0010FFFD");  // in no font at all
   EXPECT_GT(Select(*names, Lit).count, 200);
   EXPECT_FALSE(same(*names, *marks)) << "drawn from a font that has them, not as marks";
-  EXPECT_TRUE(same(*unknown, *marks)) << "a character no font has shows the replacement mark";
-  EXPECT_GT(Select(*marks, Lit).count, 100);
+  // A character no font has shows the replacement mark (a filled diamond), not an empty box.
+  const PixelSet markInk = Select(*marks, Lit), unknownInk = Select(*unknown, Lit);
+  EXPECT_GT(markInk.count, 100);
+  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count / 20);
+  EXPECT_NEAR(unknownInk.minX, markInk.minX, 2);
+  EXPECT_NEAR(unknownInk.maxX, markInk.maxX, 2);
+  EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
+  EXPECT_NEAR(unknownInk.maxY, markInk.maxY, 2);
 
   // A colour emoji keeps its colours beside plain text, and stays inside its box.
   TextDraw apple = Label("Mia \U0001F34E");

@@ -47,12 +47,13 @@ SdlTextRuns::SdlTextRuns(TTF_Font* primary, SdlFontFallback& fallback, std::stri
       lines_.emplace_back();
       continue;
     }
-    if (cp != 0xFFFD && TTF_GlyphIsProvided32(primary_, cp)) {
+    const bool illFormed = cp == 0xFFFD && bytes != kReplacementMark;
+    if (!illFormed && TTF_GlyphIsProvided32(primary_, cp)) {
       AddChar(lines_.back(), primary_, bytes);
       continue;
     }
     singleFont_ = false;
-    if (TTF_Font* other = cp == 0xFFFD ? nullptr : fallback.FontFor(cp))
+    if (TTF_Font* other = illFormed ? nullptr : fallback.FontFor(cp))
       AddChar(lines_.back(), other, bytes);
     else
       AddChar(lines_.back(), primary_,
