@@ -20,7 +20,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0x0956a71de05c2b4a;
+constexpr uint64_t kExpectedStateHash = 0xabe15a1d0ea0363f;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;

@@ -40,12 +40,21 @@ class TitleLayoutTest : public GameTest {
 };
 
 TEST_F(TitleLayoutTest, NoTwoTitleButtonsOverlapWithOrWithoutTheSpeedBoost) {
-  for (int level : {1, 4, 5, 50}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    Launch({.level = level});
+  struct Case {
+    int level;
+    bool loggedIn;  // the photo button and the profile replace LOG IN
+  };
+  for (const Case c :
+       {Case{1, false}, Case{4, false}, Case{5, false}, Case{5, true}, Case{50, true}}) {
+    const int level = c.level;
+    const std::string name =
+        "title_level" + std::to_string(level) + (c.loggedIn ? "_logged_in" : "");
+    SCOPED_TRACE(name);
+    nlohmann::json settings = nlohmann::json::object();
+    if (c.loggedIn) settings["social"] = {{"loggedIn", true}, {"userName", "Mia"}};
+    Launch({.level = level, .settings = settings});
     Wait(2);  // the menu has come in
-    const std::filesystem::path png =
-        std::filesystem::path(PP_SCREENS_OUT) / ("title_level" + std::to_string(level) + ".png");
+    const std::filesystem::path png = std::filesystem::path(PP_SCREENS_OUT) / (name + ".png");
     std::string error;
     ASSERT_TRUE(host->Screenshot(png, 450, 800, &error)) << error;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
