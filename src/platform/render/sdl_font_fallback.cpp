@@ -21,19 +21,14 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 }  // namespace
 
-SdlFontFallback::SdlFontFallback() {
-  started_ = FcInit() == FcTrue;
-  if (!started_) Log("render: fontconfig failed to start; missing characters show a mark");
-}
-
 SdlFontFallback::~SdlFontFallback() {
   for (auto& [file, font] : open_)
     if (font) TTF_CloseFont(font);
 }
 
 TTF_Font* SdlFontFallback::FontFor(char32_t cp) {
-  if (!started_) return nullptr;
   if (auto it = byChar_.find(cp); it != byChar_.end()) return it->second;
+  if (!Started()) return byChar_[cp] = nullptr;
   TTF_Font*& found = byChar_[cp];
   std::unique_ptr<FcCharSet, CharSetDeleter> chars(FcCharSetCreate());
   Pattern ask(FcPatternCreate());
@@ -56,6 +51,17 @@ TTF_Font* SdlFontFallback::FontFor(char32_t cp) {
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
   TTF_Font* font = Open(reinterpret_cast<const char*>(file), index);
   return found = font && TTF_GlyphIsProvided32(font, cp) ? font : nullptr;
+}
+
+// Fontconfig reads its configuration and caches when first asked, not at start-up: most runs
+// draw no character the bundled font lacks.
+bool SdlFontFallback::Started() {
+  if (!tried_) {
+    tried_ = true;
+    started_ = FcInit() == FcTrue;
+    if (!started_) Log("render: fontconfig failed to start; missing characters show a mark");
+  }
+  return started_;
 }
 
 TTF_Font* SdlFontFallback::Open(const std::string& file, int index) {

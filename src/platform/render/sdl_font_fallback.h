@@ -12,7 +12,7 @@ namespace pp {
 
 class SdlFontFallback {
  public:
-  SdlFontFallback();
+  SdlFontFallback() = default;
   ~SdlFontFallback();
   SdlFontFallback(const SdlFontFallback&) = delete;
   SdlFontFallback& operator=(const SdlFontFallback&) = delete;
@@ -21,8 +21,10 @@ class SdlFontFallback {
   TTF_Font* FontFor(char32_t cp);
 
  private:
+  bool Started();
   TTF_Font* Open(const std::string& file, int index);
 
+  bool tried_ = false;
   bool started_ = false;
   std::unordered_map<char32_t, TTF_Font*> byChar_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;  // owned; nullptr when unopenable
