@@ -33,6 +33,7 @@ enum class VAlign { Top, Middle, Bottom };
 // fit, so no pixel lands outside the box. A zero box side leaves that side unconstrained. Text
 // to `fit` is never wrapped: it keeps its own lines and is drawn at the largest size from
 // `fontSize` down to `minFontSize` at which it fits (below that, shrunk uniformly as well).
+// Text with characters from a fallback font breaks at its own line feeds only.
 struct TextDraw {
   std::string utf8;
   Vec2 position;  // centre of the box
