@@ -1,7 +1,5 @@
 #include "platform/render/sdl_font_fallback.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 
 #include "platform/log/log.h"
@@ -24,6 +22,7 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 SdlFontFallback::~SdlFontFallback() {
   for (auto& [file, font] : open_)
     if (font) TTF_CloseFont(font);
+  if (config_) FcConfigDestroy(config_);
 }
 
 TTF_Font* SdlFontFallback::FontFor(char32_t cp) {
@@ -35,10 +34,10 @@ TTF_Font* SdlFontFallback::FontFor(char32_t cp) {
   if (!chars || !ask || !FcCharSetAddChar(chars.get(), cp)) return found = nullptr;
   FcPatternAddCharSet(ask.get(), FC_CHARSET, chars.get());
   FcPatternAddBool(ask.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, ask.get(), FcMatchPattern);
+  FcConfigSubstitute(config_, ask.get(), FcMatchPattern);
   FcDefaultSubstitute(ask.get());
   FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, ask.get(), &result));
+  Pattern match(FcFontMatch(config_, ask.get(), &result));
   if (!match) return found = nullptr;
   // The best match need not have the character: check before taking it.
   FcCharSet* has = nullptr;
@@ -58,10 +57,10 @@ TTF_Font* SdlFontFallback::FontFor(char32_t cp) {
 bool SdlFontFallback::Started() {
   if (!tried_) {
     tried_ = true;
-    started_ = FcInit() == FcTrue;
-    if (!started_) Log("render: fontconfig failed to start; missing characters show a mark");
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) Log("render: fontconfig failed to start; missing characters show a mark");
   }
-  return started_;
+  return config_ != nullptr;
 }
 
 TTF_Font* SdlFontFallback::Open(const std::string& file, int index) {

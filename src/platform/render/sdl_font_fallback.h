@@ -2,6 +2,7 @@
 // Fonts for the characters the bundled font lacks: one per character, found through fontconfig
 // and opened once, so a name in another script or with emoji draws from a font that has it.
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <string>
@@ -25,7 +26,7 @@ class SdlFontFallback {
   TTF_Font* Open(const std::string& file, int index);
 
   bool tried_ = false;
-  bool started_ = false;
+  FcConfig* config_ = nullptr;  // owned: this cache's own view of the machine's fonts
   std::unordered_map<char32_t, TTF_Font*> byChar_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;  // owned; nullptr when unopenable
 };
