@@ -53,11 +53,13 @@ TEST_F(TitleLayoutTest, NoTwoTitleButtonsOverlapWithOrWithoutTheSpeedBoost) {
     nlohmann::json settings = nlohmann::json::object();
     if (c.loggedIn) settings["social"] = {{"loggedIn", true}, {"userName", "Mia"}};
     Launch({.level = level, .settings = settings});
-    Wait(2);  // the menu has come in
-    const std::filesystem::path png = std::filesystem::path(PP_SCREENS_OUT) / (name + ".png");
-    std::string error;
-    ASSERT_TRUE(host->Screenshot(png, 450, 800, &error)) << error;
-    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    Wait(2);           // the menu has come in
+    if (level == 5) {  // the title at level 5, kept as a picture to look at
+      const std::filesystem::path png = std::filesystem::path(PP_SCREENS_OUT) / (name + ".png");
+      std::string error;
+      ASSERT_TRUE(host->Screenshot(png, 450, 800, &error)) << error;
+      EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    }
     const std::vector<Rect> rects = VisibleButtons();
     bool boost = false;
     for (const Rect& r : rects) boost |= r.name == "BarXSpeed";
