@@ -231,12 +231,18 @@ TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
   EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
   EXPECT_NEAR(unknownInk.maxY, markInk.maxY, 2);
 
-  // A colour emoji keeps its colours beside plain text, and stays inside its box.
-  TextDraw apple = Label("Mia \U0001F34E");
-  apple.boxSize = {4, 1.5f};
-  const TexturePtr frame = Draw({apple});
-  EXPECT_GT(Select(*frame, [](Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }).count, 10);
-  ExpectInsideBox(apple, Select(*frame, Lit));
+  // A colour emoji keeps its colours beside plain text, outlined or not, inside its box.
+  for (float outline : {0.0f, 0.05f}) {
+    SCOPED_TRACE(outline);
+    TextDraw apple = Label("Mia \U0001F34E");
+    apple.boxSize = {4, 1.5f};
+    apple.outline = outline;
+    apple.outlineColor = {0, 0, 1, 1};
+    const TexturePtr frame = Draw({apple});
+    EXPECT_GT(Select(*frame, [](Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }).count,
+              10);
+    ExpectInsideBox(apple, Select(*frame, Lit));
+  }
 }
 
 TEST(TextFontsTest, MissingFontGivesOneLogLineAndSkipsText) {

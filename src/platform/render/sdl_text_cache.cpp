@@ -47,8 +47,9 @@ bool NeedsWrap(TTF_Font* font, std::string_view text, int wrapPx) {
   return false;
 }
 
-// The fill's coverage over the outline's, both white glyph passes, in the key's colours: the fill
-// sits `outlinePx` in from the outline's top-left corner. Straight alpha, RGBA32.
+// The fill's coverage over the outline's, in the key's colours: the outline pass is white, the
+// fill pass too but for colour glyphs, and the fill sits `outlinePx` in from the outline's
+// top-left corner. Straight alpha, RGBA32.
 SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKeyView& key) {
   SdlSurfaceHandle out(
       SDL_CreateRGBSurfaceWithFormat(0, outline.w, outline.h, 32, SDL_PIXELFORMAT_RGBA32));
@@ -58,10 +59,11 @@ SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKe
     Log(std::string("render: cannot compose outlined text: ") + SDL_GetError());
     return nullptr;
   }
-  const auto alphaAt = [](const SDL_Surface& s, int x, int y) -> float {
+  const auto channelAt = [](const SDL_Surface& s, int x, int y, int channel) -> float {
     if (x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
-    return static_cast<const uint8_t*>(s.pixels)[y * s.pitch + x * 4 + 3] / 255.0f;
+    return static_cast<const uint8_t*>(s.pixels)[y * s.pitch + x * 4 + channel] / 255.0f;
   };
+  const auto alphaAt = [&](const SDL_Surface& s, int x, int y) { return channelAt(s, x, y, 3); };
   const float fr = key.fill.r, fg = key.fill.g, fb = key.fill.b;
   const float orr = key.outline.r, og = key.outline.g, ob = key.outline.b;
   const float outlineAlpha = key.outline.a / 255.0f;
@@ -77,9 +79,15 @@ SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKe
         p[0] = p[1] = p[2] = p[3] = 0;
         continue;
       }
-      p[0] = static_cast<uint8_t>(std::lround((fr * f + orr * o) / a));
-      p[1] = static_cast<uint8_t>(std::lround((fg * f + og * o) / a));
-      p[2] = static_cast<uint8_t>(std::lround((fb * f + ob * o) / a));
+      // The fill's own colour tints the fill colour: white glyphs take it as it is, glyphs of a
+      // colour font (emoji) keep their colours under a white fill.
+      const int fx = x - inset, fy = y - inset;
+      const float tr = f > 0 ? channelAt(*fillRgba, fx, fy, 0) : 1;
+      const float tg = f > 0 ? channelAt(*fillRgba, fx, fy, 1) : 1;
+      const float tb = f > 0 ? channelAt(*fillRgba, fx, fy, 2) : 1;
+      p[0] = static_cast<uint8_t>(std::lround((fr * tr * f + orr * o) / a));
+      p[1] = static_cast<uint8_t>(std::lround((fg * tg * f + og * o) / a));
+      p[2] = static_cast<uint8_t>(std::lround((fb * tb * f + ob * o) / a));
       p[3] = static_cast<uint8_t>(std::lround(a * 255));
     }
   }
