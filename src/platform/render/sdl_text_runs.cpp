@@ -30,6 +30,15 @@ std::pair<char32_t, size_t> Decode(std::string_view s, size_t i) {
   return {cp, n};
 }
 
+// `from` scaled to `dst` of `into` with linear filtering, blended over what is there.
+bool BlitSmooth(SDL_Surface& from, SDL_Surface& into, SDL_Rect dst) {
+  SdlSurfaceHandle scaled(SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, from.format->format));
+  if (!scaled || SDL_SoftStretchLinear(&from, nullptr, scaled.get(), nullptr) != 0)
+    return SDL_BlitScaled(&from, nullptr, &into, &dst) == 0;
+  SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
+  return SDL_BlitSurface(scaled.get(), nullptr, &into, &dst) == 0;
+}
+
 }  // namespace
 
 SdlTextRuns::SdlTextRuns(TTF_Font* primary, SdlFontFallback& fallback, std::string_view text,
@@ -127,7 +136,7 @@ bool SdlTextRuns::DrawRun(const Run& run, int outlinePx, SDL_Surface& into, int 
     dst.h = static_cast<int>(std::lround(static_cast<float>(glyphs->h) * run.scale));
     dst.x += outlinePx;
     dst.y += outlinePx + (lineSkip_ - dst.h) / 2;
-    return SDL_BlitScaled(glyphs.get(), nullptr, &into, &dst) == 0;
+    return BlitSmooth(*glyphs, into, dst);
   }
   // Glyphs of every font share the primary's baseline.
   dst.y += TTF_FontAscent(primary_) - TTF_FontAscent(run.font);
