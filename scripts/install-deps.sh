@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   libmicrohttpd-dev libssl-dev libcli11-dev clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-noto-color-emoji
+  libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji fonts-wqy-microhei
   libpq-dev postgresql redis-server redis-tools wrk chromium love
 )
 

@@ -142,7 +142,14 @@ void ButtonManager::OnEnable() {
 }
 
 void ButtonManager::Update() {
-  if (!knifeMenAct || !Input::GetKeyDown(KeyCode::Escape)) return;
+  if (!knifeMenAct) return;
+  // The menu's own back button closes it through another instance: a closed menu no longer
+  // counts as open here, so a later back key is not taken for the menu's.
+  if (KnifeSel && !KnifeSel->activeInHierarchy()) {
+    knifeMenAct = false;
+    return;
+  }
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
   knifeMenAct = false;
   GameObject* back = world()->Find(kBackButton);
   if (!back) {

@@ -19,12 +19,11 @@ void TextLoading::Describe(ClassBuilder<TextLoading>& c) {
   c.Op("ShowAd", &TextLoading::ShowAd);
 }
 
-void TextLoading::Start() {
-  myText = GetComponent<Text>();
-}
-
+// The label is reset here, not left as the last opening ended it, so each opening counts up.
 void TextLoading::OnEnable() {
   count = 0;
+  if (!myText) myText = GetComponent<Text>();
+  ShowCount();
   CancelInvoke("UpdateText");
   CancelInvoke("ShowAd");
   InvokeRepeating("UpdateText", 1, 1);
@@ -33,6 +32,10 @@ void TextLoading::OnEnable() {
 
 void TextLoading::UpdateText() {
   if (++count == 3) count = 0;
+  ShowCount();
+}
+
+void TextLoading::ShowCount() {
   if (myText)
     myText->SetText("Loading" + std::string(count + 1, '.'));
   else

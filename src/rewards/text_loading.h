@@ -13,12 +13,13 @@ class TextLoading : public Component {
  public:
   Ref<GameObject> containBox;  // the loading box
 
-  void Start() override;
   void OnEnable() override;
   void UpdateText();
   void ShowAd();
 
  private:
+  void ShowCount();
+
   Ref<Text> myText;
   int count = 0;  // 0..2: full stops shown, less one
 };

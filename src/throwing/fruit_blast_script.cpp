@@ -97,7 +97,7 @@ void FruitBlastScript::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void FruitBlastScript::Explode(KnifeScript& knife) {
-  Log("Xu ly boom no");
+  LogTrace("Xu ly boom no");
   if (Required(*this, Modules::effectExlosion.get(), "the published explosion effect")) {
     GameObject* effect =
         world()->Instantiate(*Modules::effectExlosion, transform()->position(), {0, 0, 0});

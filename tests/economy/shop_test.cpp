@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
@@ -121,6 +122,24 @@ TEST_F(ShopTest, TheBackKeyClosesTheShopAndNothingElse) {
   Wait(0.3f);
   EXPECT_FALSE(gm().knifeShop->activeSelf());
   EXPECT_FALSE(gm().QuitGame->activeSelf()) << "the game manager leaves the back key to the shop";
+}
+
+TEST_F(ShopTest, AfterTheCloseButtonTheBackKeyIsTheMenusAgain) {
+  Launch();
+  const size_t wiringBefore = MissingWiringCount();
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenShop();
+    Wait(0.4f);
+    ClickNamed("BackBTN");
+    Wait(0.6f);
+    ASSERT_FALSE(gm().knifeShop->activeSelf());
+  }
+  host->QueueBack();
+  Frames(1);
+  Wait(0.3f);
+  EXPECT_TRUE(gm().QuitGame->activeSelf()) << "the back key on the title asks to quit";
+  EXPECT_EQ(MissingWiringCount(), wiringBefore) << "a closed shop does not look for its button";
 }
 
 TEST_F(ShopTest, ACoinThatMakesAKnifeAffordableOffersTheFirstUnownedOneInTheBuyBox) {

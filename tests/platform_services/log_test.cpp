@@ -32,6 +32,20 @@ TEST(LogTest, LinesReachTheFileAndTheSinkVerbatim) {
   EXPECT_EQ(ReadFile(file), "Vibrate\nUser rewarded with: 1 coins\nafter the sink is gone\n");
 }
 
+TEST(LogTest, TraceLinesSkipStandardErrorOnly) {
+  TempDir dir;
+  SetLogFile(dir / "game.log");
+  LogCapture capture;
+  ::testing::internal::CaptureStderr();
+  Log("said");
+  LogTrace("traced");
+  const std::string terminal = ::testing::internal::GetCapturedStderr();
+  SetLogFile({});
+  EXPECT_EQ(terminal, "said\n");
+  EXPECT_EQ(ReadFile(dir / "game.log"), "said\ntraced\n");
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"said", "traced"}));
+}
+
 TEST(LogTest, AnUnopenableFileLeavesLoggingWorking) {
   TempDir dir;
   test::WriteFile(dir / "plain", "x");

@@ -173,6 +173,78 @@ TEST_F(TextDrawingTest, OddInputDrawsNothingOrSomethingButNeverCrashes) {
   EXPECT_GT(Select(*Draw({noBox}), Lit).count, 20);  // no box: drawn at its natural size
 }
 
+TEST_F(TextDrawingTest, AFittedLabelKeepsOneLineAndShrinksNoFurtherThanItNeeds) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+  };
+  for (const Case& c : {Case{"360", {0.5f, 0.4f}}, Case{"WWWWWWWWWWWWWWWW", {1.9f, 0.4f}},
+                        Case{"LEVEL 9999", {1.0f, 0.26f}}, Case{"NO THANKS", {1.2f, 0.6f}}}) {
+    SCOPED_TRACE(c.text);
+    TextDraw wrapped = Label(c.text);
+    wrapped.boxSize = c.box;
+    TextDraw fitted = wrapped;
+    fitted.fit = true;
+    fitted.minFontSize = 0.05f;
+    EXPECT_GT(renderer_->MeasureTextLines(wrapped).lines, 1) << "the box is too narrow for it";
+    const auto m = renderer_->MeasureTextLines(fitted);
+    EXPECT_EQ(m.lines, 1);
+    EXPECT_LE(m.size.x, c.box.x + 1 / 32.0f);
+    EXPECT_LE(m.fontSize, fitted.fontSize);
+    EXPECT_GE(m.fontSize, fitted.minFontSize);
+    // One em more would not fit: the label is as large as its box allows.
+    EXPECT_GT(m.size.x * (m.fontSize + 1.5f * 0.73f / 32) / m.fontSize, c.box.x - 2 / 32.0f);
+    ExpectInsideBox(fitted, Select(*Draw({fitted}), Lit), 5);
+  }
+  TextDraw roomy = Label("12");
+  roomy.fit = true;
+  EXPECT_FLOAT_EQ(renderer_->MeasureTextLines(roomy).fontSize,
+                  renderer_->MeasureTextLines(Label("12")).fontSize)
+      << "text that fits keeps its design size";
+  TextDraw lines = Label("A\nB");
+  lines.boxSize = {4, 2};
+  lines.fit = true;
+  EXPECT_EQ(renderer_->MeasureTextLines(lines).lines, 2) << "its own line feeds stay";
+}
+
+TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
+  const auto ink = [this](const std::string& text) {
+    TextDraw t = Label(text);
+    t.boxSize = {4, 1.5f};
+    t.fontSize = 0.6f;
+    return Draw({t});
+  };
+  const auto same = [](const Texture& a, const Texture& b) {
+    return a.width() == b.width() && a.height() == b.height() && a.rgba() == b.rgba();
+  };
+  const TexturePtr names = ink("\u674E\u96F7");  // a Chinese given and family name
+  const TexturePtr marks = ink("\uFFFD\uFFFD");
+  const TexturePtr unknown = ink("\U0010FFFD\U0010FFFD");  // in no font at all
+  EXPECT_GT(Select(*names, Lit).count, 200);
+  EXPECT_FALSE(same(*names, *marks)) << "drawn from a font that has them, not as marks";
+  // A character no font has shows the replacement mark (a filled diamond), not an empty box.
+  const PixelSet markInk = Select(*marks, Lit), unknownInk = Select(*unknown, Lit);
+  EXPECT_GT(markInk.count, 100);
+  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count / 20);
+  EXPECT_NEAR(unknownInk.minX, markInk.minX, 2);
+  EXPECT_NEAR(unknownInk.maxX, markInk.maxX, 2);
+  EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
+  EXPECT_NEAR(unknownInk.maxY, markInk.maxY, 2);
+
+  // A colour emoji keeps its colours beside plain text, outlined or not, inside its box.
+  for (float outline : {0.0f, 0.05f}) {
+    SCOPED_TRACE(outline);
+    TextDraw apple = Label("Mia \U0001F34E");
+    apple.boxSize = {4, 1.5f};
+    apple.outline = outline;
+    apple.outlineColor = {0, 0, 1, 1};
+    const TexturePtr frame = Draw({apple});
+    EXPECT_GT(Select(*frame, [](Color32 c) { return c.r > 150 && c.g < 90 && c.b < 90; }).count,
+              10);
+    ExpectInsideBox(apple, Select(*frame, Lit));
+  }
+}
+
 TEST(TextFontsTest, MissingFontGivesOneLogLineAndSkipsText) {
   std::vector<std::string> lines;
   SetLogSink([&](std::string_view line) { lines.emplace_back(line); });

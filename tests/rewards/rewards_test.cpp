@@ -124,11 +124,19 @@ TEST_F(RewardTest, TheLoadingBoxReadsLoadingWithTwoStopsAfterASecondAndClosesAft
   Frames(3);
   EXPECT_FALSE(Active("loadingBox"));
 
-  Modules::CheckShowInterAd();  // it opens afresh
-  Frames(61);
-  EXPECT_EQ(label(), "Loading..");
-  Frames(60);
-  EXPECT_FALSE(Active("loadingBox"));
+  // Every later opening starts over from one stop, so its dots move too.
+  for (int opening = 2; opening <= 3; ++opening) {
+    SCOPED_TRACE(opening);
+    Modules::CheckShowInterAd();
+    Frames(1);
+    EXPECT_EQ(label(), "Loading.");
+    Frames(57);
+    EXPECT_EQ(label(), "Loading.");
+    Frames(3);
+    EXPECT_EQ(label(), "Loading..");
+    Frames(60);
+    EXPECT_FALSE(Active("loadingBox"));
+  }
 }
 
 TEST_F(RewardTest, LevelEndsOpenTheLoadingBoxEachTimeAndLogTheEventOncePerMinuteAfterTheFirst) {

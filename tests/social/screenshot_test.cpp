@@ -17,6 +17,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kEncodeFrames = 100000;
+
 class ScreenshotTest : public SocialTest {
  protected:
   void TearDown() override {
@@ -26,14 +28,18 @@ class ScreenshotTest : public SocialTest {
   // The `n`-th recorded upload (from 1), once the encoding off the main thread has finished.
   json Upload(int n = 1) {
     json upload;
-    FramesUntil([&] {
-      int seen = 0;
-      for (const json& call : Calls("social"))
-        if (call["operation"] == "GraphRequest" && call["args"]["path"] == "me/photos" &&
-            ++seen == n)
-          upload = call["args"];
-      return !upload.is_null();
-    });
+    // The encoding runs on a thread of its own, on wall-clock time: headless frames can outrun
+    // it by far, so the bound is generous.
+    FramesUntil(
+        [&] {
+          int seen = 0;
+          for (const json& call : Calls("social"))
+            if (call["operation"] == "GraphRequest" && call["args"]["path"] == "me/photos" &&
+                ++seen == n)
+              upload = call["args"];
+          return !upload.is_null();
+        },
+        kEncodeFrames);
     return upload;
   }
   std::vector<uint8_t> Bytes(const std::filesystem::path& file) {

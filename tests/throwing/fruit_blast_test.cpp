@@ -119,10 +119,14 @@ TEST_F(FruitBlastTest, CutReleasesUprightPartsThatFlyApartAndTheMarkStays) {
 
 TEST_F(FruitBlastTest, BombExplodesAndTheKnifeCutsNothingAfterIt) {
   Throw({.extra = Line({{"a", "Fruits"}, {"mine", "Boom"}, {"c", "Fruits"}})});
+  ::testing::internal::CaptureStderr();
   Wait(0.2f);
+  const std::string terminal = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(thrown().FruitsDes, 1);
   EXPECT_FALSE(thrown().canSlash);
   EXPECT_TRUE(Logged("Xu ly boom no"));
+  EXPECT_EQ(terminal.find("Xu ly boom no"), std::string::npos)
+      << "the log file's, not the terminal's";
   EXPECT_EQ(Object("mine")->transform().childCount(), 0);
   EXPECT_FALSE(Object("mine")->isDestroyed());
   EXPECT_EQ(Object("c")->transform().childCount(), 4) << "the fruit after the bomb is not cut";

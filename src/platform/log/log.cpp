@@ -20,18 +20,28 @@ LogState& State() {
   return state;
 }
 
-}  // namespace
-
-void Log(std::string_view line) {
+void Write(std::string_view line, bool toStandardError) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  if (toStandardError) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   if (s.file.is_open()) {
     s.file << line << '\n';
     s.file.flush();
   }
   if (s.sink) s.sink(line);
+}
+
+}  // namespace
+
+void Log(std::string_view line) {
+  Write(line, true);
+}
+
+void LogTrace(std::string_view line) {
+  Write(line, false);
 }
 
 void SetLogFile(const std::filesystem::path& file) {

@@ -30,7 +30,10 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 // Text laid out in a box: wrapped at the box width and shrunk uniformly when it still does not
-// fit, so no pixel lands outside the box. A zero box side leaves that side unconstrained.
+// fit, so no pixel lands outside the box. A zero box side leaves that side unconstrained. Text
+// to `fit` is never wrapped: it keeps its own lines and is drawn at the largest size from
+// `fontSize` down to `minFontSize` at which it fits (below that, shrunk uniformly as well).
+// Text with characters from a fallback font breaks at its own line feeds only.
 struct TextDraw {
   std::string utf8;
   Vec2 position;  // centre of the box
@@ -43,6 +46,8 @@ struct TextDraw {
   float rotationDeg = 0;  // about the box centre
   float outline = 0;      // outline width in world units, 0 = none
   Color outlineColor{0, 0, 0, 1};
+  bool fit = false;
+  float minFontSize = 0;
 };
 
 }  // namespace pp

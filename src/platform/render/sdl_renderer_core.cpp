@@ -133,6 +133,11 @@ TextKeyView SdlRendererCore::TextKey(const TextDraw& text) const {
   key.wrapPx = text.boxSize.x > 0 ? std::max(1, static_cast<int>(text.boxSize.x * ppu)) : 0;
   key.bold = text.bold;
   key.align = text.h;
+  if (text.fit) {
+    key.fit = true;
+    key.minEmPx = static_cast<int>(std::lround(text.minFontSize * ppu / kCapHeightEm));
+    key.boxHeightPx = text.boxSize.y > 0 ? std::max(1, static_cast<int>(text.boxSize.y * ppu)) : 0;
+  }
   if (key.outlinePx > 0) {
     // The text's own alpha fades the whole picture at draw time; only the colours are baked.
     key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
@@ -175,6 +180,16 @@ Vec2 SdlRendererCore::MeasureText(const TextDraw& text) {
   const TextLayout layout = LayOut(text, *image);
   const float ppu = View().PixelsPerUnit();
   return {layout.dst.w / ppu, layout.dst.h / ppu};
+}
+
+SdlRendererCore::TextMetrics SdlRendererCore::MeasureTextLines(const TextDraw& text) {
+  const TextImage* image = texts_->Get(TextKey(text), frame_);
+  if (!image) return {};
+  const TextLayout layout = LayOut(text, *image);
+  const float ppu = View().PixelsPerUnit();
+  return {{layout.dst.w / ppu, layout.dst.h / ppu},
+          image->lines,
+          static_cast<float>(image->emPx) * kCapHeightEm / ppu * layout.scale};
 }
 
 TexturePtr SdlRendererCore::ReadTarget() {

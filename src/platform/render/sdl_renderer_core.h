@@ -25,6 +25,13 @@ class SdlRendererCore : public IRenderer {
   // World size of `text` as DrawText would lay it out with the current camera; zero when it
   // draws nothing.
   Vec2 MeasureText(const TextDraw& text);
+  struct TextMetrics {
+    Vec2 size;           // world units, as drawn
+    int lines = 0;       // lines of text
+    float fontSize = 0;  // the capital height drawn, world units, after fitting and shrinking
+  };
+  // DrawText's layout of `text`; all zero when it draws nothing.
+  TextMetrics MeasureTextLines(const TextDraw& text);
   // The colour of the bars beside the design area.
   void SetLetterboxColor(Color color) { letterbox_ = color; }
 

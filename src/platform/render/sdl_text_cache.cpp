@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/log/log.h"
+#include "platform/render/sdl_text_runs.h"
 
 namespace pp {
 namespace {
@@ -46,8 +47,9 @@ bool NeedsWrap(TTF_Font* font, std::string_view text, int wrapPx) {
   return false;
 }
 
-// The fill's coverage over the outline's, both white glyph passes, in the key's colours: the fill
-// sits `outlinePx` in from the outline's top-left corner. Straight alpha, RGBA32.
+// The fill's coverage over the outline's, in the key's colours: the outline pass is white, the
+// fill pass too but for colour glyphs, and the fill sits `outlinePx` in from the outline's
+// top-left corner. Straight alpha, RGBA32.
 SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKeyView& key) {
   SdlSurfaceHandle out(
       SDL_CreateRGBSurfaceWithFormat(0, outline.w, outline.h, 32, SDL_PIXELFORMAT_RGBA32));
@@ -57,10 +59,11 @@ SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKe
     Log(std::string("render: cannot compose outlined text: ") + SDL_GetError());
     return nullptr;
   }
-  const auto alphaAt = [](const SDL_Surface& s, int x, int y) -> float {
+  const auto channelAt = [](const SDL_Surface& s, int x, int y, int channel) -> float {
     if (x < 0 || y < 0 || x >= s.w || y >= s.h) return 0;
-    return static_cast<const uint8_t*>(s.pixels)[y * s.pitch + x * 4 + 3] / 255.0f;
+    return static_cast<const uint8_t*>(s.pixels)[y * s.pitch + x * 4 + channel] / 255.0f;
   };
+  const auto alphaAt = [&](const SDL_Surface& s, int x, int y) { return channelAt(s, x, y, 3); };
   const float fr = key.fill.r, fg = key.fill.g, fb = key.fill.b;
   const float orr = key.outline.r, og = key.outline.g, ob = key.outline.b;
   const float outlineAlpha = key.outline.a / 255.0f;
@@ -76,9 +79,15 @@ SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKe
         p[0] = p[1] = p[2] = p[3] = 0;
         continue;
       }
-      p[0] = static_cast<uint8_t>(std::lround((fr * f + orr * o) / a));
-      p[1] = static_cast<uint8_t>(std::lround((fg * f + og * o) / a));
-      p[2] = static_cast<uint8_t>(std::lround((fb * f + ob * o) / a));
+      // The fill's own colour tints the fill colour: white glyphs take it as it is, glyphs of a
+      // colour font (emoji) keep their colours under a white fill.
+      const int fx = x - inset, fy = y - inset;
+      const float tr = f > 0 ? channelAt(*fillRgba, fx, fy, 0) : 1;
+      const float tg = f > 0 ? channelAt(*fillRgba, fx, fy, 1) : 1;
+      const float tb = f > 0 ? channelAt(*fillRgba, fx, fy, 2) : 1;
+      p[0] = static_cast<uint8_t>(std::lround((fr * tr * f + orr * o) / a));
+      p[1] = static_cast<uint8_t>(std::lround((fg * tg * f + og * o) / a));
+      p[2] = static_cast<uint8_t>(std::lround((fb * tb * f + ob * o) / a));
       p[3] = static_cast<uint8_t>(std::lround(a * 255));
     }
   }
@@ -93,8 +102,9 @@ size_t SdlTextCache::Hash::operator()(const TextKeyView& k) const {
     return static_cast<int>((uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) |
                             c.a);
   };
-  for (int part : {k.emPx, k.outlinePx, k.wrapPx, static_cast<int>(k.bold),
-                   static_cast<int>(k.align), packed(k.fill), packed(k.outline)}) {
+  for (int part :
+       {k.emPx, k.outlinePx, k.wrapPx, static_cast<int>(k.bold), static_cast<int>(k.align),
+        packed(k.fill), packed(k.outline), static_cast<int>(k.fit), k.minEmPx, k.boxHeightPx}) {
     h = h * 1000003u ^ static_cast<size_t>(part);
   }
   return h;
@@ -106,6 +116,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const FontFiles& fonts) : ren
     return;
   }
   ttfStarted_ = true;
+  fallback_ = std::make_unique<SdlFontFallback>();
   regular_ = OpenFont(fonts.regular);
   bold_ = regular_ ? OpenFont(fonts.bold) : nullptr;
   if (!bold_ && regular_) {
@@ -116,6 +127,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const FontFiles& fonts) : ren
 
 SdlTextCache::~SdlTextCache() {
   images_.clear();
+  fallback_.reset();
   if (bold_) TTF_CloseFont(bold_);
   if (regular_) TTF_CloseFont(regular_);
   if (ttfStarted_) TTF_Quit();
@@ -141,17 +153,30 @@ void SdlTextCache::Evict(uint64_t frame, uint64_t maxIdleFrames) {
 TextImage SdlTextCache::Render(const TextKeyView& key) {
   ++renders_;
   TTF_Font* font = key.bold ? bold_ : regular_;
-  TTF_SetFontSize(font, key.emPx);
-  TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
   TextImage image;
-  int fillWrap = key.wrapPx > 0 ? std::max(1, key.wrapPx - 2 * key.outlinePx) : 0;
+  image.emPx = key.fit ? FitEm(font, key) : key.emPx;
+  const SdlTextRuns runs(font, *fallback_, key.text, image.emPx);
+  TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+  // Text from several fonts breaks at its line feeds only; the box shrinks it to fit.
+  int fillWrap = !key.fit && runs.singleFont() && key.wrapPx > 0
+                     ? std::max(1, key.wrapPx - 2 * key.outlinePx)
+                     : 0;
   if (!NeedsWrap(font, key.text, fillWrap)) fillWrap = 0;
-  SdlSurfaceHandle fill = RenderPass(font, key, 0, fillWrap);
+  const auto pass = [&](int outlinePx) {
+    if (!runs.singleFont()) return runs.Render(outlinePx, key.align);
+    const int wrap = fillWrap > 0 && outlinePx > 0 ? fillWrap + 2 * outlinePx : fillWrap;
+    return RenderPass(font, key, outlinePx, wrap);
+  };
+  SdlSurfaceHandle fill = pass(0);
   if (!fill) return image;
+  image.lines =
+      fillWrap > 0
+          ? std::max(1, static_cast<int>(std::lround(static_cast<float>(fill->h) /
+                                                     static_cast<float>(TTF_FontLineSkip(font)))))
+          : runs.lines();
   SdlSurfaceHandle outlined;
   if (key.outlinePx > 0) {
-    const int outlineWrap = fillWrap > 0 ? fillWrap + 2 * key.outlinePx : 0;
-    SdlSurfaceHandle outline = RenderPass(font, key, key.outlinePx, outlineWrap);
+    SdlSurfaceHandle outline = pass(key.outlinePx);
     if (outline) outlined = Composite(*fill, *outline, key);
   }
   SDL_Surface* shown = outlined ? outlined.get() : fill.get();
@@ -160,6 +185,29 @@ TextImage SdlTextCache::Render(const TextKeyView& key) {
   image.width = shown->w;
   image.height = shown->h;
   return image;
+}
+
+// The largest size from the key's down to its minimum at which every line fits the box.
+int SdlTextCache::FitEm(TTF_Font* font, const TextKeyView& key) {
+  const int availW = key.wrapPx > 0 ? std::max(1, key.wrapPx - 2 * key.outlinePx) : 0;
+  const int availH = key.boxHeightPx > 0 ? std::max(1, key.boxHeightPx - 2 * key.outlinePx) : 0;
+  const auto share = [&](int em) {
+    const SdlTextRuns runs(font, *fallback_, key.text, em);
+    float f = 1;
+    if (availW > 0 && runs.width() > 0)
+      f = std::min(f, static_cast<float>(availW) / static_cast<float>(runs.width()));
+    if (availH > 0 && runs.height() > 0)
+      f = std::min(f, static_cast<float>(availH) / static_cast<float>(runs.height()));
+    return f;
+  };
+  const int minEm = std::clamp(key.minEmPx, 1, key.emPx);
+  const float first = share(key.emPx);
+  if (first >= 1) return key.emPx;
+  // Glyphs grow about linearly with the size: start from the proportional size, then step.
+  int em = std::clamp(static_cast<int>(static_cast<float>(key.emPx) * first), minEm, key.emPx);
+  while (em < key.emPx && share(em + 1) >= 1) ++em;
+  while (em > minEm && share(em) < 1) --em;
+  return em;
 }
 
 SdlSurfaceHandle SdlTextCache::RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx,

@@ -4,15 +4,20 @@
 // texture colour mod at draw time, so a colour change costs nothing. Outlined text is one
 // picture of the fill over its outline in their colours (part of the key), so that it fades as
 // a whole through the alpha mod: a fading fill never shows the outline through itself.
+// Characters the bundled fonts lack come from a fallback font (see SdlTextRuns). Text to fit
+// is laid out on its own lines only and rendered at the largest size, down to a minimum, at
+// which it fits its box.
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/render/render_types.h"
+#include "platform/render/sdl_font_fallback.h"
 #include "platform/render/sdl_handles.h"
 
 namespace pp {
@@ -28,6 +33,11 @@ struct TextKeyView {
   int outlinePx = 0;  // 0 = no outline
   int wrapPx = 0;     // 0 = break at line feeds only
   bool bold = false;
+  // Fit: no wrapping; the size shrinks from `emPx` towards `minEmPx` until the text fits a box
+  // of `wrapPx` by `boxHeightPx` (0 = any height).
+  bool fit = false;
+  int minEmPx = 0;
+  int boxHeightPx = 0;
   HAlign align = HAlign::Center;
   Color32 fill{}, outline{};  // colours of outlined text; unused (zero) without an outline
   bool operator==(const TextKeyView&) const = default;
@@ -38,6 +48,8 @@ struct TextImage {
   SdlTextureHandle texture;
   bool tinted = true;
   int width = 0, height = 0;
+  int lines = 1;
+  int emPx = 0;  // the size it was rendered at
   uint64_t lastUsed = 0;
 };
 
@@ -81,6 +93,7 @@ class SdlTextCache {
   };
 
   TextImage Render(const TextKeyView& key);
+  int FitEm(TTF_Font* font, const TextKeyView& key);
   SdlSurfaceHandle RenderPass(TTF_Font* font, const TextKeyView& key, int outlinePx, int wrapPx);
   SdlTextureHandle Upload(SDL_Surface* surface, const TextKeyView& key);
 
@@ -88,6 +101,7 @@ class SdlTextCache {
   bool ttfStarted_ = false;
   TTF_Font* regular_ = nullptr;
   TTF_Font* bold_ = nullptr;
+  std::unique_ptr<SdlFontFallback> fallback_;
   std::unordered_map<Key, TextImage, Hash, Equal> images_;
   uint64_t renders_ = 0;
 };

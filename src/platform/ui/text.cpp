@@ -21,6 +21,8 @@ void Text::Describe(ClassBuilder<Text>& c) {
   c.Field("bold", &Text::bold);
   c.Field("outlineWidth", &Text::outlineWidth);
   c.Field("outlineColor", &Text::outlineColor);
+  c.Field("bestFit", &Text::bestFit);
+  c.Field("minFontSize", &Text::minFontSize);
   c.Op("SetText", &Text::SetText);
 }
 
@@ -41,6 +43,8 @@ void Text::Draw(DrawList& list) {
   d.rotationDeg = t.rotationZ();
   d.outline = outlineWidth;
   d.outlineColor = outlineColor;
+  d.fit = bestFit;
+  d.minFontSize = minFontSize * std::abs(scale.y);
   if (const auto* outline = GetComponent<Outline>(); outline && outline->enabled())
     outline->ApplyTo(d);
   list.Add(UiDrawOrder(*gameObject()), std::move(d));

@@ -1,5 +1,8 @@
 #pragma once
-// A UI text label laid out in its box (wrapped, and shrunk when it still does not fit).
+// A UI text label laid out in its box (wrapped, and shrunk when it still does not fit). A label
+// with `bestFit` is never wrapped: it keeps the lines its text has and is drawn at the largest
+// size from `fontSize` down to `minFontSize` at which it fits its box, for numbers and names
+// whose length the design cannot know.
 #include <string>
 
 #include "platform/components/drawable.h"
@@ -20,6 +23,8 @@ class Text : public Component, public Drawable, public Tintable {
   bool bold = false;
   float outlineWidth = 0;  // world units; an enabled Outline on the object replaces it
   Color outlineColor{0, 0, 0, 1};
+  bool bestFit = false;
+  float minFontSize = 0.08f;  // world units before scaling, like `fontSize`
 
   Color GetColor() const override { return color; }
   void SetColor(Color c) override { color = c; }
