@@ -101,9 +101,8 @@ TEST(FirstRunHint, ShowsUntilThreeFruitsAreCutWithoutHoldingUpPlayAndNeverAgain)
   DataDir data;
   GameRun first = RunGame(data,
                           "frames 2\n"
-                          "get @FirstRunHint.active\n"
-                          "get @FirstRunHint.child.0.text\n"
-                          "tap\n"
+                          "get @FirstRunHint.child.Panel.active\n"
+                          "get @FirstRunHint.child.Panel.child.Text.text\n"
                           "wait 2\n"
                           "get TimerController.timeRun\n"
                           "tap\n"
@@ -115,8 +114,9 @@ TEST(FirstRunHint, ShowsUntilThreeFruitsAreCutWithoutHoldingUpPlayAndNeverAgain)
                           "get FirstRunHint.active\n",
                           "--autoplay=novice");
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(first.Value("@FirstRunHint.active"), true);
-  const std::string text = first.Value("@FirstRunHint.child.0.text").get<std::string>();
+  EXPECT_EQ(first.Value("@FirstRunHint.child.Panel.active"), true) << "up while the level runs";
+  const std::string text =
+      first.Value("@FirstRunHint.child.Panel.child.Text.text").get<std::string>();
   for (const char* part : {"TAP", "FRUIT", "BOMBS", "rim", "level bar"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
   EXPECT_LT(first.Value("TimerController.timeRun").get<double>(), 150) << "the timer runs";
@@ -130,15 +130,20 @@ TEST(FirstRunHint, ShowsUntilThreeFruitsAreCutWithoutHoldingUpPlayAndNeverAgain)
   EXPECT_EQ(later.Value("FirstRunHint.active"), false) << "a later launch shows no hint";
 }
 
-TEST(FirstRunHint, ItsCloseButtonDismissesItForGood) {
+// Up only in play, so it never covers the title's buttons; its close button ends it for good.
+TEST(FirstRunHint, ItsPanelIsUpOnlyInPlayAndItsCloseButtonDismissesItForGood) {
   DataDir data;
   GameRun first = RunGame(data,
+                          "frames 2\n"
+                          "get @FirstRunHint.child.Panel.active\n"
+                          "tap\n"
                           "frames 2\n"
                           "click FirstRunHint.Dismiss\n"
                           "frames 1\n"
                           "get FirstRunHint.active\n"
                           "get prefs.HintDone\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.Value("@FirstRunHint.child.Panel.active"), false) << "not over the title";
   EXPECT_EQ(first.Value("FirstRunHint.active"), false);
   EXPECT_EQ(first.Value("prefs.HintDone"), 1);
   GameRun later = RunGame(data, "frames 2\nget FirstRunHint.active\n", "", 2);
