@@ -23,10 +23,11 @@ int Setting(const char* name, int fallback) {
 }
 
 const int kMeasuredFrames = Setting("PP_ALLOC_FRAMES", 600);
-// A hundred seconds of play: several levels, so that destroyed copies of every kind the game
-// spawns wait to be reused, as many at once as it has needed so far. A frame that needs more
-// than ever before still allocates (the run is deterministic, so this one does not).
-const int kBotWarmUpFrames = Setting("PP_ALLOC_WARMUP", 6000);
+// 140 seconds of play: several levels, so that destroyed copies of every kind the game spawns
+// (the coins a win sends flying among them) wait to be reused, as many at once as it has needed
+// so far. A frame that needs more than ever before still allocates (the run is deterministic,
+// so this one does not).
+const int kBotWarmUpFrames = Setting("PP_ALLOC_WARMUP", 8400);
 
 struct Tally {
   size_t allocations = 0;

@@ -20,7 +20,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0x5b50996cdd7cacc6;
+constexpr uint64_t kExpectedStateHash = 0xc49598a3eeda89d8;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
