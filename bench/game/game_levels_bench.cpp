@@ -1,9 +1,10 @@
 // game_levels_bench: the bot plays level after level headless from a fresh data folder, going on
 // through the level-end boxes as a player does, until N levels have been played (won, given up
 // or left). Reports levels won, game seconds per wall second, the median and 99th-percentile
-// frame cost, and resident memory after the first and the last level (a leak across levels
-// shows as growth).
-//   game_levels_bench [--levels N] [--seed N] [--max-hours H]
+// frame cost, resident memory after the first and the last level (a leak across levels shows
+// as growth), and how many levels were won when the bot first held a bought knife. With
+// --win-pay off a won level pays nothing, so the knife comes from the drinks' coins alone.
+//   game_levels_bench [--levels N] [--seed N] [--max-hours H] [--win-pay on|off]
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/engine_host.h"
+#include "economy/level_reward.h"
 #include "platform/components/animator.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   int levels = 50;
   uint64_t seed = 1;
   double maxHours = 6;  // of game time; a bot stuck on one level stops here
+  bool winPay = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--levels")
@@ -68,11 +71,16 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[i + 1], nullptr, 10);
     else if (a == "--max-hours")
       maxHours = std::atof(argv[i + 1]);
+    else if (a == "--win-pay" &&
+             (std::string(argv[i + 1]) == "on" || std::string(argv[i + 1]) == "off"))
+      winPay = std::string(argv[i + 1]) == "on";
     else
       levels = 0;
   }
   if (levels < 1 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: game_levels_bench [--levels N] [--seed N] [--max-hours H]\n");
+    std::fprintf(stderr,
+                 "usage: game_levels_bench [--levels N] [--seed N] [--max-hours H] "
+                 "[--win-pay on|off]\n");
     return 2;
   }
   namespace fs = std::filesystem;
@@ -102,13 +110,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the scene has no camera animator\n");
     return 1;
   }
+  if (!winPay) {
+    auto* reward = host.world().FindObjectOfType<pp::LevelReward>(true);
+    if (!reward) {
+      std::fprintf(stderr, "the scene has no LevelReward\n");
+      return 1;
+    }
+    reward->coinBase = 0;
+    reward->levelsPerCoin = 0;
+  }
+  int winsToFirstKnife = -1;  // levels won when a level ended with a bought knife held
   const auto start = Clock::now();
   for (; n < maxFrames && played < levels; ++n) {
     const auto t0 = Clock::now();
     host.Frame(kDt);
     cost.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     const int playable = camera->GetInteger("Playable");
-    if (wasPlayable == 1 && playable == 0 && ++played == 1) rssFirst = StatusMb("VmRSS");
+    if (wasPlayable == 1 && playable == 0) {
+      if (++played == 1) rssFirst = StatusMb("VmRSS");
+      if (winsToFirstKnife < 0 && pp::PlayerPrefs::GetInt("KnifeSel", 0) != 0)
+        winsToFirstKnife = pp::PlayerPrefs::GetInt("LevCount", 1) - startLevel;
+    }
     wasPlayable = playable;
   }
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -118,6 +140,11 @@ int main(int argc, char** argv) {
   std::printf("levels played        %8d (won %d: level %d to %d)\n", played, reached - startLevel,
               startLevel, reached);
   std::printf("game time            %8.1f s in %ld frames\n", game, n);
+  if (winsToFirstKnife >= 0)
+    std::printf("first knife bought   %8d levels won (wins pay %s)\n", winsToFirstKnife,
+                winPay ? "coins" : "nothing");
+  else
+    std::printf("first knife bought   %8s (wins pay %s)\n", "never", winPay ? "coins" : "nothing");
   std::printf("speed                %8.0f game s per wall s\n", wall > 0 ? game / wall : 0.0);
   std::printf("frame cost median    %8.3f ms\n", Percentile(cost, 0.5));
   std::printf("frame cost p99       %8.3f ms\n", Percentile(cost, 0.99));

@@ -1,12 +1,13 @@
 #include "economy/button_manager.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "economy/coin_script.h"
 #include "economy/knife_entry.h"
 #include "economy/knife_sel.h"
+#include "economy/revive_shortfall.h"
+#include "economy/reward_video.h"
 #include "mixer/mixer_script.h"
 #include "platform/components/animator.h"
 #include "platform/components/audio_source.h"
@@ -14,7 +15,6 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
-#include "platform/core/type_info.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
@@ -42,6 +42,7 @@ constexpr Vec3 kStillKnifeTilt{0, 0, 47};
 constexpr const char* kDrink = "Drink";
 constexpr const char* kBackButton = "BackBTN";
 constexpr const char* kMenuBack = "KnifeMenuBack";
+constexpr const char* kSelected = "SELECTED";  // the shop's message for the knife held now
 
 int Coins() {
   return PlayerPrefs::GetInt(SavedKeys::kCoins, 0);
@@ -211,14 +212,19 @@ bool ButtonManager::PlayScene(GameManager*& gm, MixerScript*& mixer) const {
 }
 
 // What every way out of a level leaves: no container, no level in play, the bar empty under the
-// level label, full lives, and the timer running at full time until the next level starts.
+// level label, full lives, and the timer full and standing still until the tap that starts the
+// next level: waiting on the title, in the shop or on the board never loses a level.
 void ButtonManager::ResetLevel(GameManager& gm, MixerScript& mixer) const {
   mixer.DesFruitCon();
+  Modules::countReviveLevel = 0;
   if (KnifeScript* knife = KnifeScript::Thrower()) knife->Playable = 0;
   SetCameraPlayable(0);
   gm.SliderLoad();
   if (auto* lives = Carried<LifeController>(gm.lifeControl)) lives->ResetLife();
-  if (auto* timer = Carried<TimerController>(gm.barTimer)) timer->CallStart(1);
+  if (auto* timer = Carried<TimerController>(gm.barTimer))
+    timer->ResetTime();
+  else
+    LogMissing(*this, "a TimerController on GameManager.barTimer");
 }
 
 // Giving up or leaving: the same level again from the menu, with the score back at 0.
@@ -290,35 +296,27 @@ void ButtonManager::ExitNo() {
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
 }
 
-// The ads controller sits above this folder (its rewards pay into the wallet here): it is reached
-// by its registered name.
-void ButtonManager::ShowRewardVideo() const {
-  const TypeInfo* ads = TypeRegistry::Find("AdController");
-  Component* controller = ads ? world()->FindFirst(*ads) : nullptr;
-  const OpInfo* show = ads ? ads->FindOp("showRewardVideo") : nullptr;
-  if (!controller || !show) {
-    LogMissing(*this, "the scene's AdController");
-    return;
-  }
-  Json ignored;
-  show->call(*controller, Json::array(), LoadContext{}, ignored);
-}
-
 void ButtonManager::WatchVideo() {
   PlaySoundOn(2);
   Modules::typeReward = 0;
-  ShowRewardVideo();
+  reward_video::Show(*this);
 }
 
 void ButtonManager::WatchVideoGetCoin() {
   Modules::typeReward = 1;
-  ShowRewardVideo();
+  reward_video::Show(*this);
 }
 
 void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
   const int price = 10 * (Modules::countTimeRebornCoin + 1);
   const int balance = Coins();
-  if (balance < price) return;
+  if (balance < price) {
+    auto* shortfall =
+        Modules::boxFailed ? Modules::boxFailed->GetComponent<ReviveShortfall>() : nullptr;
+    if (Required(*this, shortfall, "a ReviveShortfall on the failed box"))
+      shortfall->Refused(price);
+    return;
+  }
   PlayOn(audioCoin.get());
   SetCoins(balance - price);
   RefreshCoinCounter(*this);
@@ -358,7 +356,7 @@ void ButtonManager::KnifeSelect() {
     PlayOn(&entry);
     RefreshGrid();
     if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
-    if (Text* message = knife_entry::Message(*this, entry)) message->SetText("SELECTED");
+    if (Text* message = knife_entry::Message(*this, entry)) message->SetText(kSelected);
     return;
   }
   if (Coins() < cost) {
@@ -380,6 +378,7 @@ void ButtonManager::KnifeSelect() {
     if (auto* animation = effect->GetComponent<Animator>()) animation->Play("ReductCoinPlay", 0, 0);
   }
   BuyThisKnife(*knife);
+  if (Text* message = knife_entry::Message(*this, entry)) message->SetText(kSelected);
   if (GameObject* tag = knife_entry::PriceTag(*this, entry)) tag->SetActive(false);
   if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
   RefreshGrid();
@@ -407,12 +406,30 @@ void ButtonManager::BuyKnife() {
   int offered = 0;
   auto [end, error] = std::from_chars(
       Modules::knifeName.data(), Modules::knifeName.data() + Modules::knifeName.size(), offered);
-  if (error == std::errc() && end == Modules::knifeName.data() + Modules::knifeName.size())
+  if (error == std::errc() && end == Modules::knifeName.data() + Modules::knifeName.size()) {
     BuyThisKnife(offered);
-  else
+    ShowBoughtInShop();
+  } else {
     Log("BuyKnife: the offered knife '" + Modules::knifeName + "' is not a knife number");
+  }
   RefreshCoinCounter(*this);
   if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
+}
+
+// The shop's message names the knife bought from the buy box the next time the shop opens, never
+// a price asked before.
+void ButtonManager::ShowBoughtInShop() const {
+  CoinScript* counter = CoinScript::Find();
+  if (!counter || !counter->containKnife) {
+    LogMissing(*this, "the coin counter's containKnife (the shop's grid)");
+    return;
+  }
+  for (Transform* entry : counter->containKnife->transform().children())
+    if (entry->gameObject()->name == Modules::knifeName) {
+      if (Text* message = knife_entry::Message(*this, *entry->gameObject()))
+        message->SetText(kSelected);
+      return;
+    }
 }
 
 void ButtonManager::KnifeCustomize() {

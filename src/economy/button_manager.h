@@ -55,10 +55,10 @@ class ButtonManager : public Component {
   bool PlayScene(GameManager*& gm, MixerScript*& mixer) const;
   void ResetLevel(GameManager& gm, MixerScript& mixer) const;
   bool ReplayLevel() const;
-  void ShowRewardVideo() const;
   void PlaySoundOn(int levels);
   void BuyThisKnife(int knife);
   void RefreshGrid() const;
+  void ShowBoughtInShop() const;
 };
 
 }  // namespace pp

@@ -1,5 +1,6 @@
 #include "economy/coin_script.h"
 
+#include <optional>
 #include <string>
 
 #include "economy/knife_offer.h"
@@ -11,6 +12,9 @@
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "scene/game_manager.h"
+#include "scene/thrower_seam.h"
 #include "state/saved_keys.h"
 
 namespace pp {
@@ -66,7 +70,29 @@ void CoinScript::OnTriggerEnter2D(Collider2D& other) {
   const int balance = PlayerPrefs::GetInt(SavedKeys::kCoins, 0) + 1;
   PlayerPrefs::SetInt(SavedKeys::kCoins, balance);
   cointest();
-  if (checkBuyKnife) OfferAffordableKnife(*this, balance);
+  KnifeOfferDue();
+}
+
+void CoinScript::KnifeOfferDue() {
+  if (!checkBuyKnife) return;
+  offerDue_ = true;
+  Update();
+}
+
+void CoinScript::Update() {
+  if (!offerDue_ || !BetweenLevels()) return;
+  offerDue_ = false;
+  OfferAffordableKnife(*this, PlayerPrefs::GetInt(SavedKeys::kCoins, 0), offered_);
+}
+
+// The level-complete box is up, or no level is in play and nothing covers the title.
+bool CoinScript::BetweenLevels() const {
+  GameManager* gm = world()->FindObjectOfType<GameManager>();
+  if (gm && gm->LevComp && gm->LevComp->activeInHierarchy()) return true;
+  std::optional<ThrowerView> knife = ThrowerSeam::Find();
+  if (!knife || knife->playable != 0) return false;
+  UiSystem* ui = UiSystem::Current();
+  return ui && !ui->CatchesAt(knife->position);
 }
 
 }  // namespace pp

@@ -1,11 +1,15 @@
 #pragma once
-// The affordable-knife hint: after a coin pickup, offers in the counter's buy box the first
-// knife of the shop's grid (after the default knife 0) that is not owned and that `balance`
-// pays for, and notes it in Modules::knifeName / knifeCost.
+// The affordable-knife hint: offers in the counter's buy box, with its price, the first knife
+// of the shop's grid (after the default knife 0) that is not owned, not in `offered` and that
+// `balance` pays for; notes it in Modules::knifeName / knifeCost and adds it to `offered`, so a
+// closed offer does not come back.
+#include <string>
+#include <vector>
+
 namespace pp {
 
 class CoinScript;
 
-void OfferAffordableKnife(CoinScript& counter, int balance);
+void OfferAffordableKnife(CoinScript& counter, int balance, std::vector<std::string>& offered);
 
 }  // namespace pp

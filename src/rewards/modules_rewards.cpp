@@ -69,6 +69,7 @@ void Modules::RewardVideo() {
 }
 
 void Modules::RebornMe() {
+  ++countReviveLevel;
   if (boxFailed) boxFailed->SetActive(false);
   if (KnifeScript* knife = KnifeScript::Thrower())
     knife->SetPictureVisible(true);

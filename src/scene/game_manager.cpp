@@ -257,6 +257,9 @@ void GameManager::HandleBackKey() {
     // had, as the box's stay button does; a level must never lose its time limit.
     ExitMen->SetActive(false);
     if (TimerController* timer = Timer(*this)) timer->CallStart(0);
+  } else if (IsActive(boxShowVideo)) {
+    // The coin video offer: over the title, or over the failed box that sent the player here.
+    boxShowVideo->SetActive(false);
   } else if (IsActive(boxFailed)) {
     auto* button = boxFailed->transform().childCount() > 3
                        ? boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>()

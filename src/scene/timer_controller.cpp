@@ -24,6 +24,7 @@ void TimerController::Describe(ClassBuilder<TimerController>& c) {
   c.Field("timePause", &TimerController::timePause);
   c.Op("CallStart", &TimerController::CallStart);
   c.Op("StopProcess", &TimerController::StopProcess);
+  c.Op("ResetTime", &TimerController::ResetTime);
 }
 
 AudioSource* TimerController::Warning() const {
@@ -52,6 +53,15 @@ void TimerController::StopProcess() {
   } else {
     timePause = 0;
   }
+}
+
+void TimerController::ResetTime() {
+  timeStart = false;
+  playAudio = false;
+  timePause = 0;
+  if (AudioSource* warning = Warning()) warning->Stop();
+  timeRun = timeMax;
+  Fill();
 }
 
 void TimerController::Update() {

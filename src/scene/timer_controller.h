@@ -21,6 +21,8 @@ class TimerController : public Component {
   void CallStart(float percentTime);
   // Stops the countdown, pausing the warning sound where it is.
   void StopProcess();
+  // Full time, standing still and silent: the wait between levels, which costs no time.
+  void ResetTime();
   void Update() override;
 
  private:

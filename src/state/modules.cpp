@@ -46,6 +46,7 @@ int Modules::timePlayWow;
 int Modules::timeWatchAdAllow;
 int Modules::countTimeAdAllow;
 int Modules::countTimeRebornCoin;
+int Modules::countReviveLevel;
 int Modules::typeReward;
 int Modules::timeReward;
 int Modules::timeInterAdShow;
@@ -99,6 +100,7 @@ void Modules::Reset() {
   timeWatchAdAllow = 15;
   countTimeAdAllow = 0;
   countTimeRebornCoin = 0;
+  countReviveLevel = 0;
   typeReward = 0;
   timeReward = 0;
   timeInterAdShow = 1;
@@ -173,6 +175,7 @@ void Modules::Describe(StaticBuilder& s) {
   s.Field("timeWatchAdAllow", &timeWatchAdAllow);
   s.Field("countTimeAdAllow", &countTimeAdAllow);
   s.Field("countTimeRebornCoin", &countTimeRebornCoin);
+  s.Field("countReviveLevel", &countReviveLevel);
   s.Field("typeReward", &typeReward);
   s.Field("timeReward", &timeReward);
   s.Field("timeInterAdShow", &timeInterAdShow);

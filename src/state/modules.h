@@ -54,6 +54,7 @@ class Modules {
   static int timeWatchAdAllow;
   static int countTimeAdAllow;
   static int countTimeRebornCoin;  // next coin revive costs countTimeRebornCoin * 10 + 10
+  static int countReviveLevel;     // revives (coins or video) in the level now in play
   static int typeReward;           // 0 revive, 1 two hundred coins, 2 speed boost
   static int timeReward;
   static int timeInterAdShow;

@@ -23,8 +23,8 @@ class LevelEndTest : public GameTest {
     EXPECT_EQ(thrower().Playable, 0);
     EXPECT_EQ(MainCameraAnimator()->GetInteger("Playable"), 0);
     EXPECT_FALSE(gm().lifeControl->GetComponent<LifeController>()->CheckGameOver());
-    EXPECT_TRUE(Field(timer(), "timeStart").get<bool>());
-    EXPECT_NEAR(TimeLeft(), 150, 0.05);
+    EXPECT_FALSE(Field(timer(), "timeStart").get<bool>()) << "waiting costs no time";
+    EXPECT_FLOAT_EQ(TimeLeft(), 150);
     EXPECT_FALSE(gm().activeFruitCont);
     EXPECT_TRUE(thrower().GetComponent<SpriteRenderer>()->enabled());
     EXPECT_FALSE(Field(gm(), "SliderValue").get<float>() > 0);

@@ -41,7 +41,7 @@ TEST_F(ShippedContentTest, EveryTemplateLoads) {
 TEST_F(ShippedContentTest, PlayingLevelsAndOpeningEveryBoxMeetsNoBrokenWiring) {
   Launch({.settings = {{"ads", {{"videoSeconds", 1}}}}});
   for (const char* box : {"knifeShop", "boxShowVideo", "rateUs", "boxCocktail", "boxNewFruit",
-                          "boxNewGoldBomb", "boxBuyKnife", "quitGame"}) {
+                          "boxNewGoldBomb", "boxBuyKnife", "quitGame", "pauseOverlay"}) {
     Object(box)->SetActive(true);
     Wait(0.5f);
     Object(box)->SetActive(false);

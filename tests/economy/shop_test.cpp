@@ -83,7 +83,7 @@ TEST_F(ShopTest, ExactCoinsBuySelectAndHoldTheKnifeOneShortChangesNoKey) {
   EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::kKnifeSel, 0), 1);
   EXPECT_FALSE(Object("knife1")->transform().GetChild(1)->gameObject()->activeSelf())
       << "the price tag goes";
-  EXPECT_EQ(Message(), "YOU NEED 50") << "a purchase leaves the message as it was";
+  EXPECT_EQ(Message(), "SELECTED") << "a purchase replaces the price asked before";
   GameObject* effect = host->world().Find("ReductCoin");
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->transform().GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>()->text,
