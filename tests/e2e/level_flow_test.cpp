@@ -60,7 +60,8 @@ TEST(BetweenLevels, WaitingOnTheTitleTheShopAndTheBoardCostsNoTimeAndNoLevel) {
   for (const WayOut& way : kWaysOut) {
     SCOPED_TRACE(way.name);
     DataDir data;
-    GameRun run = RunGame(data, std::string(kStartLevel) + way.script +
+    // The name prompt of a first board opening is another box's story.
+    GameRun run = RunGame(data, std::string("set prefs.NameAsked 1\n") + kStartLevel + way.script +
                                     "wait 200\n"
                                     "get GameManager.GameOver.active\n"
                                     "click ButtonManager.KnifeCustomize\n"

@@ -23,12 +23,12 @@ int Setting(const char* name, int fallback) {
 }
 
 const int kMeasuredFrames = Setting("PP_ALLOC_FRAMES", 600);
-// 150 seconds of play: several levels, so that destroyed copies of every kind the game spawns
-// (the coins a win sends flying among them) wait to be reused, as many at once as it has needed
-// so far, and the boxes a run meets on its way (the first toss basket, the knife offer) have been
-// up once. A frame that needs more than ever before still allocates (the run is deterministic,
-// so this one does not).
-const int kBotWarmUpFrames = Setting("PP_ALLOC_WARMUP", 9000);
+// 200 seconds of play: several levels, with the fruit kinds the first levels unlock, so that
+// destroyed copies of every kind the game spawns (the coins a win sends flying among them) wait to
+// be reused, as many at once as it has needed so far, and the boxes a run meets on its way (the
+// first toss basket, the knife offer) have been up once. A frame that needs more than ever before
+// still allocates (the run is deterministic, so this one does not).
+const int kBotWarmUpFrames = Setting("PP_ALLOC_WARMUP", 12000);
 
 struct Tally {
   size_t allocations = 0;

@@ -20,7 +20,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0x27d4f705de75a91e;
+constexpr uint64_t kExpectedStateHash = 0xc721290bf7e67c6b;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;

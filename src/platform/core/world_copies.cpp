@@ -17,6 +17,10 @@ namespace {
 
 // Kept objects across all kinds; an object destroyed past it is freed.
 constexpr size_t kMaxKeptObjects = 4096;
+// Room a kind's list of kept objects gets when its first one is kept: a later, larger wave of
+// destroyed copies of that kind (a bigger wheel, a burst of coins) then finds it without
+// allocating in the middle of play.
+constexpr size_t kKeptPerKindRoom = 64;
 // How many of the kept objects of a kind are looked at for one copied from the same original.
 constexpr size_t kSameOriginSearch = 64;
 
@@ -166,7 +170,9 @@ void World::RemoveDestroyedObjects() {
     for (auto& c : o->components_) c->RenewIdentity();
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();
-    kept_[KindKey(*o)].push_back(std::move(o));
+    auto& ofKind = kept_[KindKey(*o)];
+    if (ofKind.capacity() == 0) ofKind.reserve(kKeptPerKindRoom);
+    ofKind.push_back(std::move(o));
     ++keptObjects_;
   }
   objects_.resize(live);
