@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/whole_number.h"
+#include "build_version.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 
@@ -50,7 +51,7 @@ bool IsAddress(const std::string& text) {
 
 // The texts of options that need checking before they are converted.
 struct OptionTexts {
-  std::string seed, frames, date, scoreServer, config, dataDir, script, assets;
+  std::string seed, frames, date, scoreServer, config, dataDir, script, assets, art;
 };
 
 void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
@@ -76,12 +77,28 @@ void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
       ->check(Accepting(IsAddress, "needs an http:// or https:// address"))
       ->type_name("URL");
   app.add_option("--config", t.config, "settings file (JSON) over the defaults")->type_name("FILE");
-  app.add_option("--assets", t.assets, "content folder")->type_name("DIR");
+  app.add_option("--assets", t.assets,
+                 "content folder (default: assets beside the program, else "
+                 "../share/pulp-parade/assets)")
+      ->type_name("DIR");
+  app.add_option("--art", t.art,
+                 "generated sprites and sounds (default: art beside the program, else "
+                 "../share/pulp-parade/art)")
+      ->type_name("DIR");
+  app.set_version_flag("--version", AppVersion(), "print the version and commit, and exit");
   app.add_option("--scene", o.host.scene, "scene to load, relative to the content folder")
       ->type_name("FILE");
 }
 
 }  // namespace
+
+std::string AppVersion() {
+  return std::string("pulp-parade ") + PP_VERSION + " (commit " + PP_COMMIT + ")";
+}
+
+std::string AppUsageError(const std::string& error) {
+  return "pulp-parade: " + error + "\nRun 'pulp-parade --help' for the options.\n";
+}
 
 std::string AppUsage() {
   AppOptions o;
@@ -101,6 +118,9 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     o.help = true;
+    return true;
+  } catch (const CLI::CallForVersion&) {
+    o.version = true;
     return true;
   } catch (const CLI::ParseError& e) {
     *error = e.what();
@@ -125,6 +145,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   if (!t.dataDir.empty()) o.host.dataDir = t.dataDir;
   if (!t.script.empty()) o.script = t.script;
   if (!t.assets.empty()) o.host.assetsDir = t.assets;
+  if (!t.art.empty()) o.host.artDir = t.art;
   if (!t.scoreServer.empty()) o.host.settings["scoreServer"] = t.scoreServer;
   if (!t.config.empty()) o.host.settings["configFile"] = t.config;
   o.host.headless = o.headless;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/data_folders.h"
 #include "app/settings_files.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/audio/silent_backend.h"
@@ -59,8 +60,9 @@ DesktopServicesSettings ServiceSettingsFrom(const nlohmann::json& s) {
 
 HostOptions HostOptions::Defaults() {
   HostOptions o;
-  o.assetsDir = PP_DEFAULT_ASSETS_DIR;
-  o.artDir = PP_DEFAULT_ART_DIR;
+  const DataFolders folders = DefaultDataFolders();
+  o.assetsDir = folders.assets;
+  o.artDir = folders.art;
   return o;
 }
 

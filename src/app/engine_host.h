@@ -37,7 +37,7 @@ struct HostOptions {
   nlohmann::json settings = nlohmann::json::object();  // over the config files
   std::vector<std::string> extraComponents;            // added on a new object after loading
 
-  // Defaults for this build: the repo's assets and the generated art beside the binaries.
+  // Defaults: the content and art found from the running executable (app/data_folders.h).
   static HostOptions Defaults();
 };
 

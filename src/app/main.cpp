@@ -13,11 +13,15 @@ int main(int argc, char** argv) {
   pp::AppOptions options;
   std::string error;
   if (!pp::ParseAppOptions(argc, argv, options, &error)) {
-    std::cerr << error << "\n" << pp::AppUsage();
+    std::cerr << pp::AppUsageError(error);
     return 2;
   }
   if (options.help) {
     std::cout << pp::AppUsage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << pp::AppVersion() << "\n";
     return 0;
   }
   if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
