@@ -19,7 +19,7 @@ test_packages=(
   clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   postgresql redis-server redis-tools wrk chromium love
-  lintian xvfb xauth
+  lintian xvfb xauth curl
 )
 
 case "${1:-test}" in
