@@ -40,6 +40,8 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   app->set_version_flag("--version", ServerVersion(), "print the version and commit, and exit");
   app->set_config("--config", "",
                   "settings file, one \"name = value\" a line named as the long options");
+  // A name the server does not know is a mistake in the file, never skipped.
+  app->allow_config_extras(CLI::config_extras_mode::error);
   app->option_defaults()->always_capture_default();
   app->add_option_function<std::string>(
          "--listen",

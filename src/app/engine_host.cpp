@@ -84,6 +84,12 @@ nlohmann::json EngineHost::LoadSettings() const {
 
 bool EngineHost::Boot(std::string* error) {
   std::error_code ec;
+  if (!std::filesystem::is_directory(options_.assetsDir, ec)) {
+    if (error)
+      *error = "no game content in " + options_.assetsDir.string() +
+               ": give its folder with --assets DIR (and the art's with --art DIR)";
+    return false;
+  }
   std::filesystem::create_directories(options_.dataDir, ec);
   SetLogFile(options_.dataDir / "pulp-parade.log");
   Time::Reset();

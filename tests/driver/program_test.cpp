@@ -1,0 +1,97 @@
+// The game binary as a program: where it finds its data, --version, and wrong options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exitCode;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs `binary ARGS` from / so that nothing is found through the working folder.
+ProgramRun RunFromRoot(const pp::test::TempDir& dir, const fs::path& binary, const std::string& args) {
+  const std::string cmd = "cd / && " + binary.string() + " " + args + " > " +
+                          (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "out.txt"),
+          ReadAll(dir / "err.txt")};
+}
+
+// A copy of the binary in PREFIX/games with its data in PREFIX/share/pulp-parade, as installed.
+fs::path InstallCopy(const fs::path& prefix) {
+  fs::create_directories(prefix / "games");
+  fs::create_directories(prefix / "share" / "pulp-parade");
+  fs::copy_file(PP_GAME_BINARY, prefix / "games" / "pulp-parade");
+  fs::create_directory_symlink(PP_ASSETS_DIR, prefix / "share" / "pulp-parade" / "assets");
+  fs::create_directory_symlink(PP_ART_DIR, prefix / "share" / "pulp-parade" / "art");
+  return prefix / "games" / "pulp-parade";
+}
+
+const char* kPlay = "--headless --frames 3 --script - < /dev/null";
+
+TEST(Program, ACopyFindsItsDataInTheInstallsShareFolderOrWhereTheOptionsSay) {
+  pp::test::TempDir dir;
+  const fs::path installed = InstallCopy(dir / "usr");
+  const std::string data = " --data-dir " + (dir / "data").string() + " ";
+  std::ofstream(dir / "script.txt") << "get @LevelText.text\ncount SpriteRenderer\n";
+  const std::string script = " --script " + (dir / "script.txt").string();
+
+  ProgramRun run = RunFromRoot(dir, installed, "--headless --seed 1" + data + script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("LEVEL 1"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadAll(dir / "data" / "pulp-parade.log").find("no art manifest"), std::string::npos);
+
+  // Alone, a copy says where it looked and how to name the folders.
+  fs::create_directories(dir / "alone");
+  fs::copy_file(PP_GAME_BINARY, dir / "alone" / "pulp-parade");
+  run = RunFromRoot(dir, dir / "alone" / "pulp-parade", std::string(kPlay) + data);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("no game content in " + (dir / "share").string()), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("--assets DIR"), std::string::npos) << run.err;
+
+  run = RunFromRoot(dir, dir / "alone" / "pulp-parade",
+                    std::string("--assets ") + PP_ASSETS_DIR + " --art " + PP_ART_DIR +
+                        " --headless --seed 1" + data + script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("LEVEL 1"), std::string::npos) << run.out;
+}
+
+TEST(Program, VersionAndWrongOptionsAnswerInAFewLines) {
+  pp::test::TempDir dir;
+  ProgramRun run = RunFromRoot(dir, PP_GAME_BINARY, "--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.rfind("pulp-parade ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" (commit "), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+
+  for (const char* wrong : {"--no-such-option", "--frames ten", "--seed"}) {
+    run = RunFromRoot(dir, PP_GAME_BINARY, wrong);
+    EXPECT_EQ(run.exitCode, 2) << wrong;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2)
+        << wrong << ": the wrong line and where the help is, not the help\n"
+        << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("--headless"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
