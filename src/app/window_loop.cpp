@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
@@ -18,7 +20,10 @@ namespace pp {
 int RunWindowLoop(EngineHost& host, long maxFrames) {
   auto renderer = SdlWindowRenderer::Create();
   if (!renderer) {
-    Log("no window could be opened; run with --headless instead");
+    const char* display = std::getenv("DISPLAY");
+    Log(std::string("no window could be opened on the display") +
+        (display ? std::string(" ") + display : std::string()) +
+        "; run with --headless to play without one");
     return 2;
   }
   SdlWindowEvents events(renderer->window());

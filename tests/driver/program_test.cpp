@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,8 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // Runs `binary ARGS` from / so that nothing is found through the working folder.
-ProgramRun RunFromRoot(const pp::test::TempDir& dir, const fs::path& binary, const std::string& args) {
+ProgramRun RunFromRoot(const pp::test::TempDir& dir, const fs::path& binary,
+                       const std::string& args) {
   const std::string cmd = "cd / && " + binary.string() + " " + args + " > " +
                           (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   const int status = std::system(cmd.c_str());
@@ -92,6 +94,23 @@ TEST(Program, VersionAndWrongOptionsAnswerInAFewLines) {
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("--headless"), std::string::npos) << run.err;
   }
+}
+
+TEST(Program, ADisplayThatCannotBeOpenedEndsTheGameAtOnceWithStatus2) {
+  pp::test::TempDir dir;
+  if (fs::exists("/tmp/.X11-unix/X99")) GTEST_SKIP() << "display :99 exists on this machine";
+  const auto began = std::chrono::steady_clock::now();
+  // `timeout` ends a game that would wait for ever with no window (status 124).
+  const ProgramRun run = RunFromRoot(
+      dir, "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 timeout 10 " PP_GAME_BINARY,
+      "--data-dir " + (dir / "data").string());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_NE(run.err.find("no window could be opened on the display :99"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
 }  // namespace

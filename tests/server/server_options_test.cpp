@@ -1,11 +1,12 @@
 // The server's command line and its settings file.
+#include "server/server_options.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <stdexcept>
 #include <vector>
 
-#include "server/server_options.h"
 #include "support/temp_dir.h"
 
 namespace pp {
@@ -61,8 +62,7 @@ TEST(ServerOptions, WrongSettingsAreRefusedWithTheOneThingThatIsWrong) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << "one line, not the help: " << message;
     }
   }
-  EXPECT_THROW(Parse({"--config", (dir / "missing.conf").string().c_str()}),
-               std::invalid_argument);
+  EXPECT_THROW(Parse({"--config", (dir / "missing.conf").string().c_str()}), std::invalid_argument);
 }
 
 TEST(ServerOptions, VersionNamesTheProgramAndItsCommit) {

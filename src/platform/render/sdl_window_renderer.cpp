@@ -1,6 +1,7 @@
 #include "platform/render/sdl_window_renderer.h"
 
 #include "platform/log/log.h"
+#include "platform/log/quiet_stderr.h"
 
 namespace pp {
 namespace {
@@ -17,7 +18,15 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync) {
 }  // namespace
 
 std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Create(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Only a display the player can see: SDL would otherwise fall back to its offscreen driver
+  // and run with no window at all. SDL_VIDEODRIVER still chooses any driver.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  int started = 0;
+  {
+    QuietStderr quiet;  // the display libraries' own lines; SDL's error says what failed
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     Log(std::string("render: no display: ") + SDL_GetError());
     return nullptr;
   }
