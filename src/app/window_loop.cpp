@@ -8,8 +8,11 @@
 
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
+#include "app/window_input.h"
+#include "app/window_placement.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/image/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/render/sdl_window_events.h"
 #include "platform/render/sdl_window_renderer.h"
@@ -17,8 +20,21 @@
 
 namespace pp {
 
+namespace {
+
+void ApplyIcon(SdlWindowRenderer& window, const EngineHost& host) {
+  const std::filesystem::path file = host.options().artDir / "sprites" / "app_icon_128.png";
+  if (TexturePtr icon = DecodeImageFile(file))
+    window.SetIcon(*icon);
+  else
+    Log("window: no icon at " + file.string());
+}
+
+}  // namespace
+
 int RunWindowLoop(EngineHost& host, long maxFrames) {
-  auto renderer = SdlWindowRenderer::Create();
+  const std::filesystem::path placementFile = host.options().dataDir / "window.json";
+  auto renderer = SdlWindowRenderer::Create(LoadWindowPlacement(placementFile, {}));
   if (!renderer) {
     const char* display = std::getenv("DISPLAY");
     Log(std::string("no window could be opened on the display") +
@@ -26,8 +42,10 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
         "; run with --headless to play without one");
     return 2;
   }
+  ApplyIcon(*renderer, host);
   SdlWindowEvents events(renderer->window());
   events.StartTextInput();
+  events.StartGamepads();
   host.SetRenderer(renderer.get());
   Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
   InputEvents ev;
@@ -41,18 +59,14 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
     if (ev.minimized) focus.SetMinimized(true);
     if (ev.restored) focus.SetMinimized(false);
     if (ev.focusGained) focus.SetFocused(true);
-    InputFrame in;
-    in.pointerDown = ev.pointerDown;
-    in.pointerHeld = ev.pointerHeld;
-    in.pointerWorld =
-        renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition);
-    in.backDown = ev.backDown;
-    in.text = ev.text;
-    in.backspaces = ev.backspaces;
-    in.submit = ev.returns > 0;
-    in.wheel = ev.wheel;
-    in.droppedFiles = ev.droppedFiles;
-    host.SetInput(std::move(in));
+    if (ev.toggleFullscreen) {
+      renderer->SetFullscreen(!renderer->fullscreen());
+      WindowOptions placement = renderer->Placement();
+      placement.fullscreen = renderer->fullscreen();
+      SaveWindowPlacement(placementFile, placement);
+    }
+    host.SetInput(FrameInput(
+        ev, renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition)));
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
     last = now;
@@ -65,6 +79,9 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
   }
+  WindowOptions placement = renderer->Placement();
+  placement.fullscreen = renderer->fullscreen();
+  SaveWindowPlacement(placementFile, placement);
   host.SetRenderer(nullptr);
   return 0;
 }
