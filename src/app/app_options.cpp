@@ -13,11 +13,12 @@
 namespace pp {
 namespace {
 
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+// $VARIABLE/pulp-parade, else ~/HOME_PATH/pulp-parade (the XDG base directories).
+std::filesystem::path XdgFolder(const char* variable, const char* homePath) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg && xdg[0] == '/')
     return std::filesystem::path(xdg) / "pulp-parade";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "pulp-parade";
+    return std::filesystem::path(home) / homePath / "pulp-parade";
   return "pulp-parade-data";
 }
 
@@ -61,8 +62,9 @@ void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
       ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
       ->type_name("N");
   app.add_option("--data-dir", t.dataDir,
-                 "saved keys, device id and token, service log (default: "
-                 "~/.local/share/pulp-parade)")
+                 "one folder for the saved keys, settings and logs (default: saved keys in "
+                 "$XDG_DATA_HOME/pulp-parade, config.json in $XDG_CONFIG_HOME/pulp-parade, "
+                 "logs in $XDG_STATE_HOME/pulp-parade)")
       ->type_name("DIR");
   app.add_option("--date", t.date, "the device's local date, YYYY-MM-DD")
       ->check(Accepting(IsDate, "needs a real date as YYYY-MM-DD"))
@@ -110,7 +112,9 @@ std::string AppUsage() {
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   o.host = HostOptions::Defaults();
-  o.host.dataDir = DefaultDataDir();
+  o.host.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
+  o.host.configDir = XdgFolder("XDG_CONFIG_HOME", ".config");
+  o.host.stateDir = XdgFolder("XDG_STATE_HOME", ".local/state");
   OptionTexts t;
   CLI::App app("The fruit-cutting game.", "pulp-parade");
   Declare(app, o, t);
@@ -142,7 +146,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
     ParseDate(t.date, d);
     o.host.date = std::array<int, 3>{d.year, d.month, d.day};
   }
-  if (!t.dataDir.empty()) o.host.dataDir = t.dataDir;
+  if (!t.dataDir.empty()) {  // one folder for everything
+    o.host.dataDir = t.dataDir;
+    o.host.configDir.clear();
+    o.host.stateDir.clear();
+  }
   if (!t.script.empty()) o.script = t.script;
   if (!t.assets.empty()) o.host.assetsDir = t.assets;
   if (!t.art.empty()) o.host.artDir = t.art;

@@ -26,7 +26,9 @@ class RenderSystem;
 struct Services;
 
 struct HostOptions {
-  std::filesystem::path dataDir;  // saved keys, device id, service log and log file live here
+  std::filesystem::path dataDir;    // saved keys, device id and token, social stand-in, window
+  std::filesystem::path configDir;  // config.json; empty: the data folder
+  std::filesystem::path stateDir;   // the log file and the services log; empty: the data folder
   std::filesystem::path assetsDir;
   std::filesystem::path artDir;
   std::string scene = "scenes/game.json";
@@ -74,6 +76,8 @@ class EngineHost {
 
  private:
   nlohmann::json LoadSettings() const;
+  std::filesystem::path ConfigDir() const;
+  std::filesystem::path StateDir() const;
 
   HostOptions options_;
   std::unique_ptr<IPrefsStore> store_;

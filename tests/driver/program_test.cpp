@@ -96,6 +96,38 @@ TEST(Program, VersionAndWrongOptionsAnswerInAFewLines) {
   }
 }
 
+TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
+  pp::test::TempDir dir;
+  const fs::path home = dir / "home", config = dir / "config";
+  fs::create_directories(config / "pulp-parade");
+  // A setting of the wrong kind is logged with its file: the file was read.
+  std::ofstream(config / "pulp-parade" / "config.json") << R"({"ads": {"videoReady": "yes"}})";
+  const std::string env = "env -u XDG_DATA_HOME -u XDG_STATE_HOME HOME=" + home.string() +
+                          " XDG_CONFIG_HOME=" + config.string() + " ";
+  ProgramRun run = RunFromRoot(dir, env + PP_GAME_BINARY, kPlay);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const fs::path data = home / ".local" / "share" / "pulp-parade";
+  const fs::path state = home / ".local" / "state" / "pulp-parade";
+  EXPECT_TRUE(fs::exists(data / "prefs.db"));
+  EXPECT_TRUE(fs::exists(data / "device_token"));
+  EXPECT_TRUE(fs::exists(state / "services.jsonl"));
+  EXPECT_FALSE(fs::exists(data / "services.jsonl"));
+  EXPECT_FALSE(fs::exists(data / "pulp-parade.log"));
+  const std::string log = ReadAll(state / "pulp-parade.log");
+  EXPECT_NE(log.find((config / "pulp-parade" / "config.json").string()), std::string::npos) << log;
+
+  // --data-dir keeps everything in one folder, its own config.json included.
+  const fs::path one = dir / "one";
+  fs::create_directories(one);
+  std::ofstream(one / "config.json") << R"({"social": {"loggedIn": 1}})";
+  run = RunFromRoot(dir, env + PP_GAME_BINARY, std::string(kPlay) + " --data-dir " + one.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* file : {"prefs.db", "services.jsonl", "pulp-parade.log"})
+    EXPECT_TRUE(fs::exists(one / file)) << file;
+  EXPECT_NE(ReadAll(one / "pulp-parade.log").find((one / "config.json").string()),
+            std::string::npos);
+}
+
 TEST(Program, ADisplayThatCannotBeOpenedEndsTheGameAtOnceWithStatus2) {
   pp::test::TempDir dir;
   if (fs::exists("/tmp/.X11-unix/X99")) GTEST_SKIP() << "display :99 exists on this machine";
