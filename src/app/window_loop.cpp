@@ -32,21 +32,25 @@ void ApplyIcon(SdlWindowRenderer& window, const EngineHost& host) {
 
 }  // namespace
 
-int RunWindowLoop(EngineHost& host, long maxFrames) {
-  const std::filesystem::path placementFile = host.options().dataDir / "window.json";
-  auto renderer = SdlWindowRenderer::Create(LoadWindowPlacement(placementFile, {}));
-  if (!renderer) {
+std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& dataDir) {
+  auto window = SdlWindowRenderer::Create(LoadWindowPlacement(dataDir / "window.json", {}));
+  if (!window) {
     const char* display = std::getenv("DISPLAY");
     Log(std::string("no window could be opened on the display") +
         (display ? std::string(" ") + display : std::string()) +
         "; run with --headless to play without one");
-    return 2;
   }
+  return window;
+}
+
+int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames) {
+  const std::filesystem::path placementFile = host.options().dataDir / "window.json";
+  SdlWindowRenderer* renderer = &window;
   ApplyIcon(*renderer, host);
   SdlWindowEvents events(renderer->window());
   events.StartTextInput();
   events.StartGamepads();
-  host.SetRenderer(renderer.get());
+  host.SetRenderer(renderer);
   Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
   InputEvents ev;
   Uint64 last = SDL_GetPerformanceCounter();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -128,14 +129,52 @@ TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
             std::string::npos);
 }
 
+TEST(Program, UnderXvfbTheWindowOpensWhereItWasLeftAndKeepsItsFullscreenState) {
+  if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "xvfb-run missing";
+  pp::test::TempDir dir;
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::string run =
+      "xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER "
+      "-u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+      std::string(PP_LSAN_DISPLAY) + " " + PP_GAME_BINARY;
+  const std::string options = "--frames 10 --data-dir " + data.string();
+  struct Case {
+    const char* left;
+    bool fullscreen;
+    int width, height;
+  } cases[] = {
+      {R"({"width": 520, "height": 760, "fullscreen": false, "note": 1})", false, 520, 760},
+      {R"({"width": 520, "height": 760, "fullscreen": true, "note": 1})", true, 520, 760},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(data / "window.json") << c.left;
+    const ProgramRun game = RunFromRoot(dir, run, options);
+    ASSERT_EQ(game.exitCode, 0) << game.err;
+    const nlohmann::json kept =
+        nlohmann::json::parse(ReadAll(data / "window.json"), nullptr, false);
+    ASSERT_TRUE(kept.is_object()) << ReadAll(data / "window.json");
+    EXPECT_FALSE(kept.contains("note")) << "written again by the game: " << kept.dump();
+    if (!c.fullscreen) {
+      EXPECT_TRUE(kept.contains("x")) << "the window's place " << kept.dump();
+    }
+    EXPECT_EQ(kept.value("fullscreen", !c.fullscreen), c.fullscreen) << kept.dump();
+    EXPECT_EQ(kept.value("width", 0), c.width) << "the windowed size stays " << kept.dump();
+    EXPECT_EQ(kept.value("height", 0), c.height) << kept.dump();
+    EXPECT_EQ(ReadAll(data / "pulp-parade.log").find("no icon"), std::string::npos);
+  }
+}
+
 TEST(Program, ADisplayThatCannotBeOpenedEndsTheGameAtOnceWithStatus2) {
   pp::test::TempDir dir;
   if (fs::exists("/tmp/.X11-unix/X99")) GTEST_SKIP() << "display :99 exists on this machine";
   const auto began = std::chrono::steady_clock::now();
   // `timeout` ends a game that would wait for ever with no window (status 124).
-  const ProgramRun run = RunFromRoot(
-      dir, "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 timeout 10 " PP_GAME_BINARY,
-      "--data-dir " + (dir / "data").string());
+  const ProgramRun run =
+      RunFromRoot(dir,
+                  "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99 "
+                  "LSAN_OPTIONS=suppressions=" PP_LSAN_DISPLAY " timeout 10 " PP_GAME_BINARY,
+                  "--data-dir " + (dir / "data").string());
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   EXPECT_EQ(run.exitCode, 2) << run.err;

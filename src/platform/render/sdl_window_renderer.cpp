@@ -85,10 +85,10 @@ void SdlWindowRenderer::SetFullscreen(bool on) {
         SDL_GetError());
     return;
   }
-  if (!on && windowed_.position) {
-    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  if (on) return;
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  if (windowed_.position)
     SDL_SetWindowPosition(window_, (*windowed_.position)[0], (*windowed_.position)[1]);
-  }
 }
 
 WindowOptions SdlWindowRenderer::Placement() const {
