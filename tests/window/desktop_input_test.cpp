@@ -9,6 +9,7 @@
 #include "app/engine_host.h"
 #include "app/window_input.h"
 #include "app/window_placement.h"
+#include "platform/core/world.h"
 #include "platform/render/sdl_window_events.h"
 #include "platform/render/sdl_window_renderer.h"
 #include "platform/ui/input_field.h"
@@ -81,6 +82,24 @@ TEST_F(DesktopInputTest, KeysTapTheGameToggleFullscreenAndGoBack) {
     EXPECT_EQ(ev.toggleFullscreen, c.fullscreen) << what;
     EXPECT_EQ(in.backDown, c.back) << what;
   }
+}
+
+TEST_F(DesktopInputTest, EnterAndSpaceGoToTheTextBeingEditedWithoutTapping) {
+  World world;
+  GameObject* name = world.CreateObject("Name");
+  name->AddComponent<InputField>();
+  world.Activate(name);
+  EventSystem::SetSelectedGameObject(name);
+  Key(SDLK_RETURN);
+  InputFrame in = FrameInput(Poll(), {});
+  EXPECT_TRUE(in.submit);
+  EXPECT_FALSE(in.pointerDown) << "Enter ends the editing, it throws no knife";
+  Key(SDLK_SPACE);
+  in = FrameInput(Poll(), {});
+  EXPECT_FALSE(in.pointerDown);
+  EventSystem::SetSelectedGameObject(nullptr);
+  Key(SDLK_SPACE);
+  EXPECT_TRUE(FrameInput(Poll(), {}).pointerDown);
 }
 
 TEST_F(DesktopInputTest, AMouseTapWinsOverAKeyInTheSameFrame) {
