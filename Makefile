@@ -1,12 +1,20 @@
 # The two commands a newcomer types: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# make install puts the programs under PREFIX (and DESTDIR, when set, before it).
+PREFIX ?= /usr/local
 
-.PHONY: run test test-tsan fuzz deps build-release build-debug bench format format-check
+.PHONY: run test test-tsan test-package fuzz deps deps-run build-release build-debug bench \
+	format format-check install package
 
+# What building and running need (make run), and that with the test tools (make test).
+deps-run:
+	@bash scripts/install-deps.sh run
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-build-release: deps
+# DEPS=deps-run builds the programs alone, without the test tools.
+DEPS ?= deps
+build-release: $(DEPS)
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
@@ -14,17 +22,35 @@ build-debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-run: build-release
+# Says there is no display before anything is installed or built.
+run:
+	@bash scripts/run-game.sh --check-display
+	@$(MAKE) --no-print-directory build-release DEPS=deps-run
 	@bash scripts/run-game.sh $(ARGS)
+
+install: build-release
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --install build/release
+
+# build/pulp-parade_VERSION_ARCH.deb and build/pulp-scores_VERSION_ARCH.deb from the release build.
+package: build-release
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
 
 # Both presets build with warnings as errors and the sources must be clang-formatted; then every
 # test, the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds
 # when clang is installed.
 test: format-check build-debug build-release
 	ctest --preset debug -j $(JOBS)
+	$(MAKE) test-package
 	$(MAKE) test-tsan
 	@if command -v clang++ >/dev/null; then $(MAKE) fuzz FUZZ_SECONDS=5; \
 	else echo "clang++ is not installed: fuzz targets skipped"; fi
+
+# Both Debian packages checked, installed on this machine, run and purged (as root only).
+test-package: package
+	@bash tests/package/package_test.sh build
 
 # The score server and its tests only (no game), built and run under ThreadSanitizer.
 test-tsan: deps

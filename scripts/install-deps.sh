@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
+# Installs the Debian packages a use of the tree needs:
+#   install-deps.sh run    what building and running the game and the score server need (make run)
+#   install-deps.sh test   that, and the tools of the tests and benchmarks (make test, make bench)
 # Only missing packages are installed; a machine that has them all is left alone.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libmicrohttpd-dev libssl-dev libcli11-dev clang libclang-rt-14-dev
-  libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji fonts-wqy-microhei
-  libpq-dev postgresql redis-server redis-tools wrk chromium love
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
+  libmicrohttpd-dev libssl-dev libcli11-dev libpq-dev
+  libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
 )
+# Formatting, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
+# Redis, wrk) and the browser and LÖVE the tests compare with; clang for the fuzz targets;
+# lintian, Xvfb and xauth for the package and window tests.
+test_packages=(
+  clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  postgresql redis-server redis-tools wrk chromium love
+  lintian xvfb xauth curl fonts-wqy-microhei
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the game window beside a local score server; without a display it says how to play
-# headless. A score server address given with --score-server (or in the settings) is used as is;
-# otherwise a local pulp-scores on SQLite is started for the session and stopped afterwards.
+# headless (with --check-display it only checks that). A score server address given with
+# --score-server (or in the settings) is used as is; otherwise a local pulp-scores on SQLite is
+# started for the session and stopped afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
@@ -10,10 +11,12 @@ game=$bin/pulp-parade
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset)."
   echo "Play headless instead, for example:"
-  echo "  $game --headless --autoplay --frames 3600"
+  echo "  make build-release DEPS=deps-run && $game --headless --autoplay --frames 3600"
   echo "or under a virtual display: xvfb-run $game"
   exit 1
 fi
+# --check-display: only the check above, before anything is installed or built.
+[ "${1:-}" = --check-display ] && exit 0
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/pulp-parade
 args=("$@")

@@ -57,7 +57,15 @@ std::filesystem::path ArtPictures::DefaultFolder() {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return "art/sprites";
-  return executable.parent_path() / "art" / "sprites";
+  return FolderBeside(executable);
+}
+
+std::filesystem::path ArtPictures::FolderBeside(const std::filesystem::path& executable) {
+  const std::filesystem::path bin = executable.parent_path();
+  const std::filesystem::path buildTree = bin / "art" / "sprites";
+  std::error_code error;
+  if (std::filesystem::is_directory(buildTree, error)) return buildTree;
+  return (bin.parent_path() / "share" / "pulp-scores" / "art" / "sprites").lexically_normal();
 }
 
 }  // namespace pp

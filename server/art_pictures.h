@@ -28,8 +28,11 @@ class ArtPictures {
   std::size_t size() const { return pictures_.size(); }
   const std::filesystem::path& folder() const { return folder_; }
 
-  // The folder the build puts the pictures in: art/sprites beside the running executable.
+  // FolderBeside the running executable.
   static std::filesystem::path DefaultFolder();
+  // art/sprites beside `executable` in a build tree, else the installed copy in
+  // ../share/pulp-scores/art/sprites from its folder.
+  static std::filesystem::path FolderBeside(const std::filesystem::path& executable);
 
  private:
   std::filesystem::path folder_;

@@ -96,11 +96,16 @@ int main(int argc, char** argv) {
   try {
     options = pp::ParseServerOptions(argc, argv);
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "pulp-scores: %s\n%s", error.what(), pp::ServerUsage().c_str());
+    std::fprintf(stderr, "pulp-scores: %s\nRun 'pulp-scores --help' for the options.\n",
+                 error.what());
     return 2;
   }
   if (options.help) {
     std::fputs(pp::ServerUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", pp::ServerVersion().c_str());
     return 0;
   }
   if (options.command == "avatar-import") return ImportAvatar(options);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "build_version.h"
 #include "server/art_pictures.h"
 #include "server/device_token.h"
 
@@ -36,6 +37,11 @@ std::string ParseListen(const std::string& text, ServerOptions& options) {
 std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   auto app = std::make_unique<CLI::App>("pulp-scores: the game's score server", "pulp-scores");
   app->set_help_flag("-h,--help", "print this help and exit");
+  app->set_version_flag("--version", ServerVersion(), "print the version and commit, and exit");
+  app->set_config("--config", "",
+                  "settings file, one \"name = value\" a line named as the long options");
+  // A name the server does not know is a mistake in the file, never skipped.
+  app->allow_config_extras(CLI::config_extras_mode::error);
   app->option_defaults()->always_capture_default();
   app->add_option_function<std::string>(
          "--listen",
@@ -52,7 +58,7 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   app->add_option("--avatars", options.avatarsDir, "avatar pictures folder")
       ->default_str("DATA_DIR/avatars");
   app->add_option("--art", options.artDir, "generated pictures (built-in avatars, knives)")
-      ->default_str("art/sprites beside the executable");
+      ->default_str("art/sprites beside the executable, else ../share/pulp-scores/art/sprites");
   app->add_option("--db", options.db, "sqlite, sqlite:PATH or postgresql://...");
   app->add_option_function<std::string>(
          "--sync",
@@ -120,10 +126,16 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv) {
     app->parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     options.help = true;
+  } catch (const CLI::CallForVersion&) {
+    options.version = true;
   } catch (const CLI::ParseError& error) {
     throw std::invalid_argument(error.what());
   }
   return options;
+}
+
+std::string ServerVersion() {
+  return std::string("pulp-scores ") + PP_VERSION + " (commit " + PP_COMMIT + ")";
 }
 
 std::string ServerUsage() {

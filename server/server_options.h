@@ -33,6 +33,7 @@ struct ServerOptions {
   std::string command;
   std::vector<std::string> arguments;
   bool help = false;
+  bool version = false;
 
   std::string AvatarsFolder() const;
   std::string ArtFolder() const;
@@ -42,5 +43,7 @@ struct ServerOptions {
 ServerOptions ParseServerOptions(int argc, const char* const* argv);
 // The usage text, with every option and its default.
 std::string ServerUsage();
+// "pulp-scores VERSION (commit COMMIT)".
+std::string ServerVersion();
 
 }  // namespace pp

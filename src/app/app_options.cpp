@@ -6,17 +6,19 @@
 #include <cstdlib>
 
 #include "app/whole_number.h"
+#include "build_version.h"
 #include "platform/device/clock.h"
 #include "platform/device/device.h"
 
 namespace pp {
 namespace {
 
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+// $VARIABLE/pulp-parade, else ~/HOME_PATH/pulp-parade (the XDG base directories).
+std::filesystem::path XdgFolder(const char* variable, const char* homePath) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg && xdg[0] == '/')
     return std::filesystem::path(xdg) / "pulp-parade";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "pulp-parade";
+    return std::filesystem::path(home) / homePath / "pulp-parade";
   return "pulp-parade-data";
 }
 
@@ -50,7 +52,7 @@ bool IsAddress(const std::string& text) {
 
 // The texts of options that need checking before they are converted.
 struct OptionTexts {
-  std::string seed, frames, date, scoreServer, config, dataDir, script, assets, autoplay;
+  std::string seed, frames, date, scoreServer, config, dataDir, script, assets, art, autoplay;
 };
 
 void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
@@ -66,8 +68,9 @@ void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
       ->check(WholeNumber<uint64_t>(0, UINT64_MAX))
       ->type_name("N");
   app.add_option("--data-dir", t.dataDir,
-                 "saved keys, device id and token, service log (default: "
-                 "~/.local/share/pulp-parade)")
+                 "one folder for the saved keys, settings and logs (default: saved keys in "
+                 "$XDG_DATA_HOME/pulp-parade, config.json in $XDG_CONFIG_HOME/pulp-parade, "
+                 "logs in $XDG_STATE_HOME/pulp-parade)")
       ->type_name("DIR");
   app.add_option("--date", t.date, "the device's local date, YYYY-MM-DD")
       ->check(Accepting(IsDate, "needs a real date as YYYY-MM-DD"))
@@ -82,12 +85,28 @@ void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
       ->check(Accepting(IsAddress, "needs an http:// or https:// address"))
       ->type_name("URL");
   app.add_option("--config", t.config, "settings file (JSON) over the defaults")->type_name("FILE");
-  app.add_option("--assets", t.assets, "content folder")->type_name("DIR");
+  app.add_option("--assets", t.assets,
+                 "content folder (default: assets beside the program, else "
+                 "../share/pulp-parade/assets)")
+      ->type_name("DIR");
+  app.add_option("--art", t.art,
+                 "generated sprites and sounds (default: art beside the program, else "
+                 "../share/pulp-parade/art)")
+      ->type_name("DIR");
+  app.set_version_flag("--version", AppVersion(), "print the version and commit, and exit");
   app.add_option("--scene", o.host.scene, "scene to load, relative to the content folder")
       ->type_name("FILE");
 }
 
 }  // namespace
+
+std::string AppVersion() {
+  return std::string("pulp-parade ") + PP_VERSION + " (commit " + PP_COMMIT + ")";
+}
+
+std::string AppUsageError(const std::string& error) {
+  return "pulp-parade: " + error + "\nRun 'pulp-parade --help' for the options.\n";
+}
 
 std::string AppUsage() {
   AppOptions o;
@@ -99,7 +118,9 @@ std::string AppUsage() {
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   o.host = HostOptions::Defaults();
-  o.host.dataDir = DefaultDataDir();
+  o.host.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
+  o.host.configDir = XdgFolder("XDG_CONFIG_HOME", ".config");
+  o.host.stateDir = XdgFolder("XDG_STATE_HOME", ".local/state");
   OptionTexts t;
   CLI::App app("The fruit-cutting game.", "pulp-parade");
   Declare(app, o, t);
@@ -107,6 +128,9 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     o.help = true;
+    return true;
+  } catch (const CLI::CallForVersion&) {
+    o.version = true;
     return true;
   } catch (const CLI::ParseError& e) {
     *error = e.what();
@@ -128,9 +152,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
     ParseDate(t.date, d);
     o.host.date = std::array<int, 3>{d.year, d.month, d.day};
   }
-  if (!t.dataDir.empty()) o.host.dataDir = t.dataDir;
+  if (!t.dataDir.empty()) {  // one folder for everything
+    o.host.dataDir = t.dataDir;
+    o.host.configDir.clear();
+    o.host.stateDir.clear();
+  }
   if (!t.script.empty()) o.script = t.script;
   if (!t.assets.empty()) o.host.assetsDir = t.assets;
+  if (!t.art.empty()) o.host.artDir = t.art;
   if (!t.scoreServer.empty()) o.host.settings["scoreServer"] = t.scoreServer;
   if (!t.config.empty()) o.host.settings["configFile"] = t.config;
   o.host.headless = o.headless;

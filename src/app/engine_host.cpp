@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/data_folders.h"
 #include "app/settings_files.h"
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/audio/silent_backend.h"
@@ -59,8 +60,9 @@ DesktopServicesSettings ServiceSettingsFrom(const nlohmann::json& s) {
 
 HostOptions HostOptions::Defaults() {
   HostOptions o;
-  o.assetsDir = PP_DEFAULT_ASSETS_DIR;
-  o.artDir = PP_DEFAULT_ART_DIR;
+  const DataFolders folders = DefaultDataFolders();
+  o.assetsDir = folders.assets;
+  o.artDir = folders.art;
   return o;
 }
 
@@ -72,9 +74,19 @@ EngineHost::~EngineHost() {
   PlayerPrefs::Install(nullptr);
 }
 
+std::filesystem::path EngineHost::ConfigDir() const {
+  return options_.configDir.empty() ? options_.dataDir : options_.configDir;
+}
+
+std::filesystem::path EngineHost::StateDir() const {
+  return options_.stateDir.empty() ? options_.dataDir : options_.stateDir;
+}
+
 nlohmann::json EngineHost::LoadSettings() const {
-  std::vector<SettingsFile> files = {{options_.assetsDir / "config" / "default.json", true},
-                                     {options_.dataDir / "config.json", false}};
+  std::vector<SettingsFile> files = {{options_.assetsDir / "config" / "default.json", true}};
+  // A data folder of older runs may hold its own config.json: the config folder's comes over it.
+  if (ConfigDir() != options_.dataDir) files.push_back({options_.dataDir / "config.json", false});
+  files.push_back({ConfigDir() / "config.json", false});
   if (auto f = options_.settings.find("configFile"); f != options_.settings.end() && f->is_string())
     files.push_back({f->get<std::string>(), true});
   return LoadSettingsFiles(files, options_.settings);
@@ -82,8 +94,15 @@ nlohmann::json EngineHost::LoadSettings() const {
 
 bool EngineHost::Boot(std::string* error) {
   std::error_code ec;
+  if (!std::filesystem::is_directory(options_.assetsDir, ec)) {
+    if (error)
+      *error = "no game content in " + options_.assetsDir.string() +
+               ": give its folder with --assets DIR (and the art's with --art DIR)";
+    return false;
+  }
   std::filesystem::create_directories(options_.dataDir, ec);
-  SetLogFile(options_.dataDir / "pulp-parade.log");
+  std::filesystem::create_directories(StateDir(), ec);
+  SetLogFile(StateDir() / "pulp-parade.log");
   Time::Reset();
   Random::InitState(
       options_.seed
@@ -111,6 +130,7 @@ bool EngineHost::Boot(std::string* error) {
   http_ = std::make_unique<HttpClient>();
   DesktopServicesSettings serviceSettings = ServiceSettingsFrom(settings);
   serviceSettings.browseGalleryFolders = !options_.headless;
+  serviceSettings.serviceLog = StateDir() / "services.jsonl";
   services_ = std::make_unique<Services>(MakeDesktopServices(options_.dataDir, serviceSettings));
   EngineServices& es = EngineServices::Current();
   es.http = http_.get();

@@ -26,7 +26,9 @@ class RenderSystem;
 struct Services;
 
 struct HostOptions {
-  std::filesystem::path dataDir;  // saved keys, device id, service log and log file live here
+  std::filesystem::path dataDir;    // saved keys, device id and token, social stand-in, window
+  std::filesystem::path configDir;  // config.json; empty: the data folder
+  std::filesystem::path stateDir;   // the log file and the services log; empty: the data folder
   std::filesystem::path assetsDir;
   std::filesystem::path artDir;
   std::string scene = "scenes/game.json";
@@ -37,7 +39,7 @@ struct HostOptions {
   nlohmann::json settings = nlohmann::json::object();  // over the config files
   std::vector<std::string> extraComponents;            // added on a new object after loading
 
-  // Defaults for this build: the repo's assets and the generated art beside the binaries.
+  // Defaults: the content and art found from the running executable (app/data_folders.h).
   static HostOptions Defaults();
 };
 
@@ -74,6 +76,8 @@ class EngineHost {
 
  private:
   nlohmann::json LoadSettings() const;
+  std::filesystem::path ConfigDir() const;
+  std::filesystem::path StateDir() const;
 
   HostOptions options_;
   std::unique_ptr<IPrefsStore> store_;

@@ -8,16 +8,21 @@
 #include "app/script_driver.h"
 #include "app/window_loop.h"
 #include "platform/device/device.h"
+#include "platform/render/sdl_window_renderer.h"
 
 int main(int argc, char** argv) {
   pp::AppOptions options;
   std::string error;
   if (!pp::ParseAppOptions(argc, argv, options, &error)) {
-    std::cerr << error << "\n" << pp::AppUsage();
+    std::cerr << pp::AppUsageError(error);
     return 2;
   }
   if (options.help) {
     std::cout << pp::AppUsage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << pp::AppVersion() << "\n";
     return 0;
   }
   if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -25,12 +30,15 @@ int main(int argc, char** argv) {
                  "  pulp-parade --headless --autoplay --frames 3600\n";
     return 2;
   }
+  // The window first: a display that cannot be opened ends the run before anything loads.
+  std::unique_ptr<pp::SdlWindowRenderer> window;
+  if (!options.headless && !(window = pp::OpenGameWindow(options.host.dataDir))) return 2;
   pp::EngineHost host(options.host);
   if (!host.Boot(&error)) {
     std::cerr << error << "\n";
     return 1;
   }
-  if (!options.headless) return pp::RunWindowLoop(host, options.frames.value_or(-1));
+  if (window) return pp::RunWindowLoop(host, *window, options.frames.value_or(-1));
 
   if (options.script) {
     pp::ScriptDriver driver(host, std::cout, std::cerr);

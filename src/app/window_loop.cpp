@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
+#include "app/window_input.h"
+#include "app/window_placement.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/image/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/render/sdl_window_events.h"
 #include "platform/render/sdl_window_renderer.h"
@@ -15,15 +20,37 @@
 
 namespace pp {
 
-int RunWindowLoop(EngineHost& host, long maxFrames) {
-  auto renderer = SdlWindowRenderer::Create();
-  if (!renderer) {
-    Log("no window could be opened; run with --headless instead");
-    return 2;
+namespace {
+
+void ApplyIcon(SdlWindowRenderer& window, const EngineHost& host) {
+  const std::filesystem::path file = host.options().artDir / "sprites" / "app_icon_128.png";
+  if (TexturePtr icon = DecodeImageFile(file))
+    window.SetIcon(*icon);
+  else
+    Log("window: no icon at " + file.string());
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& dataDir) {
+  auto window = SdlWindowRenderer::Create(LoadWindowPlacement(dataDir / "window.json", {}));
+  if (!window) {
+    const char* display = std::getenv("DISPLAY");
+    Log(std::string("no window could be opened on the display") +
+        (display ? std::string(" ") + display : std::string()) +
+        "; run with --headless to play without one");
   }
+  return window;
+}
+
+int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames) {
+  const std::filesystem::path placementFile = host.options().dataDir / "window.json";
+  SdlWindowRenderer* renderer = &window;
+  ApplyIcon(*renderer, host);
   SdlWindowEvents events(renderer->window());
   events.StartTextInput();
-  host.SetRenderer(renderer.get());
+  events.StartGamepads();
+  host.SetRenderer(renderer);
   Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
   InputEvents ev;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -36,18 +63,14 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
     if (ev.minimized) focus.SetMinimized(true);
     if (ev.restored) focus.SetMinimized(false);
     if (ev.focusGained) focus.SetFocused(true);
-    InputFrame in;
-    in.pointerDown = ev.pointerDown;
-    in.pointerHeld = ev.pointerHeld;
-    in.pointerWorld =
-        renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition);
-    in.backDown = ev.backDown;
-    in.text = ev.text;
-    in.backspaces = ev.backspaces;
-    in.submit = ev.returns > 0;
-    in.wheel = ev.wheel;
-    in.droppedFiles = ev.droppedFiles;
-    host.SetInput(std::move(in));
+    if (ev.toggleFullscreen) {
+      renderer->SetFullscreen(!renderer->fullscreen());
+      WindowOptions placement = renderer->Placement();
+      placement.fullscreen = renderer->fullscreen();
+      SaveWindowPlacement(placementFile, placement);
+    }
+    host.SetInput(FrameInput(
+        ev, renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition)));
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
     last = now;
@@ -60,6 +83,9 @@ int RunWindowLoop(EngineHost& host, long maxFrames) {
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
   }
+  WindowOptions placement = renderer->Placement();
+  placement.fullscreen = renderer->fullscreen();
+  SaveWindowPlacement(placementFile, placement);
   host.SetRenderer(nullptr);
   return 0;
 }

@@ -1,11 +1,18 @@
 #pragma once
 // The real-window game loop: events, frame time, pause and resume, drawing.
 
+#include <filesystem>
+#include <memory>
+
 namespace pp {
 
 class EngineHost;
+class SdlWindowRenderer;
 
+// The game's window where it was left last time (window.json in `dataDir`); null, with a
+// message saying so, when the display cannot be opened.
+std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& dataDir);
 // Runs until the window closes or the game quits; `maxFrames` < 0 means no limit.
-int RunWindowLoop(EngineHost& host, long maxFrames);
+int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames);
 
 }  // namespace pp

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "audio_test_support.h"
 #include "platform/audio/audio_playback.h"
 #include "platform/audio/silent_backend.h"
+#include "platform/log/quiet_stderr.h"
 
 namespace pp {
 namespace {
@@ -102,9 +104,20 @@ TEST(SdlMixerFallback, AnUnusableDeviceFallsBackToSilence) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(backend);
   EXPECT_NE(dynamic_cast<SilentBackend*>(backend.get()), nullptr);
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_NE(log.lines[0].find("audio: cannot"), std::string::npos) << log.lines[0];
-  EXPECT_EQ(log.lines[1], "audio: playing silently");
+  ASSERT_EQ(log.lines.size(), 1u) << "one line says what happened";
+  EXPECT_EQ(log.lines[0].rfind("audio: cannot", 0), 0u) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("; playing silently"), std::string::npos) << log.lines[0];
+}
+
+TEST(QuietStderr, HidesWhatIsWrittenMeanwhileAndRestoresStandardError) {
+  ::testing::internal::CaptureStderr();
+  std::fputs("before\n", stderr);
+  {
+    QuietStderr quiet;
+    std::fputs("ALSA lib pcm.c: Unknown PCM default\n", stderr);
+  }
+  std::fputs("after\n", stderr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "before\nafter\n");
 }
 
 }  // namespace

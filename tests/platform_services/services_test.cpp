@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/image/image_codec.h"
+#include "platform/services/service_log.h"
 #include "platform/services/sha256.h"
 #include "platform/time/game_pause.h"
 #include "test_support.h"
@@ -137,6 +138,38 @@ TEST_F(ServicesTest, AnUnopenableServiceLogLeavesTheServicesWorking) {
   services.ads->RewardedVideo().CloseBreak();
   services.PollAll();
   EXPECT_TRUE(closed);
+}
+
+TEST_F(ServicesTest, TheServiceLogRotatesPastItsSizeKeepingTwoOldFiles) {
+  const std::filesystem::path file = dir_ / "state" / "services.jsonl";
+  constexpr long kBytes = 2000;
+  {
+    ServiceLog log(file, kBytes);
+    for (int i = 0; i < 200; ++i) log.Write("Analytics", "Event", {{"n", i}});
+  }
+  ASSERT_TRUE(std::filesystem::exists(file.string() + ".1"));
+  ASSERT_TRUE(std::filesystem::exists(file.string() + ".2"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".3"));
+  for (const std::string& name : {file.string(), file.string() + ".1", file.string() + ".2"})
+    EXPECT_LT(std::filesystem::file_size(name), static_cast<uintmax_t>(kBytes) + 100) << name;
+  // Nothing is lost between the files kept: the newest lines run on without a gap.
+  const std::string newest = test::ReadFile(file);
+  EXPECT_NE(newest.find("\"n\":199"), std::string::npos) << newest;
+  const std::string older = test::ReadFile(file.string() + ".1");
+  const auto lastOld = older.rfind("\"n\":");
+  const auto firstNew = newest.find("\"n\":");
+  ASSERT_NE(lastOld, std::string::npos);
+  ASSERT_NE(firstNew, std::string::npos);
+  EXPECT_EQ(std::stoi(older.substr(lastOld + 4)) + 1, std::stoi(newest.substr(firstNew + 4)));
+
+  // A later run appends, and counts the size already there.
+  const auto before = std::filesystem::file_size(file);
+  { ServiceLog(file, 1 << 20).Write("Analytics", "Event", {{"n", 200}}); }
+  const auto grown = std::filesystem::file_size(file);
+  EXPECT_GT(grown, before);
+  { ServiceLog(file, static_cast<long>(grown) + 1).Write("Analytics", "Event", {{"n", 201}}); }
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_NE(test::ReadFile(file.string() + ".1").find("\"n\":201"), std::string::npos);
 }
 
 class AdsTest : public ServicesTest {

@@ -10,6 +10,7 @@
 
 #include "platform/audio/silent_backend.h"
 #include "platform/log/log.h"
+#include "platform/log/quiet_stderr.h"
 
 namespace pp {
 
@@ -25,19 +26,26 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
-  if (g_open) {
-    Log("audio: the mixer is already open");
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* why) {
+  auto refuse = [why](std::string reason) -> std::unique_ptr<SdlMixerBackend> {
+    if (why)
+      *why = std::move(reason);
+    else
+      Log("audio: " + reason);
     return nullptr;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
-    return nullptr;
-  }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log(std::string("audio: cannot open the audio device: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+  };
+  if (g_open) return refuse("the mixer is already open");
+  {
+    // The sound libraries' own complaints about a missing device stay off the terminal; what
+    // went wrong is in SDL's error, logged once.
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      return refuse(std::string("cannot start SDL audio: ") + SDL_GetError());
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+      std::string error = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return refuse("cannot open the audio device: " + error);
+    }
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -50,8 +58,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
 }
 
 std::unique_ptr<IAudioBackend> SdlMixerBackend::OpenOrSilent() {
-  if (auto mixer = Open()) return mixer;
-  Log("audio: playing silently");
+  std::string why;
+  if (auto mixer = Open(&why)) return mixer;
+  Log("audio: " + why + "; playing silently");
   return std::make_unique<SilentBackend>();
 }
 

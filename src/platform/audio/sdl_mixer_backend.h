@@ -2,6 +2,7 @@
 // Sound through SDL_mixer. Clips are converted once to the device's format and kept; channels
 // are added as more voices play at once. One instance at a time; main thread only.
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace pp {
 class SdlMixerBackend final : public IAudioBackend {
  public:
   // Opens the default audio device (SDL_AUDIODRIVER chooses the driver; "dummy" needs no sound
-  // card). Returns null, logged, when the device cannot be opened or one is already open here.
-  static std::unique_ptr<SdlMixerBackend> Open();
-  // This backend when the device opens, otherwise a SilentBackend.
+  // card). Returns null when the device cannot be opened or one is already open here, with the
+  // reason in `why`, or logged when `why` is null.
+  static std::unique_ptr<SdlMixerBackend> Open(std::string* why = nullptr);
+  // This backend when the device opens, otherwise a SilentBackend, with one log line saying why.
   static std::unique_ptr<IAudioBackend> OpenOrSilent();
   ~SdlMixerBackend() override;
 

@@ -13,21 +13,24 @@ class GameObject;
 struct InputFrame {
   bool pointerDown = false;  // primary pointer went down this frame
   bool pointerHeld = false;
-  Vec2 pointerWorld;      // where, in world units
-  bool backDown = false;  // device back key (Escape on desktop) went down this frame
-  std::string text;       // text typed this frame
+  Vec2 pointerWorld;       // where, in world units
+  bool backDown = false;   // device back key (Escape on desktop) went down this frame
+  bool pauseDown = false;  // the pause key (a gamepad's Start) went down this frame
+  std::string text;        // text typed this frame
   int backspaces = 0;
   bool submit = false;  // return key
   float wheel = 0;      // mouse wheel this frame, in notches; positive away from the user
   std::vector<std::string> droppedFiles;  // paths of files dropped onto the window this frame
 };
 
-enum class KeyCode { Escape };
+enum class KeyCode { Escape, Pause };
 
 class Input {
  public:
   static bool GetMouseButtonDown(int button) { return button == 0 && frame_.pointerDown; }
-  static bool GetKeyDown(KeyCode k) { return k == KeyCode::Escape && frame_.backDown; }
+  static bool GetKeyDown(KeyCode k) {
+    return k == KeyCode::Escape ? frame_.backDown : k == KeyCode::Pause && frame_.pauseDown;
+  }
   static Vec2 pointerWorld() { return frame_.pointerWorld; }
   static const InputFrame& frame() { return frame_; }
   static void SetFrame(InputFrame f) { frame_ = std::move(f); }

@@ -17,10 +17,13 @@ struct InputEvents {
   bool pointerDown = false;  // left mouse button or the primary finger
   Vec2 pointerDownPosition;
   bool pointerUp = false;
-  bool backDown = false;  // Escape or the device's back key
-  std::string text;       // UTF-8 typed while text input is on
+  bool backDown = false;          // Escape, the device's back key or a gamepad's B
+  bool pauseDown = false;         // a gamepad's Start
+  int tapKeys = 0;                // Space, Enter or a gamepad's A: a tap on the play area
+  bool toggleFullscreen = false;  // F11 or Alt+Enter
+  std::string text;               // UTF-8 typed while text input is on
   int backspaces = 0;
-  int returns = 0;
+  int returns = 0;  // Enter, also counted in tapKeys (the text field being edited takes it)
   bool quit = false;
   bool focusLost = false;
   bool focusGained = false;

@@ -1,6 +1,53 @@
 #include "platform/render/sdl_window_events.h"
 
+#include <string>
+
+#include "platform/log/log.h"
+
 namespace pp {
+
+SdlWindowEvents::~SdlWindowEvents() {
+  for (SDL_GameController* pad : gamepads_) SDL_GameControllerClose(pad);
+  if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlWindowEvents::StartGamepads() {
+  if (gamepadsStarted_) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log(std::string("input: no gamepads: ") + SDL_GetError());
+    return;
+  }
+  gamepadsStarted_ = true;
+  // Pads already plugged in arrive as device-added events too.
+}
+
+void SdlWindowEvents::OpenGamepad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log(std::string("input: cannot open the gamepad: ") + SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (SDL_GameController* open : gamepads_) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+      SDL_GameControllerClose(pad);  // SDL counts opens: this one is not needed
+      return;
+    }
+  }
+  gamepads_.push_back(pad);
+  const char* name = SDL_GameControllerName(pad);
+  Log(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlWindowEvents::CloseGamepad(SDL_JoystickID id) {
+  for (auto it = gamepads_.begin(); it != gamepads_.end(); ++it) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+    SDL_GameControllerClose(*it);
+    gamepads_.erase(it);
+    Log("input: gamepad disconnected");
+    return;
+  }
+}
 
 void SdlWindowEvents::Poll(InputEvents& out) {
   out.BeginFrame();
@@ -77,11 +124,32 @@ void SdlWindowEvents::Apply(const SDL_Event& event, InputEvents& out) {
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
-      if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !event.key.repeat) out.backDown = true;
+      const bool once = !event.key.repeat;
+      const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+      if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && once) out.backDown = true;
       if (key == SDLK_BACKSPACE) ++out.backspaces;
-      if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat) ++out.returns;
+      if ((key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT))) && once) {
+        out.toggleFullscreen = true;
+        break;
+      }
+      if (enter && once) {
+        ++out.returns;
+        ++out.tapKeys;
+      }
+      if (key == SDLK_SPACE && once) ++out.tapKeys;
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenGamepad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseGamepad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) ++out.tapKeys;
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) out.backDown = true;
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) out.pauseDown = true;
+      break;
     case SDL_MOUSEWHEEL:
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       out.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY

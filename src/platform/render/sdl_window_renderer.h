@@ -2,7 +2,9 @@
 // The game window: an accelerated renderer with vsync (the software renderer when there is
 // none), resizable and HiDPI-aware. Frames are drawn into a target texture and copied to the
 // window, so the last finished frame can still be read back after it was presented.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/sdl_renderer_core.h"
@@ -11,7 +13,9 @@ namespace pp {
 
 struct WindowOptions {
   std::string title = "Pulp Parade";
-  int width = 450, height = 800;  // in screen points
+  int width = 450, height = 800;               // in screen points
+  std::optional<std::array<int, 2>> position;  // top-left corner; centred when unset
+  bool fullscreen = false;                     // the desktop's size, letterboxed
   bool vsync = true;
   FontFiles fonts;
 };
@@ -28,6 +32,13 @@ class SdlWindowRenderer final : public SdlRendererCore {
 
   SDL_Window* window() const { return window_; }
 
+  // The window's picture in the task bar and title bar.
+  void SetIcon(const Texture& picture);
+  bool fullscreen() const;
+  void SetFullscreen(bool on);
+  // Size and position of the window when not fullscreen, in screen points.
+  WindowOptions Placement() const;
+
  private:
   SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, int width, int height,
                     const FontFiles& fonts);
@@ -39,6 +50,7 @@ class SdlWindowRenderer final : public SdlRendererCore {
   int frameWidth_ = 0, frameHeight_ = 0;
   bool noFrameTexture_ = false;  // the renderer refused one; frames go straight to the window
   bool finished_ = false;
+  WindowOptions windowed_;  // the placement kept while fullscreen
 };
 
 }  // namespace pp

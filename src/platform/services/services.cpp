@@ -14,7 +14,8 @@ void Services::PollAll() {
 
 Services MakeDesktopServices(const std::filesystem::path& dataDir,
                              const DesktopServicesSettings& settings) {
-  auto log = std::make_shared<ServiceLog>(dataDir / "services.jsonl");
+  auto log = std::make_shared<ServiceLog>(settings.serviceLog.empty() ? dataDir / "services.jsonl"
+                                                                      : settings.serviceLog);
   Services services;
   auto ads = std::make_unique<DesktopAdsService>(log, settings.ads);
   auto social = std::make_unique<DesktopSocialService>(log, settings.social, dataDir);

@@ -22,6 +22,7 @@ struct DesktopServicesSettings {
   std::filesystem::path galleryImage{};  // empty: browsing the gallery is cancelled
   bool browseGalleryFolders = false;     // list the pictures folder in an on-screen browser
   std::string attributionDeviceId{};     // empty: the one kept in the data folder
+  std::filesystem::path serviceLog{};    // empty: services.jsonl in the data folder
 };
 
 struct Services {
@@ -45,7 +46,8 @@ struct Services {
   void PollAll();
 };
 
-// Every service records its calls to "services.jsonl" in `dataDir`, where the social network
+// Every service records its calls to `settings.serviceLog` (rotated at about 1 MiB, two old
+// files kept), by default "services.jsonl" in `dataDir`, where the social network
 // also keeps its user and photos and attribution its device id.
 Services MakeDesktopServices(const std::filesystem::path& dataDir,
                              const DesktopServicesSettings& settings);
