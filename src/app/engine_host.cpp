@@ -201,6 +201,10 @@ void EngineHost::QueueBack() {
   pending_.backDown = true;
 }
 
+void EngineHost::QueuePause() {
+  pending_.pauseDown = true;
+}
+
 void EngineHost::SetRenderer(IRenderer* renderer) {
   render_->SetRenderer(renderer);
 }

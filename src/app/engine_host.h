@@ -61,6 +61,8 @@ class EngineHost {
   void QueueTap();
   static constexpr Vec2 kPlayTapPoint{0, -3.2f};
   void QueueBack();
+  // The pause key (a gamepad's Start) in the next frame.
+  void QueuePause();
 
   void SetRenderer(IRenderer* renderer);
   // Draws the current scene offscreen into a PNG.

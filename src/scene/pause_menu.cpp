@@ -26,15 +26,6 @@ void PauseMenu::Describe(ClassBuilder<PauseMenu>& c) {
   c.Op("Resume", &PauseMenu::Resume);
 }
 
-void PauseMenu::OpenInScene() {
-  World* world = World::current();
-  PauseMenu* menu = world ? world->FindObjectOfType<PauseMenu>() : nullptr;
-  if (menu)
-    menu->Pause();
-  else
-    LogMissing("app", "a PauseMenu in the scene");
-}
-
 bool PauseMenu::IsOpen() const {
   return overlay && overlay->activeSelf();
 }
@@ -61,7 +52,13 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Update() {
-  if (IsOpen() && Input::GetKeyDown(KeyCode::Escape)) {
+  // The pause key (a gamepad's Start) opens and closes the overlay; the back key closes it.
+  if (Input::GetKeyDown(KeyCode::Pause)) {
+    if (IsOpen())
+      Resume();
+    else
+      Pause();
+  } else if (IsOpen() && Input::GetKeyDown(KeyCode::Escape)) {
     Input::ConsumeBackKey();
     Resume();
   }

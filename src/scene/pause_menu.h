@@ -23,9 +23,6 @@ class PauseMenu : public Component {
   void Pause();
   void Resume();
 
-  // The one operation the app calls to pause the level: Pause on the scene's menu, if any.
-  static void OpenInScene();
-
  private:
   bool CanPause() const;
   bool IsOpen() const;

@@ -19,6 +19,10 @@ class PauseMenuTest : public GameTest {
   }
   PauseMenu& menu() const { return *host->world().FindObjectOfType<PauseMenu>(); }
   bool OverlayUp() const { return menu().overlay->activeSelf(); }
+  void PressPause() {
+    host->QueuePause();
+    Frames(1);
+  }
 };
 
 TEST_F(PauseMenuTest, LosingFocusDuringALevelLeavesItPausedUntilResume) {
@@ -41,18 +45,33 @@ TEST_F(PauseMenuTest, LosingFocusDuringALevelLeavesItPausedUntilResume) {
   EXPECT_LT(TimeLeft(), left);
 }
 
+TEST_F(PauseMenuTest, ThePauseKeyOpensAndClosesTheOverlayDuringALevel) {
+  Launch();
+  StartLevel();
+  Wait(1);
+  PressPause();
+  EXPECT_TRUE(OverlayUp());
+  EXPECT_TRUE(GamePause::IsPaused());
+  const float left = TimeLeft();
+  Frames(60);
+  EXPECT_EQ(TimeLeft(), left);
+  PressPause();
+  EXPECT_FALSE(OverlayUp());
+  EXPECT_FALSE(GamePause::IsPaused());
+}
+
 TEST_F(PauseMenuTest, NothingToPauseBetweenLevelsOrUnderABox) {
   Launch();
   FocusPause focus(host->world());
   focus.SetFocused(false);
   focus.SetFocused(true);
   EXPECT_FALSE(OverlayUp()) << "on the title";
-  PauseMenu::OpenInScene();
+  PressPause();
   EXPECT_FALSE(OverlayUp());
 
   StartLevel();
   LoseOnTime();
-  PauseMenu::OpenInScene();
+  PressPause();
   EXPECT_FALSE(OverlayUp()) << "the failed box holds the level already";
   EXPECT_FALSE(GamePause::IsPaused());
 }
