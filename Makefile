@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-tsan fuzz deps build-release build-debug bench format format-check
+.PHONY: run test test-tsan fuzz deps build-release build-debug bench format format-check web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,6 +38,10 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	PP_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS)
+
+# The game for the browser (build/web/play), packing the release build's generated art.
+web: build-release
+	JOBS=$(JOBS) bash scripts/build-web.sh
 
 bench: build-release
 	@bash scripts/run-bench.sh

@@ -1,8 +1,6 @@
 #include "platform/device/device_token.h"
 
 #include <fcntl.h>
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,7 +85,7 @@ std::string NotKept(const fs::path& file, const std::string& why) {
 // a file made meanwhile is never replaced.
 std::string MakeAndKeep(const fs::path& file) {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+  if (getentropy(bytes.data(), bytes.size()) != 0)
     return NotKept(file, "the system's random source failed");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
@@ -95,7 +93,7 @@ std::string MakeAndKeep(const fs::path& file) {
     token += kHex[b >> 4];
     token += kHex[b & 15];
   }
-  OPENSSL_cleanse(bytes.data(), bytes.size());
+  explicit_bzero(bytes.data(), bytes.size());
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   const fs::path temp = file.string() + ".tmp";

@@ -1,0 +1,22 @@
+#include "app/host_backends.h"
+#include "platform/audio/silent_backend.h"
+#include "platform/log/log.h"
+#include "platform/render/renderer.h"
+#include "platform/store/web_prefs_store.h"
+
+namespace pp {
+
+std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path&) {
+  return WebPrefsStore::Open();
+}
+
+std::unique_ptr<IAudioBackend> OpenAudio(bool) {
+  return std::make_unique<SilentBackend>();
+}
+
+std::unique_ptr<IRenderer> OpenOffscreenRenderer(int, int) {
+  Log("render: the browser build draws into the page's canvas only, not offscreen");
+  return nullptr;
+}
+
+}  // namespace pp

@@ -1,0 +1,149 @@
+// The game in a browser page: the same engine host as the desktop, driven by the page's
+// animation frames, drawing into its canvas. The page reaches the headless driver through
+// pp_web_command (its test hook, window.pulp.run).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/engine_host.h"
+#include "app/focus_pause.h"
+#include "app/script_driver.h"
+#include "platform/components/render_system.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/render/web_canvas_renderer.h"
+#include "platform/render/web_page_events.h"
+
+namespace pp {
+namespace {
+
+struct WebGame {
+  std::unique_ptr<EngineHost> host;
+  std::unique_ptr<WebCanvasRenderer> renderer;
+  std::unique_ptr<WebPageEvents> events;
+  std::unique_ptr<FocusPause> focus;
+  InputEvents ev;
+  double lastMs = 0;
+  bool stepping = true;  // false: only the driver advances the game; frames are still drawn
+};
+
+WebGame* game = nullptr;
+
+// The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
+EM_JS(char*, pp_page_option, (const char* name), {
+  var v = (Module.pulpOptions || {})[UTF8ToString(name)];
+  if (v === undefined || v === null) return 0;
+  var s = String(v);
+  var n = lengthBytesUTF8(s) + 1;
+  var p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+
+std::string PageOption(const char* name) {
+  char* value = pp_page_option(name);
+  std::string out = value ? value : "";
+  std::free(value);
+  return out;
+}
+
+HostOptions PageHostOptions() {
+  HostOptions o = HostOptions::Defaults();
+  o.dataDir = "/data";
+  o.headless = false;
+  if (std::string seed = PageOption("seed"); !seed.empty())
+    o.seed = std::strtoull(seed.c_str(), nullptr, 10);
+  if (std::string date = PageOption("date"); date.size() == 10) {
+    o.date = {std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),
+              std::atoi(date.substr(8, 2).c_str())};
+  }
+  if (std::string server = PageOption("scoreServer"); !server.empty())
+    o.settings["scoreServer"] = server;
+  return o;
+}
+
+void Frame() {
+  WebGame& g = *game;
+  g.ev.BeginFrame();
+  g.events->Poll(g.ev);
+  if (g.ev.minimized) g.focus->SetMinimized(true);
+  if (g.ev.restored) g.focus->SetMinimized(false);
+  InputFrame in;
+  in.pointerDown = g.ev.pointerDown;
+  in.pointerHeld = g.ev.pointerHeld;
+  in.pointerWorld = g.renderer->ScreenToWorld(g.ev.pointerDown ? g.ev.pointerDownPosition
+                                                               : g.ev.pointerPosition);
+  in.backDown = g.ev.backDown;
+  in.text = g.ev.text;
+  in.backspaces = g.ev.backspaces;
+  in.submit = g.ev.returns > 0;
+  in.wheel = g.ev.wheel;
+  const double now = emscripten_get_now();
+  const float dt = g.lastMs == 0 ? 1.0f / 60.0f : static_cast<float>((now - g.lastMs) / 1000.0);
+  g.lastMs = now;
+  Device::SetScreenSize(g.renderer->OutputWidth(), g.renderer->OutputHeight());
+  if (g.stepping) {
+    g.host->SetInput(std::move(in));
+    g.host->Frame(std::clamp(dt, 0.0f, 0.1f));
+  } else {
+    g.host->world().GetSystem<RenderSystem>()->DrawFrame(*g.renderer);
+  }
+}
+
+}  // namespace
+}  // namespace pp
+
+extern "C" {
+
+// Runs one driver command; returns its output lines and, after a failure, "error: " and the
+// reason, malloc'ed for the page to free. "manual on" stops the page's frames from advancing
+// the game (they still draw), so that a script alone decides what happens; "manual off" undoes
+// it.
+EMSCRIPTEN_KEEPALIVE char* pp_web_command(const char* line) {
+  std::ostringstream out, err;
+  const std::string command = line ? line : "";
+  if (!pp::game) {
+    err << "the game has not started";
+  } else if (command == "manual on" || command == "manual off") {
+    pp::game->stepping = command == "manual off";
+  } else {
+    pp::ScriptDriver driver(*pp::game->host, out, err);
+    if (!driver.Run(command) && err.str().empty()) err << "command failed: " << command;
+  }
+  std::string text = out.str();
+  if (!err.str().empty()) text += "error: " + err.str();
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::copy(text.begin(), text.end(), copy);
+  copy[text.size()] = '\0';
+  return copy;
+}
+}
+
+int main() {
+  using namespace pp;
+  game = new WebGame;  // lives as long as the page
+  game->host = std::make_unique<EngineHost>(PageHostOptions());
+  std::string error;
+  if (!game->host->Boot(&error)) {
+    Log("the game cannot start: " + error);
+    EM_ASM({ Module.pulpFailed(UTF8ToString($0)); }, error.c_str());
+    return 1;
+  }
+  game->renderer = WebCanvasRenderer::Create();
+  if (!game->renderer) {
+    EM_ASM({ Module.pulpFailed("this browser cannot draw the game"); });
+    return 1;
+  }
+  game->events = std::make_unique<WebPageEvents>();
+  game->focus = std::make_unique<FocusPause>(game->host->world());
+  game->host->SetRenderer(game->renderer.get());
+  if (PageOption("manual") == "1") game->stepping = false;
+  EM_ASM({ if (Module.pulpStarted) Module.pulpStarted(); });
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
