@@ -10,6 +10,7 @@
 #include "server/art_pictures.h"
 #include "server/avatar_folder.h"
 #include "server/http_daemon.h"
+#include "server/play_files.h"
 #include "server/post_batcher.h"
 #include "server/post_rate_limit.h"
 #include "server/request_metrics.h"
@@ -59,6 +60,7 @@ class ScoreServer : public HttpHandler {
   ScoreProtocol protocol_;
   AvatarFolder avatars_;
   ArtPictures art_;
+  PlayFiles play_;
   RequestMetrics metrics_;
   PostRateLimit postRate_;
   std::atomic<bool> healthy_{true};

@@ -9,6 +9,7 @@
 
 #include "server/art_pictures.h"
 #include "server/device_token.h"
+#include "server/play_files.h"
 
 namespace pp {
 namespace {
@@ -53,6 +54,8 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
       ->default_str("DATA_DIR/avatars");
   app->add_option("--art", options.artDir, "generated pictures (built-in avatars, knives)")
       ->default_str("art/sprites beside the executable");
+  app->add_option("--play", options.playDir, "the browser build of the game, served at /play/")
+      ->default_str("../web/play beside the executable");
   app->add_option("--db", options.db, "sqlite, sqlite:PATH or postgresql://...");
   app->add_option_function<std::string>(
          "--sync",
@@ -111,6 +114,11 @@ std::string ServerOptions::AvatarsFolder() const {
 std::string ServerOptions::ArtFolder() const {
   if (!artDir.empty()) return artDir;
   return ArtPictures::DefaultFolder().string();
+}
+
+std::string ServerOptions::PlayFolder() const {
+  if (!playDir.empty()) return playDir;
+  return PlayFiles::DefaultFolder().string();
 }
 
 ServerOptions ParseServerOptions(int argc, const char* const* argv) {

@@ -37,7 +37,7 @@ WebGame* game = nullptr;
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
 EM_JS(char*, pp_page_option, (const char* name), {
   var v = (Module.pulpOptions || {})[UTF8ToString(name)];
-  if (v === undefined || v === null) return 0;
+  if (v == = undefined || v == = null) return 0;
   var s = String(v);
   var n = lengthBytesUTF8(s) + 1;
   var p = _malloc(n);
@@ -76,8 +76,8 @@ void Frame() {
   InputFrame in;
   in.pointerDown = g.ev.pointerDown;
   in.pointerHeld = g.ev.pointerHeld;
-  in.pointerWorld = g.renderer->ScreenToWorld(g.ev.pointerDown ? g.ev.pointerDownPosition
-                                                               : g.ev.pointerPosition);
+  in.pointerWorld =
+      g.renderer->ScreenToWorld(g.ev.pointerDown ? g.ev.pointerDownPosition : g.ev.pointerPosition);
   in.backDown = g.ev.backDown;
   in.text = g.ev.text;
   in.backspaces = g.ev.backspaces;
@@ -143,7 +143,9 @@ int main() {
   game->focus = std::make_unique<FocusPause>(game->host->world());
   game->host->SetRenderer(game->renderer.get());
   if (PageOption("manual") == "1") game->stepping = false;
-  EM_ASM({ if (Module.pulpStarted) Module.pulpStarted(); });
+  EM_ASM({
+    if (Module.pulpStarted) Module.pulpStarted();
+  });
   emscripten_set_main_loop(Frame, 0, false);
   return 0;
 }

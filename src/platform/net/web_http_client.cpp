@@ -71,8 +71,8 @@ struct HttpClient::Impl {
       Log("net: " + url + ": cannot read the file");
       request->Finish(0, {}, url + ": cannot read the file");
     } else if (body.size() > settings.maxBodyBytes) {
-      request->Finish(0, {}, url + ": answer larger than " + std::to_string(settings.maxBodyBytes) +
-                                 " bytes");
+      request->Finish(
+          0, {}, url + ": answer larger than " + std::to_string(settings.maxBodyBytes) + " bytes");
     } else {
       request->Finish(0, std::move(body), {});
     }

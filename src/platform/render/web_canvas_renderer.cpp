@@ -14,11 +14,11 @@ void pp_canvas_begin(int vx, int vy, int vw, int vh, float r, float g, float b, 
 void pp_canvas_upload(int id, const uint8_t* rgba, int width, int height, int smooth);
 void pp_canvas_forget(int id);
 void pp_canvas_sprite(int id, int sx, int sy, int sw, int sh, float x, float y, float w, float h,
-                      float cx, float cy, float rotationDeg, int flipX, int flipY, float r,
-                      float g, float b, float a);
+                      float cx, float cy, float rotationDeg, int flipX, int flipY, float r, float g,
+                      float b, float a);
 void pp_canvas_text(const char* utf8, float cx, float cy, float boxW, float boxH, float emPx,
-                    int bold, int hAlign, int vAlign, float rotationDeg, float outlinePx,
-                    float r, float g, float b, float a, float or_, float og, float ob, float oa);
+                    int bold, int hAlign, int vAlign, float rotationDeg, float outlinePx, float r,
+                    float g, float b, float a, float or_, float og, float ob, float oa);
 int pp_canvas_read(uint8_t* rgba, int width, int height);
 }
 
@@ -85,8 +85,8 @@ void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
   int id = 0, sx = 0, sy = 0, sw = 0, sh = 0;
   if (sprite.texture) {
     const Texture& t = *sprite.texture;
-    const RectI s = sprite.src.w > 0 && sprite.src.h > 0 ? sprite.src
-                                                         : RectI{0, 0, t.width(), t.height()};
+    const RectI s =
+        sprite.src.w > 0 && sprite.src.h > 0 ? sprite.src : RectI{0, 0, t.width(), t.height()};
     const int x0 = std::clamp(s.x, 0, t.width()), x1 = std::clamp(s.x + s.w, 0, t.width());
     const int y0 = std::clamp(s.y, 0, t.height()), y1 = std::clamp(s.y + s.h, 0, t.height());
     if (x1 <= x0 || y1 <= y0) return;
@@ -111,10 +111,11 @@ void WebCanvasRenderer::DrawText(const TextDraw& text) {
   const Vec2 c = View().WorldToScreen(text.position);
   const float outline = text.outline > 0 ? std::max(1.0f, std::round(text.outline * ppu)) : 0;
   pp_canvas_text(text.utf8.c_str(), c.x, c.y, std::max(0.0f, text.boxSize.x * ppu),
-                 std::max(0.0f, text.boxSize.y * ppu), std::round(text.fontSize * ppu / kCapHeightEm),
-                 text.bold, AlignIndex(text.h), AlignIndex(text.v), text.rotationDeg, outline,
-                 text.color.r, text.color.g, text.color.b, text.color.a, text.outlineColor.r,
-                 text.outlineColor.g, text.outlineColor.b, text.outlineColor.a);
+                 std::max(0.0f, text.boxSize.y * ppu),
+                 std::round(text.fontSize * ppu / kCapHeightEm), text.bold, AlignIndex(text.h),
+                 AlignIndex(text.v), text.rotationDeg, outline, text.color.r, text.color.g,
+                 text.color.b, text.color.a, text.outlineColor.r, text.outlineColor.g,
+                 text.outlineColor.b, text.outlineColor.a);
 }
 
 void WebCanvasRenderer::EndFrame() {
