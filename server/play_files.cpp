@@ -56,9 +56,12 @@ HttpResponse NoBuild(const std::filesystem::path& folder) {
       "start <code>pulp-scores</code> again, or point <code>--play</code> at the folder that "
       "holds it. Looked in: <code>";
   for (char c : folder.string()) {  // the folder is the operator's, but it is still text
-    if (c == '<') body += "&lt;";
-    else if (c == '&') body += "&amp;";
-    else body += c;
+    if (c == '<')
+      body += "&lt;";
+    else if (c == '&')
+      body += "&amp;";
+    else
+      body += c;
   }
   body += "</code></p><p><a href=\"/\">Leaderboard</a></p>";
   return {503, kHtml, std::move(body), {{"Cache-Control", "no-store"}}};
@@ -128,12 +131,12 @@ std::optional<HttpResponse> PlayFiles::Answer(const HttpRequest& request) const 
   std::string_view name = std::string_view(request.path).substr(kPrefix.size());
   if (name.empty()) name = "index.html";
   const auto it = files_.find(name);
-  if (it == files_.end()) return HttpResponse{404, "text/plain; charset=utf-8", "Error: no such file\n", {}};
+  if (it == files_.end())
+    return HttpResponse{404, "text/plain; charset=utf-8", "Error: no such file\n", {}};
   const File& file = it->second;
   HttpResponse response{200, std::string(TypeOf(name)), {}, {}};
-  response.headers.emplace_back("Cache-Control", HashNamed(name)
-                                                     ? "public, max-age=31536000, immutable"
-                                                     : "no-cache");
+  response.headers.emplace_back(
+      "Cache-Control", HashNamed(name) ? "public, max-age=31536000, immutable" : "no-cache");
   response.headers.emplace_back("ETag", file.etag);
   response.headers.emplace_back("Vary", "Accept-Encoding");
   if (request.ifNoneMatch == file.etag) {

@@ -35,15 +35,17 @@ struct WebGame {
 WebGame* game = nullptr;
 
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
+// clang-format off
 EM_JS(char*, pp_page_option, (const char* name), {
   var v = (Module.pulpOptions || {})[UTF8ToString(name)];
-  if (v == = undefined || v == = null) return 0;
+  if (v === undefined || v === null) return 0;
   var s = String(v);
   var n = lengthBytesUTF8(s) + 1;
   var p = _malloc(n);
   stringToUTF8(s, p, n);
   return p;
 });
+// clang-format on
 
 std::string PageOption(const char* name) {
   char* value = pp_page_option(name);
@@ -112,8 +114,11 @@ EMSCRIPTEN_KEEPALIVE char* pp_web_command(const char* line) {
   } else if (command == "manual on" || command == "manual off") {
     pp::game->stepping = command == "manual off";
   } else {
+    // The driver's frames are headless ones, as on the desktop; the page's next frame draws.
+    pp::game->host->SetRenderer(nullptr);
     pp::ScriptDriver driver(*pp::game->host, out, err);
     if (!driver.Run(command) && err.str().empty()) err << "command failed: " << command;
+    pp::game->host->SetRenderer(pp::game->renderer.get());
   }
   std::string text = out.str();
   if (!err.str().empty()) text += "error: " + err.str();

@@ -1,11 +1,12 @@
 // The browser build under /play/: types, gzip by Accept-Encoding, cache rules by name, the
 // revalidated page, and the page a server without a build shows.
+#include "server/play_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "server/play_files.h"
 #include "support/temp_dir.h"
 
 namespace pp {
@@ -48,7 +49,8 @@ TEST_F(PlayFilesTest, EachFileGoesOutWithItsTypeCacheRuleAndEncoding) {
     std::string path, accept, status, type, cache, encoding, body;
   } cases[] = {
       {"/play/", "gzip, br", "200", "text/html; charset=utf-8", "no-cache", "gzip", "gz-page"},
-      {"/play/index.html", "", "200", "text/html; charset=utf-8", "no-cache", "", "<html>page</html>"},
+      {"/play/index.html", "", "200", "text/html; charset=utf-8", "no-cache", "",
+       "<html>page</html>"},
       {"/play/pulp-parade.0123456789ab.wasm", "gzip", "200", "application/wasm",
        "public, max-age=31536000, immutable", "gzip", "gz-wasm"},
       {"/play/pulp-parade.0123456789ab.wasm", "gzip;q=0, br", "200", "application/wasm",
@@ -89,8 +91,8 @@ TEST_F(PlayFilesTest, OnlyTheBuildsOwnFilesAreServedAndOtherPathsAreNotItsBusine
   std::filesystem::create_directories(dir / "sub");
   Write("sub/secret.txt", "no");
   const PlayFiles play(dir.path());
-  for (const char* path : {"/play/missing.js", "/play/sub/secret.txt", "/play/../index.html",
-                           "/play/index.html.gz"}) {
+  for (const char* path :
+       {"/play/missing.js", "/play/sub/secret.txt", "/play/../index.html", "/play/index.html.gz"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(play.Answer(Get(path))->status, 404);
   }

@@ -7,6 +7,7 @@
 namespace pp {
 namespace {
 
+// clang-format off
 EM_JS(int, pp_open_address, (const char* url), {
   // With "noopener" the answer is null even when the tab opened: only a throw is a refusal.
   try {
@@ -16,6 +17,7 @@ EM_JS(int, pp_open_address, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 
