@@ -17,10 +17,10 @@ build-debug: deps
 run: build-release
 	@bash scripts/run-game.sh $(ARGS)
 
-# Both presets build with warnings as errors and the sources must be clang-formatted; then every
-# test, the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds
-# when clang is installed.
-test: format-check build-debug build-release
+# Both presets build with warnings as errors and the sources must be clang-formatted; the browser
+# build is made; then every test (the browser one in headless Chromium too), the score server's
+# tests under ThreadSanitizer, and each fuzz target for a few seconds when clang is installed.
+test: format-check build-debug build-release web
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) test-tsan
 	@if command -v clang++ >/dev/null; then $(MAKE) fuzz FUZZ_SECONDS=5; \

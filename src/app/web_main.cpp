@@ -19,6 +19,9 @@
 #include "platform/render/web_canvas_renderer.h"
 #include "platform/render/web_page_events.h"
 
+// The page's side, in web_data_dir.js: writes the data folder back to the page's storage.
+extern "C" void pp_data_dir_save();
+
 namespace pp {
 namespace {
 
@@ -30,6 +33,7 @@ struct WebGame {
   InputEvents ev;
   double lastMs = 0;
   bool stepping = true;  // false: only the driver advances the game; frames are still drawn
+  bool drawn = false;    // the first frame is on the page
 };
 
 WebGame* game = nullptr;
@@ -95,6 +99,12 @@ void Frame() {
   } else {
     g.host->world().GetSystem<RenderSystem>()->DrawFrame(*g.renderer);
   }
+  if (!g.drawn) {
+    g.drawn = true;
+    EM_ASM({
+      if (Module.pulpDrawn) Module.pulpDrawn();
+    });
+  }
 }
 
 }  // namespace
@@ -139,6 +149,7 @@ int main() {
     EM_ASM({ Module.pulpFailed(UTF8ToString($0)); }, error.c_str());
     return 1;
   }
+  pp_data_dir_save();  // the device id and token made at start-up
   game->renderer = WebCanvasRenderer::Create();
   if (!game->renderer) {
     EM_ASM({ Module.pulpFailed("this browser cannot draw the game"); });

@@ -62,8 +62,8 @@ class Connection {
 }
 
 // A page of its own, attached so that its events arrive here.
-export async function openPage(browser) {
-  const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
+export async function openPage(browser, browserContextId) {
+  const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank', browserContextId});
   const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
   const page = {
     send: (method, params) => browser.send(method, params, sessionId),

@@ -81,6 +81,27 @@ std::string NotKept(const fs::path& file, const std::string& why) {
   return {};
 }
 
+// A file system without hard links: FAT, or the browser's in-memory one.
+bool WithoutHardLinks(int error) {
+  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Where no link can put a finished file in place, the file itself is made exclusively, so one
+// made meanwhile is still never replaced.
+std::string KeepExclusively(const fs::path& file, const std::string& token) {
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno == EEXIST ? ReadKept(file) : NotKept(file, LastError());
+  const bool written = WriteAll(fd, token + "\n");
+  const std::string error = written ? "" : LastError();
+  close(fd);
+  if (!written) {
+    unlink(file.c_str());
+    return NotKept(file, error);
+  }
+  SyncFolder(file.parent_path());
+  return token;
+}
+
 // Writes through a temporary file linked into place, so a crash never leaves half a token and
 // a file made meanwhile is never replaced.
 std::string MakeAndKeep(const fs::path& file) {
@@ -103,12 +124,15 @@ std::string MakeAndKeep(const fs::path& file) {
   std::string error = written ? "" : LastError();
   close(fd);
   bool madeMeanwhile = false;
+  bool noLinks = false;
   if (written && link(temp.c_str(), file.c_str()) != 0) {
     madeMeanwhile = errno == EEXIST;
+    noLinks = WithoutHardLinks(errno);
     error = LastError();
     written = false;
   }
   unlink(temp.c_str());
+  if (noLinks) return KeepExclusively(file, token);
   if (madeMeanwhile) return ReadKept(file);
   if (!written) return NotKept(file, error);
   SyncFolder(file.parent_path());
