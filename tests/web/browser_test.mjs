@@ -175,6 +175,32 @@ try {
   const desktop = desktopHash(server.origin);
   check(hash === desktop, 'a seeded run ends in the desktop build\'s state', `browser ${hash}, desktop ${desktop}`);
 
+  // Storage that refuses writes: the notice shows, nothing is lost in memory, and the writes
+  // land once the storage takes them again.
+  const refusing = (await browser.send('Target.createBrowserContext')).browserContextId;
+  const refusedLog = [];
+  const full = await phonePage(browser, refusedLog, refusing);
+  await full.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.refuseWrites = false;
+    const open = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode) {
+      const tx = open.apply(this, arguments);
+      if (mode === 'readwrite' && window.refuseWrites) setTimeout(() => tx.abort());  // as a full disk does
+      return tx;
+    };`});
+  await load(full, `${server.origin}/play/`);
+  const banner = () => value(full, 'SaveNotice.banner.active');
+  check(await banner() === false, 'no notice while the storage takes writes');
+  await full.eval('window.refuseWrites = true');
+  await run(full, 'set prefs.WebCheck 77');
+  await until('the notice', async () => await banner() === true);
+  check(await value(full, 'prefs.WebCheck') === 77, 'a refused write shows "Progress cannot be saved" and keeps the value in memory');
+  check(refusedLog.some((l) => l.includes('cannot be saved')), 'the refusal is logged', refusedLog.join('; '));
+  await full.eval('window.refuseWrites = false');
+  await until('the retried write', async () => await banner() === false, 10);
+  await load(full, `${server.origin}/play/`);
+  check(await value(full, 'prefs.WebCheck') === 77, 'once the storage takes writes again the kept value reaches it');
+
   check(errors.length === 0, 'no error in the browser console', errors.join('\n'));
 } catch (e) {
   check(false, 'the run', e.stack || String(e));
