@@ -1,5 +1,6 @@
 #include "app/host_backends.h"
 #include "platform/audio/silent_backend.h"
+#include "platform/audio/web_audio_backend.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
 #include "platform/store/web_prefs_store.h"
@@ -10,7 +11,9 @@ std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path&) {
   return WebPrefsStore::Open();
 }
 
+// The page is never headless: its sound waits for the first tap instead.
 std::unique_ptr<IAudioBackend> OpenAudio(bool) {
+  if (auto audio = WebAudioBackend::Open()) return audio;
   return std::make_unique<SilentBackend>();
 }
 

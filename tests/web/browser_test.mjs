@@ -129,6 +129,20 @@ const browser = await launchBrowser();
 const errors = [];
 try {
   const page = await phonePage(browser, errors);
+  // Every audio context the page makes, and the sounds started in one that plays.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.audioContexts = [];
+    window.soundsHeard = 0;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...a) { super(...a); window.audioContexts.push(this); }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a) {
+      if (this.context.state === 'running') window.soundsHeard++;
+      return start.apply(this, a);
+    };`});
+  const audioState = () => page.eval('window.audioContexts.map((c) => c.state).join() + " " + window.soundsHeard');
   await load(page, `${server.origin}/play/`);
   check(await distinctColours(page) > 40, 'the first frame is drawn', `${await distinctColours(page)} colours`);
   check(await titlePixels(page) > 2000, 'the first frame shows the title', `${await titlePixels(page)} title pixels`);
@@ -139,6 +153,7 @@ try {
   }
 
   check(await value(page, 'KnifeScript.Playable') === 0, 'no level runs before the first tap');
+  check(await audioState() === 'suspended 0', 'no sound before the first tap', await audioState());
   await tap(page);
   await until('the first tap starts the level', async () => await value(page, 'KnifeScript.Playable') === 1);
   check(true, 'a touch tap starts the level');
@@ -147,6 +162,21 @@ try {
   await tap(page);
   await until('the second tap throws', async () => (await run(page, 'count KnifeScript'))[0].value === 2);
   check(true, 'a second touch tap throws a knife (a new one waits)');
+  await until('sound after the first tap', async () => /^running [1-9]/.test(await audioState()));
+  check(true, 'sound plays after the first tap', await audioState());
+
+  // The tab in the background pauses the game, as focus loss does on the desktop.
+  const setHidden = (hidden) => page.eval(`Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'))`);
+  const timer = () => value(page, 'TimerController.timeRun');
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 100));
+  const hiddenAt = await timer();
+  await new Promise((r) => setTimeout(r, 600));
+  check(await timer() === hiddenAt, 'a hidden page pauses the level timer', `${hiddenAt} then ${await timer()}`);
+  await setHidden(false);
+  await until('the timer runs again', async () => await timer() < hiddenAt);
+  check(true, 'the page shown again plays on');
 
   await run(page, 'set prefs.yourName WebPlayer');
   await run(page, 'set prefs.WebCheck 4242');

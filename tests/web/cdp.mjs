@@ -9,6 +9,8 @@ export async function launchBrowser() {
   const profile = mkdtempSync(join(tmpdir(), 'pulp-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--remote-debugging-port=0',
+    // As phones do: no sound before the player's first tap.
+    '--autoplay-policy=document-user-activation-required',
     `--user-data-dir=${profile}`, 'about:blank'];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
   const child = spawn(process.env.CHROMIUM || 'chromium', args, {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
