@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
@@ -32,11 +33,21 @@ struct WebGame {
   std::unique_ptr<FocusPause> focus;
   InputEvents ev;
   double lastMs = 0;
-  bool stepping = true;  // false: only the driver advances the game; frames are still drawn
-  bool drawn = false;    // the first frame is on the page
+  bool stepping = true;        // false: only the driver advances the game; frames are still drawn
+  bool drawn = false;          // the first frame is on the page
+  std::vector<float> frameMs;  // the work of each page frame since the last pp_web_frame_times
 };
 
 WebGame* game = nullptr;
+
+// A copy for the page, which frees it.
+char* MallocCopy(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::copy(text.begin(), text.end(), copy);
+  copy[text.size()] = '\0';
+  return copy;
+}
+constexpr size_t kFrameTimesKept = 1 << 16;
 
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
 // clang-format off
@@ -70,6 +81,7 @@ HostOptions PageHostOptions() {
   }
   if (std::string server = PageOption("scoreServer"); !server.empty())
     o.settings["scoreServer"] = server;
+  if (PageOption("autoplay") == "1") o.extraComponents.push_back("AutoPlayer");
   return o;
 }
 
@@ -99,6 +111,8 @@ void Frame() {
   } else {
     g.host->world().GetSystem<RenderSystem>()->DrawFrame(*g.renderer);
   }
+  if (g.frameMs.size() < kFrameTimesKept)
+    g.frameMs.push_back(static_cast<float>(emscripten_get_now() - now));
   if (!g.drawn) {
     g.drawn = true;
     EM_ASM({
@@ -132,10 +146,20 @@ EMSCRIPTEN_KEEPALIVE char* pp_web_command(const char* line) {
   }
   std::string text = out.str();
   if (!err.str().empty()) text += "error: " + err.str();
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  std::copy(text.begin(), text.end(), copy);
-  copy[text.size()] = '\0';
-  return copy;
+  return pp::MallocCopy(text);
+}
+
+// The work of each page frame (milliseconds, game and drawing) since the last call, as a JSON
+// array, malloc'ed; for the figures script.
+EMSCRIPTEN_KEEPALIVE char* pp_web_frame_times() {
+  std::string text = "[";
+  if (pp::game) {
+    for (size_t i = 0; i < pp::game->frameMs.size(); ++i)
+      text += (i ? "," : "") + std::to_string(pp::game->frameMs[i]);
+    pp::game->frameMs.clear();
+  }
+  text += "]";
+  return pp::MallocCopy(text);
 }
 }
 
