@@ -4,7 +4,7 @@
 # Needs the native release build's generated art (build/bin/art) and Debian's emscripten.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/build/web
+out=${WEB_OUT:-$root/build/web}  # WEB_OUT: another folder, e.g. to time a clean build
 art=$root/build/bin/art
 jobs=${JOBS:-$(nproc)}
 
