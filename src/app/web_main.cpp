@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -13,8 +15,10 @@
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
 #include "app/script_driver.h"
+#include "app/whole_number.h"
 #include "platform/components/render_system.h"
 #include "platform/core/world.h"
+#include "platform/device/clock.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/render/web_canvas_renderer.h"
@@ -47,6 +51,7 @@ char* MallocCopy(const std::string& text) {
   copy[text.size()] = '\0';
   return copy;
 }
+
 constexpr size_t kFrameTimesKept = 1 << 16;
 
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
@@ -73,11 +78,20 @@ HostOptions PageHostOptions() {
   HostOptions o = HostOptions::Defaults();
   o.dataDir = "/data";
   o.headless = false;
-  if (std::string seed = PageOption("seed"); !seed.empty())
-    o.seed = std::strtoull(seed.c_str(), nullptr, 10);
-  if (std::string date = PageOption("date"); date.size() == 10) {
-    o.date = {std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),
-              std::atoi(date.substr(8, 2).c_str())};
+  // The query is anyone's to write: what does not parse is logged and left out.
+  if (std::string seed = PageOption("seed"); !seed.empty()) {
+    uint64_t value = 0;
+    if (std::string why = ParseWhole<uint64_t>(seed, 0, UINT64_MAX, value); why.empty())
+      o.seed = value;
+    else
+      Log("page: seed " + why + "; a random seed is used");
+  }
+  if (std::string date = PageOption("date"); !date.empty()) {
+    LocalDateTime d;
+    if (ParseDate(date, d))
+      o.date = std::array<int, 3>{d.year, d.month, d.day};
+    else
+      Log("page: date needs a real date as YYYY-MM-DD, got '" + date + "'; today is used");
   }
   if (std::string server = PageOption("scoreServer"); !server.empty())
     o.settings["scoreServer"] = server;
