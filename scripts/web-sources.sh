@@ -17,7 +17,8 @@ mkdir -p apt/sources.list.d apt/lists/partial apt/cache/archives/partial
 sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
   >apt/sources.list.d/debian.sources
 apt_opts=(-o "Dir::Etc::SourceParts=$PWD/apt/sources.list.d" -o Dir::Etc::SourceList=/dev/null
-  -o "Dir::State::Lists=$PWD/apt/lists" -o "Dir::Cache=$PWD/apt/cache")
+  -o "Dir::State::Lists=$PWD/apt/lists" -o "Dir::Cache=$PWD/apt/cache"
+  -o APT::Sandbox::User=root)  # the files land in our own folder, which _apt cannot enter
 apt-get "${apt_opts[@]}" -qq update
 mkdir -p download src
 for p in "${packages[@]}"; do
