@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 .PHONY: run test test-tsan test-package fuzz deps deps-run build-release build-debug bench \
-	format format-check install package
+	format format-check install package web
 
 # What building and running need (make run), and that with the test tools (make test).
 deps-run:
@@ -38,10 +38,11 @@ package: build-release
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack -G DEB
 
-# Both presets build with warnings as errors and the sources must be clang-formatted; then every
-# test, the score server's tests under ThreadSanitizer, and each fuzz target for a few seconds
-# when clang is installed.
-test: format-check build-debug build-release
+# Both presets build with warnings as errors and the sources must be clang-formatted; the browser
+# build is made; then every test (the browser one in headless Chromium too), the packages, the
+# score server's tests under ThreadSanitizer, and each fuzz target for a few seconds when clang is
+# installed.
+test: format-check build-debug build-release web
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) test-package
 	$(MAKE) test-tsan
@@ -64,6 +65,10 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	PP_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS)
+
+# The game for the browser (build/web/play), packing the release build's generated art.
+web: build-release
+	JOBS=$(JOBS) bash scripts/build-web.sh
 
 bench: build-release
 	@bash scripts/run-bench.sh

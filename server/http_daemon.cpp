@@ -255,6 +255,12 @@ struct HttpCallbacks {
     if (const char* type = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_TYPE)) {
       request.contentType = type;
     }
+    if (const char* accept = HeaderValue(ex.connection, MHD_HTTP_HEADER_ACCEPT_ENCODING)) {
+      request.acceptEncoding = accept;
+    }
+    if (const char* tag = HeaderValue(ex.connection, MHD_HTTP_HEADER_IF_NONE_MATCH)) {
+      request.ifNoneMatch = tag;
+    }
     if (const auto q = ex.uri.find('?'); q != std::string::npos) {
       ParseUrlEncoded(std::string_view(ex.uri).substr(q + 1), request.query);
     }

@@ -22,11 +22,13 @@ namespace pp {
 // One request with its whole body, as the HTTP layer read it.
 struct HttpRequest {
   std::string method;
-  std::string path;         // percent-decoded, without the query string
-  std::string peer;         // the client's address as text
-  std::string clientKey;    // the client's address for per-client limits: IPv4, or an IPv6 /64
-  std::string contentType;  // the Content-Type header, or empty
-  FormFields query;         // fields of the query string, in order
+  std::string path;            // percent-decoded, without the query string
+  std::string peer;            // the client's address as text
+  std::string clientKey;       // the client's address for per-client limits: IPv4, or an IPv6 /64
+  std::string contentType;     // the Content-Type header, or empty
+  std::string acceptEncoding;  // the Accept-Encoding header, or empty
+  std::string ifNoneMatch;     // the If-None-Match header, or empty
+  FormFields query;            // fields of the query string, in order
   std::string body;
 };
 

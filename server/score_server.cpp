@@ -68,6 +68,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
       protocol_(store),
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
+      play_(options.PlayFolder()),
       postRate_(options.postRate, options.postBurst),
       batcher_(std::make_unique<PostBatcher>(store)),
       postChecks_(std::make_unique<WorkPool>(options.threads)) {
@@ -228,6 +229,7 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
   const std::string& path = request.path;
   if (path == "/") return Page(request);
   if (path == "/healthz") return Health();
+  if (auto game = play_.Answer(request)) return std::move(*game);
   if (path == "/metrics") {
     return {200, "text/plain; version=0.0.4; charset=utf-8", metrics_.Render(), {}};
   }

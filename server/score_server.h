@@ -10,6 +10,7 @@
 #include "server/art_pictures.h"
 #include "server/avatar_folder.h"
 #include "server/http_daemon.h"
+#include "server/play_files.h"
 #include "server/post_batcher.h"
 #include "server/post_rate_limit.h"
 #include "server/request_metrics.h"
@@ -62,6 +63,7 @@ class ScoreServer : public HttpHandler {
   ScoreProtocol protocol_;
   AvatarFolder avatars_;
   ArtPictures art_;
+  PlayFiles play_;
   RequestMetrics metrics_;
   PostRateLimit postRate_;
   // Guessing transfer codes: a few claims at once, then one every 5 s, per address and per

@@ -10,6 +10,7 @@
 #include "build_version.h"
 #include "server/art_pictures.h"
 #include "server/device_token.h"
+#include "server/play_files.h"
 
 namespace pp {
 namespace {
@@ -59,6 +60,8 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
       ->default_str("DATA_DIR/avatars");
   app->add_option("--art", options.artDir, "generated pictures (built-in avatars, knives)")
       ->default_str("art/sprites beside the executable, else ../share/pulp-scores/art/sprites");
+  app->add_option("--play", options.playDir, "the browser build of the game, served at /play/")
+      ->default_str("../web/play beside the executable");
   app->add_option("--db", options.db, "sqlite, sqlite:PATH or postgresql://...");
   app->add_option_function<std::string>(
          "--sync",
@@ -117,6 +120,11 @@ std::string ServerOptions::AvatarsFolder() const {
 std::string ServerOptions::ArtFolder() const {
   if (!artDir.empty()) return artDir;
   return ArtPictures::DefaultFolder().string();
+}
+
+std::string ServerOptions::PlayFolder() const {
+  if (!playDir.empty()) return playDir;
+  return PlayFiles::DefaultFolder().string();
 }
 
 ServerOptions ParseServerOptions(int argc, const char* const* argv) {

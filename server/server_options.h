@@ -15,6 +15,7 @@ struct ServerOptions {
   std::string dataDir = "scores-data";
   std::string avatarsDir;  // empty: <dataDir>/avatars
   std::string artDir;      // empty: art/sprites beside the executable
+  std::string playDir;     // empty: the browser build, build/web/play beside build/bin
   std::string db = "sqlite";
   SqliteSync sync = SqliteSync::kNormal;
   std::string accessLog = "-";
@@ -37,6 +38,7 @@ struct ServerOptions {
 
   std::string AvatarsFolder() const;
   std::string ArtFolder() const;
+  std::string PlayFolder() const;
 };
 
 // Parses the command line; throws std::invalid_argument with a message for the user.

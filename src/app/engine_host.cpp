@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "app/data_folders.h"
+#include "app/host_backends.h"
 #include "app/settings_files.h"
-#include "platform/audio/sdl_mixer_backend.h"
-#include "platform/audio/silent_backend.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/components/animation_system.h"
 #include "platform/components/asset_database.h"
 #include "platform/components/engine_services.h"
@@ -21,11 +21,10 @@
 #include "platform/image/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
-#include "platform/render/offscreen_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/services/services.h"
 #include "platform/store/memory_prefs_store.h"
 #include "platform/store/player_prefs.h"
-#include "platform/store/sqlite_prefs_store.h"
 #include "platform/time/random.h"
 #include "platform/time/time.h"
 #include "platform/ui/register_ui_components.h"
@@ -123,7 +122,7 @@ bool EngineHost::Boot(std::string* error) {
   if (options_.memoryStore)
     store_ = std::make_unique<MemoryPrefsStore>();
   else
-    store_ = SqlitePrefsStore::Open(options_.dataDir / "prefs.db");
+    store_ = OpenPrefsStore(options_.dataDir);
   PlayerPrefs::Install(store_.get());
 
   nlohmann::json settings = LoadSettings();
@@ -139,10 +138,7 @@ bool EngineHost::Boot(std::string* error) {
   es.settings = settings;
   es.dataDir = options_.dataDir;
 
-  if (options_.headless)
-    audio_ = std::make_unique<SilentBackend>();
-  else
-    audio_ = SdlMixerBackend::OpenOrSilent();
+  audio_ = OpenAudio(options_.headless);
   assets_ = std::make_unique<AssetDatabase>(options_.assetsDir, options_.artDir);
 
   RegisterPlatformComponents();
@@ -154,7 +150,7 @@ bool EngineHost::Boot(std::string* error) {
   world_->AddSystem(std::make_unique<AnimationSystem>(*audio_));
   auto render = std::make_unique<RenderSystem>(*world_);
   render->SetOffscreenFactory([](int width, int height) -> std::unique_ptr<IRenderer> {
-    return OffscreenRenderer::Create(width, height);
+    return OpenOffscreenRenderer(width, height);
   });
   render_ = render.get();
   world_->AddSystem(std::move(render));
@@ -215,7 +211,7 @@ double EngineHost::gameTime() const {
 
 bool EngineHost::Screenshot(const std::filesystem::path& file, int width, int height,
                             std::string* error) {
-  auto target = OffscreenRenderer::Create(width, height);
+  auto target = OpenOffscreenRenderer(width, height);
   if (!target) {
     if (error) *error = "no offscreen renderer";
     return false;

@@ -2,12 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
 
 #include "app/engine_host.h"
 #include "app/scene_query.h"
+#include "app/state_hash.h"
 #include "app/whole_number.h"
 #include "platform/core/input.h"
 #include "platform/core/type_info.h"
@@ -148,6 +150,12 @@ bool ScriptDriver::Run(const std::string& line) {
       if (!ui || !ui->ClickButton(*b))
         return Fail("the button on '" + o->name +
                     "' cannot be clicked (inactive or not interactable)");
+    } else if (cmd == "hash") {
+      if (w.size() != 1) return Fail("hash takes nothing after it");
+      char hex[24];
+      std::snprintf(hex, sizeof hex, "0x%016llx",
+                    static_cast<unsigned long long>(HashState(host_.world())));
+      out_ << Json{{"hash", hex}}.dump() << std::endl;
     } else if (cmd == "screenshot") {
       if (w.size() != 2) return Fail("screenshot needs a file name");
       std::string err;

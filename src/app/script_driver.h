@@ -2,7 +2,8 @@
 // The headless driver: runs script commands between frames and prints what they read as JSON
 // lines. Commands: tap, back, frames N, wait SECONDS, click EXPR, click TYPE.OP (the one active
 // button whose click runs it), call TYPE.OP [ARGS...], call @NAME.TYPE.OP [ARGS...], get EXPR,
-// count TYPE, set prefs.KEY VALUE, set EXPR [VALUE], screenshot FILE.png. EXPR:
+// count TYPE, set prefs.KEY VALUE, set EXPR [VALUE], hash (the state's digest, as a JSON
+// line), screenshot FILE.png. EXPR:
 // TYPE.FIELD[.PROPERTY...] (the first live component of TYPE), TYPE.PROPERTY (of that
 // component's object), Modules.FIELD, prefs.KEY, or @NAME[.PROPERTY...] (an active object by
 // name). Properties of objects: active, name, tag, layer, childCount, child.N or child.NAME,

@@ -237,4 +237,31 @@ TEST_F(DriverTest, FramesOptionRunsAndExitsAndBadOptionsAreRefused) {
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
 }
 
+// The state digest follows the state: unchanged by reading, changed by a frame that moves
+// something, and the same for two runs of one seed.
+TEST_F(DriverTest, HashFollowsTheStateAndRepeatsForOneSeed) {
+  const std::string script =
+      "hash\n"
+      "get DemoThrower.thrown\n"
+      "hash\n"
+      "tap\n"
+      "frames 30\n"
+      "hash\n";
+  DriverRun first = Drive(script);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(first.lines.size(), 4u);
+  const std::string before = first.lines[0]["hash"], read = first.lines[2]["hash"];
+  const std::string after = first.lines[3]["hash"];
+  EXPECT_EQ(before.size(), 18u) << before;
+  EXPECT_EQ(before, read) << "reading a field changes nothing";
+  EXPECT_NE(before, after) << "a throw and 30 frames move the demo";
+  DriverRun second = Drive(script);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.lines[3]["hash"], after);
+
+  DriverRun extra = Drive("hash now\n");
+  EXPECT_NE(extra.exitCode, 0);
+  EXPECT_NE(extra.err.find("hash takes nothing after it"), std::string::npos) << extra.err;
+}
+
 }  // namespace

@@ -4,17 +4,12 @@
 // and prints the new hash: put that value in kExpectedStateHash below, in the same commit.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
-#include "platform/core/type_info.h"
-#include "platform/core/world.h"
-#include "platform/store/player_prefs.h"
+#include "app/state_hash.h"
 #include "state/modules.h"
-#include "state/saved_keys.h"
 #include "support/host_test.h"
 
 namespace pp {
@@ -24,64 +19,12 @@ constexpr uint64_t kExpectedStateHash = 0xc721290bf7e67c6b;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
-// Knife numbers whose ownership key is hashed; more than the shop sells.
-constexpr int kKnivesHashed = 32;
-
 // The first tap starts the level; then a tap every 37 frames, with a pause now and then, so
 // that throws land at many wheel angles.
 bool TapAt(int frame) {
   if (frame < 60) return false;
   const int t = frame - 60;
   return t % 37 == 0 && t % 555 < 480;
-}
-
-// FNV-1a over the bytes it is given.
-class StateHash {
- public:
-  void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ull;
-  }
-  void Text(std::string_view s) {
-    Int(static_cast<int64_t>(s.size()));
-    Bytes(s.data(), s.size());
-  }
-  void Int(int64_t v) { Bytes(&v, sizeof v); }
-  void Float(float f) { Int(std::bit_cast<uint32_t>(f)); }
-  void Vector(Vec3 v) {
-    Float(v.x);
-    Float(v.y);
-    Float(v.z);
-  }
-  uint64_t value() const { return h_; }
-
- private:
-  uint64_t h_ = 0xcbf29ce484222325ull;
-};
-
-// Every object in creation order (name, activation, local placement), the game's saved keys,
-// and every field of the shared state `Modules` as its declaration shows it.
-uint64_t HashState(const World& world) {
-  StateHash h;
-  for (const auto& o : world.objects()) {
-    h.Text(o->name);
-    h.Int(o->activeSelf());
-    h.Vector(o->transform().localPosition);
-    h.Vector(o->transform().localEulerAngles);
-    h.Vector(o->transform().localScale);
-  }
-  using namespace SavedKeys;
-  for (const char* key : {kLevCount, kFirst, kIndexAvatar, kUseMyImage, kCoins, kKnifeSel}) {
-    h.Text(key);
-    h.Int(PlayerPrefs::GetInt(key, -1));
-  }
-  h.Text(PlayerPrefs::GetString(kYourName, ""));
-  for (int k = 0; k < kKnivesHashed; ++k) h.Int(PlayerPrefs::GetInt(KnifeOwned(k), -1));
-  for (const StaticFieldInfo& f : Modules::StaticType().fields) {
-    h.Text(f.name);
-    h.Text(f.get().dump());
-  }
-  return h.value();
 }
 
 class GameDeterminism : public HostTest {

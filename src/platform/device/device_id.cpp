@@ -1,6 +1,6 @@
 #include "platform/device/device_id.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -19,17 +19,10 @@ constexpr char kFileName[] = "device_id";
 
 std::string NewDeviceId() {
   std::array<unsigned char, 16> bytes{};
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (n > 0) {
-      filled += static_cast<size_t>(n);
-    } else if (errno != EINTR) {
-      // getrandom only fails on kernels without it; /dev/urandom is the same source.
-      std::ifstream("/dev/urandom", std::ios::binary)
-          .read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-      break;
-    }
+  if (getentropy(bytes.data(), bytes.size()) != 0) {
+    // getentropy only fails on kernels without it; /dev/urandom is the same source.
+    std::ifstream("/dev/urandom", std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), bytes.size());
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;

@@ -1,8 +1,6 @@
 #include "platform/device/device_token.h"
 
 #include <fcntl.h>
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +87,30 @@ Pending& Unkept() {
   return pending;
 }
 
+// A file system without hard links: FAT, or the browser's in-memory one.
+bool WithoutHardLinks(int error) {
+  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Where no link can put a finished file in place, the file itself is made exclusively, so one
+// made meanwhile is still never replaced. Empty when kept, else the reason.
+std::string KeepExclusively(const fs::path& file, const std::string& token, bool& madeMeanwhile) {
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    madeMeanwhile = errno == EEXIST;
+    return LastError();
+  }
+  const bool written = WriteAll(fd, token + "\n");
+  const std::string error = written ? "" : LastError();
+  close(fd);
+  if (!written) {
+    unlink(file.c_str());
+    return error.empty() ? "write failed" : error;
+  }
+  SyncFolder(file.parent_path());
+  return "";
+}
+
 // Writes `token` through a temporary file linked into place, so a crash never leaves half a
 // token and a file made meanwhile is never replaced. Empty when kept, else the reason; sets
 // `madeMeanwhile` when another run kept a file first.
@@ -102,19 +124,22 @@ std::string Keep(const fs::path& file, const std::string& token, bool& madeMeanw
   bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, token + "\n");
   std::string error = written ? "" : LastError();
   close(fd);
+  bool noLinks = false;
   if (written && link(temp.c_str(), file.c_str()) != 0) {
     madeMeanwhile = errno == EEXIST;
+    noLinks = WithoutHardLinks(errno);
     error = LastError();
     written = false;
   }
   unlink(temp.c_str());
+  if (noLinks) return KeepExclusively(file, token, madeMeanwhile);
   if (written) SyncFolder(file.parent_path());
   return written ? "" : error.empty() ? "write failed" : error;
 }
 
 std::string MakeAndKeep(const fs::path& file) {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+  if (getentropy(bytes.data(), bytes.size()) != 0) {
     Log("Device token: the system's random source failed; " + std::string(kWithout));
     return {};
   }
@@ -124,7 +149,7 @@ std::string MakeAndKeep(const fs::path& file) {
     token += kHex[b >> 4];
     token += kHex[b & 15];
   }
-  OPENSSL_cleanse(bytes.data(), bytes.size());
+  explicit_bzero(bytes.data(), bytes.size());
   bool madeMeanwhile = false;
   const std::string error = Keep(file, token, madeMeanwhile);
   if (madeMeanwhile) return ReadKept(file);

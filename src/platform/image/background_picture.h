@@ -1,7 +1,8 @@
 #pragma once
 // Making pictures off the frame: decoding, scaling and cropping run on one background thread in
-// the order they were asked for, and the main thread looks at the result once a frame. A
-// picture job touches no scene state; what it needs it owns or shares immutably.
+// the order they were asked for, and the main thread looks at the result once a frame (the
+// browser build, with one thread, makes them at once). A picture job touches no scene state;
+// what it needs it owns or shares immutably.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -1,7 +1,5 @@
 #include "platform/services/sha256.h"
 
-#include <openssl/evp.h>
-
 #include <cstdio>
 
 namespace pp {
@@ -18,14 +16,6 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 }
 
 }  // namespace
-
-std::array<uint8_t, 32> Sha256(std::span<const uint8_t> data) {
-  std::array<uint8_t, 32> digest{};
-  unsigned int length = 0;
-  // EVP_Digest fails only when memory runs out; the digest is then all zero.
-  EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  return digest;
-}
 
 std::string Sha256Hex(std::string_view data) {
   return Hex(Sha256(Bytes(data)));

@@ -1,6 +1,6 @@
 #pragma once
-// SHA-256 (OpenSSL's libcrypto), used to write secrets and tokens to logs in a non-reversible
-// form.
+// SHA-256 (OpenSSL's libcrypto on the desktop, our own in the browser), used to write secrets
+// and tokens to logs in a non-reversible form.
 #include <array>
 #include <cstdint>
 #include <span>

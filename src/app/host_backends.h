@@ -1,0 +1,19 @@
+#pragma once
+// The backends this build plays with, picked once when the engine host boots: the desktop's
+// (SQLite, SDL_mixer, SDL offscreen drawing) or the browser's.
+#include <filesystem>
+#include <memory>
+
+namespace pp {
+
+class IPrefsStore;
+class IAudioBackend;
+class IRenderer;
+
+std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir);
+// Silent when `headless`.
+std::unique_ptr<IAudioBackend> OpenAudio(bool headless);
+// Null when this build cannot draw offscreen.
+std::unique_ptr<IRenderer> OpenOffscreenRenderer(int width, int height);
+
+}  // namespace pp

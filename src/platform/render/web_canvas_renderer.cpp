@@ -1,0 +1,152 @@
+#include "platform/render/web_canvas_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+
+// The page's side, in web_canvas_renderer.js.
+extern "C" {
+int pp_canvas_open();
+int pp_canvas_width();
+int pp_canvas_height();
+void pp_canvas_begin(int vx, int vy, int vw, int vh, float r, float g, float b, float a);
+void pp_canvas_upload(int id, const uint8_t* rgba, int width, int height, int smooth);
+void pp_canvas_forget(int id);
+void pp_canvas_sprite(int id, int sx, int sy, int sw, int sh, float x, float y, float w, float h,
+                      float cx, float cy, float rotationDeg, int flipX, int flipY, float r, float g,
+                      float b, float a);
+void pp_canvas_text(const char* utf8, float cx, float cy, float boxW, float boxH, float emPx,
+                    int bold, int hAlign, int vAlign, float rotationDeg, float outlinePx, float r,
+                    float g, float b, float a, float or_, float og, float ob, float oa);
+int pp_canvas_read(uint8_t* rgba, int width, int height);
+}
+
+namespace pp {
+namespace {
+
+// The desktop's font metrics: a font size is the height of a capital, 0.73 em in DejaVu Sans.
+constexpr float kCapHeightEm = 0.73f;
+constexpr uint64_t kSweepEveryFrames = 60;
+const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
+
+int AlignIndex(HAlign a) {
+  return a == HAlign::Left ? 0 : a == HAlign::Right ? 2 : 1;
+}
+
+int AlignIndex(VAlign a) {
+  return a == VAlign::Top ? 0 : a == VAlign::Bottom ? 2 : 1;
+}
+
+}  // namespace
+
+std::unique_ptr<WebCanvasRenderer> WebCanvasRenderer::Create() {
+  if (!pp_canvas_open()) {
+    Log("render: the page has no canvas with a 2D context; nothing is drawn");
+    return nullptr;
+  }
+  return std::unique_ptr<WebCanvasRenderer>(
+      new WebCanvasRenderer(pp_canvas_width(), pp_canvas_height()));
+}
+
+int WebCanvasRenderer::OutputWidth() const {
+  return pp_canvas_width();
+}
+
+int WebCanvasRenderer::OutputHeight() const {
+  return pp_canvas_height();
+}
+
+void WebCanvasRenderer::BeginFrame(const CameraView& camera, Color clear) {
+  SetView(ViewTransform(camera, OutputWidth(), OutputHeight()));
+  const RectI v = View().Viewport();
+  pp_canvas_begin(v.x, v.y, v.w, v.h, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  pp_canvas_sprite(0, 0, 0, 0, 0, static_cast<float>(v.x), static_cast<float>(v.y),
+                   static_cast<float>(v.w), static_cast<float>(v.h), 0, 0, 0, 0, 0, clear.r,
+                   clear.g, clear.b, clear.a);
+}
+
+int WebCanvasRenderer::TextureId(const TexturePtr& texture) {
+  Uploaded& u = uploaded_[texture.get()];
+  if (u.texture.lock() != texture) {  // a new texture, or a new one at a freed address
+    if (u.id) pp_canvas_forget(u.id);
+    u = Uploaded{texture, nextId_++, 0};
+  }
+  if (u.version != texture->version()) {
+    pp_canvas_upload(u.id, texture->rgba().data(), texture->width(), texture->height(),
+                     texture->filter == FilterMode::Bilinear);
+    u.version = texture->version();
+  }
+  return u.id;
+}
+
+void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
+  if (sprite.size.x == 0 || sprite.size.y == 0 || sprite.tint.a <= 0) return;
+  int id = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+  if (sprite.texture) {
+    const Texture& t = *sprite.texture;
+    const RectI s =
+        sprite.src.w > 0 && sprite.src.h > 0 ? sprite.src : RectI{0, 0, t.width(), t.height()};
+    const int x0 = std::clamp(s.x, 0, t.width()), x1 = std::clamp(s.x + s.w, 0, t.width());
+    const int y0 = std::clamp(s.y, 0, t.height()), y1 = std::clamp(s.y + s.h, 0, t.height());
+    if (x1 <= x0 || y1 <= y0) return;
+    // The page keeps rows top first.
+    sx = x0, sy = t.height() - y1, sw = x1 - x0, sh = y1 - y0;
+    id = TextureId(sprite.texture);
+  }
+  const float ppu = View().PixelsPerUnit();
+  const bool flipX = sprite.size.x < 0, flipY = sprite.size.y < 0;
+  const float w = std::abs(sprite.size.x) * ppu, h = std::abs(sprite.size.y) * ppu;
+  const float fx = flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
+  const float fy = flipY ? sprite.pivot.y : 1 - sprite.pivot.y;
+  const Vec2 p = View().WorldToScreen(sprite.position);
+  pp_canvas_sprite(id, sx, sy, sw, sh, p.x - fx * w, p.y - fy * h, w, h, fx * w, fy * h,
+                   sprite.rotationDeg, flipX, flipY, sprite.tint.r, sprite.tint.g, sprite.tint.b,
+                   sprite.tint.a);
+}
+
+void WebCanvasRenderer::DrawText(const TextDraw& text) {
+  if (text.color.a <= 0 || text.utf8.empty()) return;
+  const float ppu = View().PixelsPerUnit();
+  const Vec2 c = View().WorldToScreen(text.position);
+  const float outline = text.outline > 0 ? std::max(1.0f, std::round(text.outline * ppu)) : 0;
+  pp_canvas_text(text.utf8.c_str(), c.x, c.y, std::max(0.0f, text.boxSize.x * ppu),
+                 std::max(0.0f, text.boxSize.y * ppu),
+                 std::round(text.fontSize * ppu / kCapHeightEm), text.bold, AlignIndex(text.h),
+                 AlignIndex(text.v), text.rotationDeg, outline, text.color.r, text.color.g,
+                 text.color.b, text.color.a, text.outlineColor.r, text.outlineColor.g,
+                 text.outlineColor.b, text.outlineColor.a);
+}
+
+void WebCanvasRenderer::EndFrame() {
+  if (++frame_ % kSweepEveryFrames == 0) DropUnused();
+}
+
+void WebCanvasRenderer::DropUnused() {
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    if (it->second.texture.expired()) {
+      pp_canvas_forget(it->second.id);
+      it = uploaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+TexturePtr WebCanvasRenderer::ReadPixels() {
+  const int w = OutputWidth(), h = OutputHeight();
+  if (w <= 0 || h <= 0) return nullptr;
+  auto out = std::make_shared<Texture>(w, h);
+  std::vector<uint8_t>& pixels = out->MutableRgba();
+  if (!pp_canvas_read(pixels.data(), w, h)) {
+    Log("render: cannot read the canvas back");
+    return nullptr;
+  }
+  const size_t pitch = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y)  // the page hands rows top first
+    std::swap_ranges(pixels.begin() + y * pitch, pixels.begin() + (y + 1) * pitch,
+                     pixels.begin() + (h - 1 - y) * pitch);
+  return out;
+}
+
+}  // namespace pp

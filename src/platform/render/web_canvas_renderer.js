@@ -1,0 +1,181 @@
+// The page's side of WebCanvasRenderer: a 2D context over the canvas "#screen".
+mergeInto(LibraryManager.library, {
+  $PPCanvas: {
+    canvas: null,
+    ctx: null,
+    // Made in pp_canvas_open (the library keeps only plain values here).
+    images: null,   // id -> canvas holding the texture's pixels
+    smooth: null,   // id -> bilinear filtering
+    tinted: null,   // "id rgb" -> canvas holding the tinted pixels
+    layouts: null,  // font + wrap + text -> lines and their widths
+    colour: function (r, g, b, a) {
+      var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
+      return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
+    },
+    // The texture `id` multiplied by a colour, kept while the texture lives.
+    tint: function (id, r, g, b) {
+      var key = id + ' ' + r.toFixed(3) + ' ' + g.toFixed(3) + ' ' + b.toFixed(3);
+      var hit = PPCanvas.tinted.get(key);
+      if (hit) return hit;
+      var src = PPCanvas.images.get(id);
+      var c = document.createElement('canvas');
+      c.width = src.width;
+      c.height = src.height;
+      var x = c.getContext('2d');
+      x.drawImage(src, 0, 0);
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = PPCanvas.colour(r, g, b, 1);
+      x.fillRect(0, 0, c.width, c.height);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(src, 0, 0);
+      if (PPCanvas.tinted.size > 512) PPCanvas.tinted.clear();
+      PPCanvas.tinted.set(key, c);
+      return c;
+    },
+    // Lines of `text` in the context's font, wrapped at `wrap` pixels (0: only at newlines).
+    layout: function (ctx, text, wrap) {
+      var key = ctx.font + '|' + wrap + '|' + text;
+      var hit = PPCanvas.layouts.get(key);
+      if (hit) return hit;
+      var lines = [];
+      text.split('\n').forEach(function (paragraph) {
+        var words = paragraph.split(' ');
+        var line = '';
+        for (var i = 0; i < words.length; ++i) {
+          var next = line === '' ? words[i] : line + ' ' + words[i];
+          if (wrap > 0 && line !== '' && ctx.measureText(next).width > wrap) {
+            lines.push(line);
+            line = words[i];
+          } else {
+            line = next;
+          }
+        }
+        lines.push(line);
+      });
+      var widths = lines.map(function (l) { return ctx.measureText(l).width; });
+      var out = {lines: lines, widths: widths, width: Math.max.apply(null, widths)};
+      if (PPCanvas.layouts.size > 1024) PPCanvas.layouts.clear();
+      PPCanvas.layouts.set(key, out);
+      return out;
+    },
+  },
+
+  pp_canvas_open__deps: ['$PPCanvas'],
+  pp_canvas_open: function () {
+    PPCanvas.images = new Map();
+    PPCanvas.smooth = new Map();
+    PPCanvas.tinted = new Map();
+    PPCanvas.layouts = new Map();
+    PPCanvas.canvas = document.getElementById('screen');
+    PPCanvas.ctx = PPCanvas.canvas ? PPCanvas.canvas.getContext('2d', {alpha: false}) : null;
+    return PPCanvas.ctx ? 1 : 0;
+  },
+  pp_canvas_width__deps: ['$PPCanvas'],
+  pp_canvas_width: function () { return PPCanvas.canvas ? PPCanvas.canvas.width : 0; },
+  pp_canvas_height__deps: ['$PPCanvas'],
+  pp_canvas_height: function () { return PPCanvas.canvas ? PPCanvas.canvas.height : 0; },
+
+  pp_canvas_begin__deps: ['$PPCanvas'],
+  pp_canvas_begin: function (vx, vy, vw, vh, r, g, b, a) {
+    var ctx = PPCanvas.ctx;
+    ctx.restore();
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = PPCanvas.colour(r, g, b, a);
+    ctx.fillRect(0, 0, PPCanvas.canvas.width, PPCanvas.canvas.height);
+    ctx.beginPath();
+    ctx.rect(vx, vy, vw, vh);
+    ctx.clip();
+  },
+
+  pp_canvas_upload__deps: ['$PPCanvas'],
+  pp_canvas_upload: function (id, rgba, width, height, smooth) {
+    var c = PPCanvas.images.get(id) || document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    var image = new ImageData(width, height);
+    var row = width * 4;
+    for (var y = 0; y < height; ++y) {  // the engine keeps the bottom row first
+      var from = rgba + (height - 1 - y) * row;
+      image.data.set(HEAPU8.subarray(from, from + row), y * row);
+    }
+    c.getContext('2d').putImageData(image, 0, 0);
+    PPCanvas.images.set(id, c);
+    PPCanvas.smooth.set(id, !!smooth);
+    PPCanvas.tinted.forEach(function (v, k) { if (k.split(' ')[0] == id) PPCanvas.tinted.delete(k); });
+  },
+  pp_canvas_forget__deps: ['$PPCanvas'],
+  pp_canvas_forget: function (id) {
+    PPCanvas.images.delete(id);
+    PPCanvas.smooth.delete(id);
+    PPCanvas.tinted.forEach(function (v, k) { if (k.split(' ')[0] == id) PPCanvas.tinted.delete(k); });
+  },
+
+  pp_canvas_sprite__deps: ['$PPCanvas'],
+  pp_canvas_sprite: function (id, sx, sy, sw, sh, x, y, w, h, cx, cy, rot, flipX, flipY, r, g, b, a) {
+    var ctx = PPCanvas.ctx;
+    ctx.setTransform(1, 0, 0, 1, x + cx, y + cy);
+    if (rot) ctx.rotate(-rot * Math.PI / 180);
+    ctx.translate(w / 2 - cx, h / 2 - cy);
+    if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    ctx.globalAlpha = Math.min(1, Math.max(0, a));
+    if (!id) {
+      ctx.fillStyle = PPCanvas.colour(r, g, b, 1);
+      ctx.fillRect(-w / 2, -h / 2, w, h);
+      return;
+    }
+    var white = r >= 0.999 && g >= 0.999 && b >= 0.999;
+    var image = white ? PPCanvas.images.get(id) : PPCanvas.tint(id, r, g, b);
+    if (!image) return;
+    ctx.imageSmoothingEnabled = PPCanvas.smooth.get(id);
+    ctx.drawImage(image, sx, sy, sw, sh, -w / 2, -h / 2, w, h);
+  },
+
+  pp_canvas_text__deps: ['$PPCanvas'],
+  pp_canvas_text: function (utf8, cx, cy, boxW, boxH, em, bold, hAlign, vAlign, rot, outline,
+                            r, g, b, a, or, og, ob, oa) {
+    var ctx = PPCanvas.ctx;
+    var text = UTF8ToString(utf8);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.font = (bold ? 'bold ' : '') + Math.max(1, em) + 'px "DejaVu Sans", Verdana, sans-serif';
+    var lay = PPCanvas.layout(ctx, text, boxW > 0 ? Math.max(1, boxW - 2 * outline) : 0);
+    var lineH = Math.ceil(em * 1.17);
+    var iw = lay.width + 2 * outline, ih = lay.lines.length * lineH + 2 * outline;
+    // Shrunk uniformly to fit the box, never grown; placed in it by the alignments.
+    var scale = 1;
+    if (boxW > 0 && iw > 0) scale = Math.min(scale, boxW / iw);
+    if (boxH > 0 && ih > 0) scale = Math.min(scale, boxH / ih);
+    var w = iw * scale, h = ih * scale;
+    var bw = boxW > 0 ? boxW : w, bh = boxH > 0 ? boxH : h;
+    var left = -bw / 2 + (hAlign == 0 ? 0 : hAlign == 2 ? bw - w : (bw - w) / 2);
+    var top = -bh / 2 + (vAlign == 0 ? 0 : vAlign == 2 ? bh - h : (bh - h) / 2);
+    ctx.setTransform(1, 0, 0, 1, cx, cy);
+    if (rot) ctx.rotate(-rot * Math.PI / 180);
+    ctx.translate(left, top);
+    ctx.scale(scale, scale);
+    ctx.globalAlpha = Math.min(1, Math.max(0, a));
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
+    ctx.lineJoin = 'round';
+    for (var i = 0; i < lay.lines.length; ++i) {
+      var lx = outline + (hAlign == 0 ? 0 : hAlign == 2 ? lay.width - lay.widths[i]
+                                                        : (lay.width - lay.widths[i]) / 2);
+      var ly = outline + i * lineH + lineH / 2;
+      if (outline > 0) {
+        ctx.strokeStyle = PPCanvas.colour(or, og, ob, oa);
+        ctx.lineWidth = 2 * outline;
+        ctx.strokeText(lay.lines[i], lx, ly);
+      }
+      ctx.fillStyle = PPCanvas.colour(r, g, b, 1);
+      ctx.fillText(lay.lines[i], lx, ly);
+    }
+  },
+
+  pp_canvas_read__deps: ['$PPCanvas'],
+  pp_canvas_read: function (rgba, width, height) {
+    if (!PPCanvas.ctx || PPCanvas.canvas.width != width || PPCanvas.canvas.height != height) return 0;
+    HEAPU8.set(PPCanvas.ctx.getImageData(0, 0, width, height).data, rgba);
+    return 1;
+  },
+});

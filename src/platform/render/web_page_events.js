@@ -1,0 +1,85 @@
+// The page's side of WebPageEvents: listeners that gather input between two frames.
+mergeInto(LibraryManager.library, {
+  $PPEvents: {
+    down: 0, downX: 0, downY: 0, up: 0, held: 0, x: 0, y: 0, back: 0,
+    hidden: 0, shown: 0, wheel: 0, backspaces: 0, returns: 0, text: '',
+    primary: null,  // the pointer that went down first and is still down
+    // A pointer event's position in canvas pixels.
+    at: function (canvas, e) {
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * canvas.width / r.width,
+              (e.clientY - r.top) * canvas.height / r.height];
+    },
+  },
+
+  pp_events_listen__deps: ['$PPEvents'],
+  pp_events_listen: function () {
+    var canvas = document.getElementById('screen');
+    if (!canvas) return 0;
+    var s = PPEvents;
+    canvas.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      if (s.primary !== null) return;
+      s.primary = e.pointerId;
+      if (canvas.setPointerCapture) try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      var p = s.at(canvas, e);
+      s.down = 1; s.downX = p[0]; s.downY = p[1]; s.x = p[0]; s.y = p[1]; s.held = 1;
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (s.primary !== null && e.pointerId !== s.primary) return;
+      var p = s.at(canvas, e);
+      s.x = p[0]; s.y = p[1];
+    });
+    var release = function (e) {
+      if (e.pointerId !== s.primary) return;
+      s.primary = null; s.held = 0; s.up = 1;
+    };
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+    canvas.addEventListener('wheel', function (e) {
+      e.preventDefault();
+      s.wheel += -e.deltaY / (e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1);
+    }, {passive: false});
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape') s.back = 1;
+      else if (e.key === 'Backspace') s.backspaces++;
+      else if (e.key === 'Enter') s.returns++;
+      else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) s.text += e.key;
+      else return;
+      e.preventDefault();
+    });
+    // The browser's back gesture: one history entry of our own stands in front of the page and is
+    // put back each time back is used, so back never leaves the game.
+    history.pushState({pulp: 1}, '');
+    window.addEventListener('popstate', function () {
+      s.back = 1;
+      history.pushState({pulp: 1}, '');
+    });
+    document.addEventListener('visibilitychange', function () {
+      if (document.hidden) s.hidden = 1; else s.shown = 1;
+    });
+    return 1;
+  },
+
+  pp_events_take__deps: ['$PPEvents'],
+  pp_events_take: function (f) {
+    var s = PPEvents;
+    var v = [s.down, s.downX, s.downY, s.up, s.held, s.x, s.y, s.back, s.hidden, s.shown, s.wheel,
+             s.backspaces, s.returns];
+    HEAPF32.set(v, f >> 2);
+    s.down = 0; s.up = 0; s.back = 0; s.hidden = 0; s.shown = 0; s.wheel = 0;
+    s.backspaces = 0; s.returns = 0;
+  },
+
+  pp_events_text__deps: ['$PPEvents'],
+  pp_events_text: function (out, capacity) {
+    var s = PPEvents;
+    var n = 0;
+    // Whole characters only, as many as fit.
+    while (n < s.text.length && lengthBytesUTF8(s.text.slice(0, n + 1)) < capacity) ++n;
+    var taken = s.text.slice(0, n);
+    s.text = s.text.slice(n);
+    return stringToUTF8(taken, out, capacity);
+  },
+});

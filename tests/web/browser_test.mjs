@@ -1,0 +1,242 @@
+// The browser build played in headless Chromium at a phone's size, served by a real
+// pulp-scores: the first frame shows the title, touch taps start a level and throw, a saved key
+// survives a reload, a score posted from the page reaches the leaderboard, the console stays
+// free of errors, and a seeded run ends in the desktop build's state.
+//   node --experimental-websocket browser_test.mjs SCORES_BIN GAME_BIN PLAY_DIR [SHOT.png]
+// Exits 77 (skipped) when there is no browser build.
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+
+import {launchBrowser, openPage} from './cdp.mjs';
+import {startScoreServer} from './score_server.mjs';
+
+const [scoresBin, gameBin, playDir, shotFile] = process.argv.slice(2);
+if (!existsSync(join(playDir, 'index.html'))) {
+  console.log(`no browser build in ${playDir}: run make web first`);
+  process.exit(77);
+}
+
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, mobile: true};
+// The play area below the waiting knife, in CSS pixels of the phone: the world point (0, -3.2)
+// through the 9:16 design area letterboxed into 390 x 844.
+const kTapPoint = {x: 195, y: 644};
+const kSeed = '20240615', kDate = '2024-06-15';
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+
+async function until(what, probe, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < deadline) {
+    last = await probe();
+    if (last) return last;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`${what}: not within ${seconds} s (last: ${JSON.stringify(last)})`);
+}
+
+// A page at the phone's size with touch, whose console errors are collected.
+async function phonePage(browser, errors, browserContextId) {
+  const page = await openPage(browser, browserContextId);
+  page.on('Runtime.consoleAPICalled', (e) => {
+    const text = e.args.map((a) => a.value ?? a.description).join(' ');
+    if (process.env.PULP_WEB_VERBOSE) console.log(`  page ${e.type}: ${text}`);
+    if (e.type === 'warning' && /cannot keep|cannot be saved|cannot read/.test(text)) errors.push('console: ' + text);
+    if (e.type === 'error' || e.type === 'assert')
+      errors.push('console: ' + e.args.map((a) => a.value ?? a.description).join(' '));
+  });
+  page.on('Runtime.exceptionThrown', (e) => errors.push('exception: ' +
+      ((e.exceptionDetails.exception && e.exceptionDetails.exception.description) || e.exceptionDetails.text)));
+  page.on('Log.entryAdded', (e) => { if (e.entry.level === 'error') errors.push(`log: ${e.entry.text} ${e.entry.url || ''}`); });
+  await page.send('Runtime.enable');
+  await page.send('Log.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', kPhone);
+  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  return page;
+}
+
+async function load(page, url) {
+  await page.send('Page.navigate', {url});
+  await until('the page script', () => page.eval('!!window.pulp'));
+  await page.eval('pulp.firstFrame');
+}
+
+const run = (page, line) => page.eval(`pulp.run(${JSON.stringify(line)})`);
+const value = async (page, expr) => (await run(page, `get ${expr}`))[0].value;
+
+async function tap(page) {
+  await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [kTapPoint]});
+  await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+// Pixels of the title's yellow (#ffd23f) in the upper part of the canvas.
+const titlePixels = (page) => page.eval(`(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, Math.round(c.height * 0.2), c.width, Math.round(c.height * 0.15)).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4)
+    if (Math.abs(d[i] - 255) < 30 && Math.abs(d[i + 1] - 210) < 35 && Math.abs(d[i + 2] - 63) < 50) n++;
+  return n;
+})()`);
+
+const distinctColours = (page) => page.eval(`(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const seen = new Set();
+  for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+  return seen.size;
+})()`);
+
+// The tap schedule of the desktop's determinism run, as driver lines.
+function seededScript() {
+  const lines = [];
+  let frames = 0;
+  for (let f = 0; f < 3000; ++f) {
+    const t = f - 60;
+    if (f >= 60 && t % 37 === 0 && t % 555 < 480) {
+      if (frames) lines.push(`frames ${frames}`);
+      frames = 0;
+      lines.push('tap');
+    } else {
+      frames++;
+    }
+  }
+  if (frames) lines.push(`frames ${frames}`);
+  lines.push('hash');
+  return lines;
+}
+
+function desktopHash(origin) {
+  const data = mkdtempSync(join(tmpdir(), 'pulp-web-desktop-'));
+  try {
+    const out = execFileSync(gameBin, ['--headless', '--seed', kSeed, '--date', kDate, '--data-dir', data,
+      '--score-server', origin, '--script', '-'], {input: seededScript().join('\n') + '\n', stdio: ['pipe', 'pipe', 'ignore']});
+    return JSON.parse(out.toString().trim().split('\n').pop()).hash;
+  } finally {
+    rmSync(data, {recursive: true, force: true});
+  }
+}
+
+const server = await startScoreServer(scoresBin, playDir);
+const browser = await launchBrowser();
+const errors = [];
+try {
+  const page = await phonePage(browser, errors);
+  // Every audio context the page makes, and the sounds started in one that plays.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.audioContexts = [];
+    window.soundsHeard = 0;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...a) { super(...a); window.audioContexts.push(this); }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a) {
+      if (this.context.state === 'running') window.soundsHeard++;
+      return start.apply(this, a);
+    };`});
+  const audioState = () => page.eval('window.audioContexts.map((c) => c.state).join() + " " + window.soundsHeard');
+  await load(page, `${server.origin}/play/`);
+  check(await distinctColours(page) > 40, 'the first frame is drawn', `${await distinctColours(page)} colours`);
+  check(await titlePixels(page) > 2000, 'the first frame shows the title', `${await titlePixels(page)} title pixels`);
+  check(await value(page, '@Title.text') === 'PULP PARADE', 'the title text is up');
+  if (shotFile) {
+    const shot = await page.send('Page.captureScreenshot', {format: 'png'});
+    writeFileSync(shotFile, Buffer.from(shot.data, 'base64'));
+  }
+
+  check(await value(page, 'KnifeScript.Playable') === 0, 'no level runs before the first tap');
+  check(await audioState() === 'suspended 0', 'no sound before the first tap', await audioState());
+  await tap(page);
+  await until('the first tap starts the level', async () => await value(page, 'KnifeScript.Playable') === 1);
+  check(true, 'a touch tap starts the level');
+  check((await run(page, 'count KnifeScript'))[0].value === 1, 'the starting tap throws nothing');
+  await new Promise((r) => setTimeout(r, 300));
+  await tap(page);
+  await until('the second tap throws', async () => (await run(page, 'count KnifeScript'))[0].value === 2);
+  check(true, 'a second touch tap throws a knife (a new one waits)');
+  await until('sound after the first tap', async () => /^running [1-9]/.test(await audioState()));
+  check(true, 'sound plays after the first tap', await audioState());
+
+  // The tab in the background pauses the game, as focus loss does on the desktop.
+  const setHidden = (hidden) => page.eval(`Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'))`);
+  const timer = () => value(page, 'TimerController.timeRun');
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 100));
+  const hiddenAt = await timer();
+  await new Promise((r) => setTimeout(r, 600));
+  check(await timer() === hiddenAt, 'a hidden page pauses the level timer', `${hiddenAt} then ${await timer()}`);
+  await setHidden(false);
+  await until('the timer runs again', async () => await timer() < hiddenAt);
+  check(true, 'the page shown again plays on');
+
+  await run(page, 'set prefs.yourName WebPlayer');
+  await run(page, 'set prefs.WebCheck 4242');
+  await new Promise((r) => setTimeout(r, 500));  // the page's storage writes land
+  await load(page, `${server.origin}/play/`);
+  check(await value(page, 'prefs.WebCheck') === 4242, 'a saved key survives a reload');
+  check(await value(page, 'prefs.yourName') === 'WebPlayer', 'a saved text survives a reload');
+
+  // The menu's top-player box posts the score at start-up, to the server that served the page.
+  const leaderboard = async () => (await fetch(`${server.origin}/`)).text();
+  const board = await until('the posted score on the leaderboard',
+                            async () => { const html = await leaderboard(); return html.includes('WebPlayer') && html; });
+  check(board.includes('href="/play/"'), 'a score posted from the page is on the leaderboard, which links to /play/');
+  await new Promise((r) => setTimeout(r, 300));
+  await load(page, `${server.origin}/play/`);
+  await new Promise((r) => setTimeout(r, 1000));
+  const players = (await leaderboard()).match(/([0-9,]+) players?\b/);
+  check(players && players[1] === '1', 'the device stays the same player after a reload',
+        players ? players[0] : 'no player count on the page');
+
+  // A context of its own: fresh storage, as the desktop's fresh data folder.
+  const {browserContextId} = await browser.send('Target.createBrowserContext');
+  const seeded = await phonePage(browser, errors, browserContextId);
+  await load(seeded, `${server.origin}/play/?seed=${kSeed}&date=${kDate}&manual=1`);
+  const hash = (await seeded.eval(`(${JSON.stringify(seededScript())}).map(l => pulp.run(l)).flat()`)).pop().hash;
+  const desktop = desktopHash(server.origin);
+  check(hash === desktop, 'a seeded run ends in the desktop build\'s state', `browser ${hash}, desktop ${desktop}`);
+
+  // Storage that refuses writes: the notice shows, nothing is lost in memory, and the writes
+  // land once the storage takes them again.
+  const refusing = (await browser.send('Target.createBrowserContext')).browserContextId;
+  const refusedLog = [];
+  const full = await phonePage(browser, refusedLog, refusing);
+  await full.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.refuseWrites = false;
+    const open = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode) {
+      const tx = open.apply(this, arguments);
+      if (mode === 'readwrite' && window.refuseWrites) setTimeout(() => tx.abort());  // as a full disk does
+      return tx;
+    };`});
+  await load(full, `${server.origin}/play/`);
+  const banner = () => value(full, 'SaveNotice.banner.active');
+  check(await banner() === false, 'no notice while the storage takes writes');
+  await full.eval('window.refuseWrites = true');
+  await run(full, 'set prefs.WebCheck 77');
+  await until('the notice', async () => await banner() === true);
+  check(await value(full, 'prefs.WebCheck') === 77, 'a refused write shows "Progress cannot be saved" and keeps the value in memory');
+  check(refusedLog.some((l) => l.includes('cannot be saved')), 'the refusal is logged', refusedLog.join('; '));
+  await full.eval('window.refuseWrites = false');
+  await until('the retried write', async () => await banner() === false, 10);
+  await load(full, `${server.origin}/play/`);
+  check(await value(full, 'prefs.WebCheck') === 77, 'once the storage takes writes again the kept value reaches it');
+
+  check(errors.length === 0, 'no error in the browser console', errors.join('\n'));
+} catch (e) {
+  check(false, 'the run', e.stack || String(e));
+  if (errors.length) console.log(errors.join('\n'));
+} finally {
+  await browser.close();
+  await server.stop();
+}
+process.exit(failures ? 1 : 0);
