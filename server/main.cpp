@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     std::fputs(pp::ServerUsage().c_str(), stdout);
     return 0;
   }
+  if (!options.printedConfig.empty()) {
+    std::fputs(options.printedConfig.c_str(), stdout);
+    return 0;
+  }
   if (options.command == "avatar-import") return ImportAvatar(options);
   return Serve(options);
 }

@@ -33,13 +33,25 @@ struct ServerOptions {
   std::string command;
   std::vector<std::string> arguments;
   bool help = false;
+  // With --print-config: the effective settings in the config file's own form, secrets masked.
+  std::string printedConfig;
 
   std::string AvatarsFolder() const;
   std::string ArtFolder() const;
 };
 
-// Parses the command line; throws std::invalid_argument with a message for the user.
+// The config file read when --config is not given: /etc/pulp-scores/pulp-scores.conf for an
+// installed server (under /usr), none for one run from a build tree.
+std::string DefaultConfigFile();
+
+// Parses the command line, the PULP_SCORES_* environment and the config file (--config, or
+// PULP_SCORES_CONFIG). A setting given in several places takes the first of: flag, environment,
+// file, default. Throws std::invalid_argument with a message for the user.
 ServerOptions ParseServerOptions(int argc, const char* const* argv);
+// The environment variable of a long option: "post-rate" -> "PULP_SCORES_POST_RATE".
+std::string OptionEnvironmentName(const std::string& longName);
+// `db` with any password in it replaced by "***".
+std::string MaskDbPassword(const std::string& db);
 // The usage text, with every option and its default.
 std::string ServerUsage();
 
