@@ -145,9 +145,12 @@ struct HttpCallbacks {
     return queued;
   }
 
-  static void Open(HttpDaemon::Exchange& ex, const char* url, const char* method) {
+  static void Open(HttpDaemon::Exchange& ex, const char* url, const char* method,
+                   const char* version) {
     HttpRequest& request = ex.request;
     request.method = method;
+    request.target = ex.uri;
+    request.version = version;
     // Decoded from the raw request line, not MHD's C string, so an encoded NUL stays part of the
     // path instead of cutting it short.
     const std::string_view uri = ex.uri;
@@ -161,6 +164,12 @@ struct HttpCallbacks {
     }
     if (const char* type = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_TYPE)) {
       request.contentType = type;
+    }
+    if (const char* referer = HeaderValue(ex.connection, MHD_HTTP_HEADER_REFERER)) {
+      request.referer = referer;
+    }
+    if (const char* agent = HeaderValue(ex.connection, MHD_HTTP_HEADER_USER_AGENT)) {
+      request.userAgent = agent;
     }
     if (const auto q = ex.uri.find('?'); q != std::string::npos) {
       ParseUrlEncoded(std::string_view(ex.uri).substr(q + 1), request.query);
@@ -221,12 +230,12 @@ struct HttpCallbacks {
   }
 
   static MHD_Result Access(void* /*cls*/, MHD_Connection* /*connection*/, const char* url,
-                           const char* method, const char* /*version*/, const char* upload,
+                           const char* method, const char* version, const char* upload,
                            size_t* uploadSize, void** context) {
     auto* ex = static_cast<HttpDaemon::Exchange*>(*context);
     if (!ex) return MHD_NO;  // MHD always calls Begin first
     if (!ex->started) {
-      Open(*ex, url, method);
+      Open(*ex, url, method, version);
       // A declared body over the limit is refused before it is read.
       return ex->tooLarge ? TooLarge(*ex) : MHD_YES;
     }

@@ -21,7 +21,11 @@ struct HttpRequest {
   std::string peer;         // the client's address as text
   std::string clientKey;    // the client's address for per-client limits: IPv4, or an IPv6 /64
   std::string contentType;  // the Content-Type header, or empty
-  FormFields query;         // fields of the query string, in order
+  std::string target;       // the request target as sent, with the query string
+  std::string version;      // "HTTP/1.1"
+  std::string referer;      // the Referer and User-Agent headers, or empty
+  std::string userAgent;
+  FormFields query;  // fields of the query string, in order
   std::string body;
 };
 

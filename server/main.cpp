@@ -3,11 +3,14 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include "server/score_server.h"
+#include "server/server_log.h"
 #include "server/store_factory.h"
 
 namespace {
@@ -35,57 +38,76 @@ bool WritePortFile(const std::string& path, int port) {
 }
 
 int Serve(const pp::ServerOptions& options) {
-  // SIGTERM and SIGINT are taken by one waiting thread; every other thread blocks them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  using pp::Log;
+  using pp::LogLevel;
+  // SIGTERM and SIGINT (stop) and SIGHUP (reopen the logs) are taken by one waiting thread;
+  // every other thread blocks them.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  if (!pp::OpenServerLog(options.serverLog)) {
+    std::fprintf(stderr, "pulp-scores: cannot open the server log %s: %s\n",
+                 options.serverLog.c_str(), std::strerror(errno));
+    return 1;
+  }
   std::unique_ptr<pp::ScoreStore> store;
   try {
     store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
     store->Check();
   } catch (const pp::StoreError& error) {
-    std::fprintf(stderr, "pulp-scores: the database cannot be used: %s\n", error.what());
+    Log(LogLevel::kError, "the database cannot be used: %s", error.what());
     return 1;
   }
-  pp::AccessLog log(options.accessLog);
+  pp::AccessLog log(options.accessLog, options.accessLogFormat);
   if (!log.ok()) {
-    std::fprintf(stderr, "pulp-scores: cannot open access log %s\n", options.accessLog.c_str());
+    Log(LogLevel::kError, "cannot open access log %s", options.accessLog.c_str());
     return 1;
   }
   pp::ScoreServer server(options, *store, log);
   std::string error;
   const int port = server.Start(error);
   if (port < 0) {
-    std::fprintf(stderr, "pulp-scores: cannot listen on %s:%d: %s\n", options.host.c_str(),
-                 options.port, error.c_str());
+    Log(LogLevel::kError, "cannot listen on %s:%d: %s", options.host.c_str(), options.port,
+        error.c_str());
     return 1;
   }
   if (!options.portFile.empty() && !WritePortFile(options.portFile, port)) {
-    std::fprintf(stderr, "pulp-scores: cannot write %s\n", options.portFile.c_str());
+    Log(LogLevel::kError, "cannot write %s", options.portFile.c_str());
     return 1;
   }
-  std::fprintf(stderr, "pulp-scores: listening on %s:%d with %d threads\n", options.host.c_str(),
-               port, options.threads);
+  Log(LogLevel::kInfo, "listening on %s:%d with %d threads", options.host.c_str(), port,
+      options.threads);
 
   std::atomic<bool> signalled = false;
   std::atomic<bool> finished = false;
-  std::thread stopper([&] {
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    if (finished) return;
-    signalled = true;
-    std::fprintf(stderr, "pulp-scores: signal %d, finishing requests in flight\n", received);
-    server.Stop();
+  std::thread waiter([&] {
+    for (;;) {
+      int received = 0;
+      sigwait(&signals, &received);
+      if (finished) return;
+      if (received == SIGHUP) {
+        // logrotate has moved the files: write on to new ones of the same names.
+        const bool reopened = pp::ReopenServerLog() && log.Reopen();
+        Log(reopened ? LogLevel::kInfo : LogLevel::kWarning, "SIGHUP: logs reopened%s",
+            reopened ? "" : " in part");
+        continue;
+      }
+      signalled = true;
+      Log(LogLevel::kInfo, "signal %d, finishing requests in flight", received);
+      server.Stop();
+      return;
+    }
   });
   server.Run();
   finished = true;
-  if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
-  stopper.join();
-  std::fprintf(stderr, "pulp-scores: stopped\n");
+  if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+  Log(LogLevel::kInfo, "stopped");
   return 0;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 
 #include "server/input_rules.h"
+#include "server/server_log.h"
 
 namespace pp {
 namespace {
@@ -88,10 +88,10 @@ void LogStorageError(const StoreError& error) {
     return;
   }
   if (unlogged > 0) {
-    std::fprintf(stderr, "storage error: %s (and %llu more since the last such line)\n",
-                 error.what(), static_cast<unsigned long long>(unlogged));
+    Log(LogLevel::kError, "storage error: %s (and %llu more since the last such line)",
+        error.what(), static_cast<unsigned long long>(unlogged));
   } else {
-    std::fprintf(stderr, "storage error: %s\n", error.what());
+    Log(LogLevel::kError, "storage error: %s", error.what());
   }
   unlogged = 0;
   quietUntil = now + std::chrono::seconds(1);

@@ -1,9 +1,9 @@
 #include "server/score_server.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "server/leaderboard_page.h"
+#include "server/server_log.h"
 #include "server/web_assets.h"
 
 namespace pp {
@@ -65,10 +65,9 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   limits.maxBodyBytes = options.maxBodyBytes;
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {
-    std::fprintf(stderr,
-                 "pulp-scores: no built-in pictures in %s; the page shows avatar and knife "
-                 "numbers instead\n",
-                 art_.folder().c_str());
+    Log(LogLevel::kWarning,
+        "no built-in pictures in %s; the page shows avatar and knife numbers instead",
+        art_.folder().c_str());
   }
 }
 
@@ -105,7 +104,7 @@ void ScoreServer::Finished(const HttpRequest& request, bool answered, int status
     return;
   }
   metrics_.Finished(RequestMetrics::EndpointOf(request.path), status, seconds, true);
-  log_.Write(request.peer, request.method, request.path, status, bytes, seconds);
+  log_.Write(request, status, bytes, seconds);
 }
 
 void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
@@ -125,7 +124,7 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
     }
     reply(get ? HandleGet(request) : NotFound());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "request %s failed: %s\n", request.path.c_str(), error.what());
+    Log(LogLevel::kError, "request %s failed: %s", request.path.c_str(), error.what());
     reply(Text(500, "Error: internal"));
   }
 }
@@ -150,7 +149,7 @@ void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) 
   try {
     prepared = protocol_.PreparePost(pending->form, attempt);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "post failed: %s\n", error.what());
+    Log(LogLevel::kError, "post failed: %s", error.what());
     return pending->reply(Text(500, "Error: internal"));
   }
   if (const auto* answer = std::get_if<ProtocolAnswer>(&prepared)) {
@@ -209,11 +208,11 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
 HttpResponse ScoreServer::Health() {
   try {
     store_.Check();
-    if (!healthy_.exchange(true)) std::fprintf(stderr, "pulp-scores: storage answers again\n");
+    if (!healthy_.exchange(true)) Log(LogLevel::kInfo, "storage answers again");
     return Text(200, "ok\n");
   } catch (const StoreError& error) {
     // Logged when the state changes, not on every probe.
-    if (healthy_.exchange(false)) std::fprintf(stderr, "storage error: %s\n", error.what());
+    if (healthy_.exchange(false)) Log(LogLevel::kError, "storage error: %s", error.what());
     return Text(503, "storage unavailable\n");
   }
 }
@@ -226,7 +225,7 @@ HttpResponse ScoreServer::Page(const HttpRequest& request) {
   try {
     return {200, kHtml, LeaderboardPage::Render(store_, context), {}};
   } catch (const StoreError& error) {
-    std::fprintf(stderr, "storage error: %s\n", error.what());
+    Log(LogLevel::kError, "storage error: %s", error.what());
     return Text(503, "Error: storage unavailable");
   }
 }

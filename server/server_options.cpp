@@ -149,6 +149,17 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
       ->check(CLI::IsMember({"normal", "full"}))
       ->default_str("normal");
   app->add_option("--access-log", options.accessLog, "- (standard output), off, or a file");
+  app->add_option_function<std::string>(
+         "--access-log-format",
+         [&options](const std::string& format) {
+           options.accessLogFormat =
+               format == "combined" ? AccessLogFormat::kCombined : AccessLogFormat::kPlain;
+         },
+         "access log lines: plain, or combined (the Combined Log Format)")
+      ->check(CLI::IsMember({"plain", "combined"}))
+      ->default_str("plain");
+  app->add_option("--log", options.serverLog,
+                  "server log: - (standard error) or a file; SIGHUP reopens it");
   app->add_option("--port-file", options.portFile, "write the bound port here once listening");
   app->add_option("--read-timeout", options.readTimeoutSeconds,
                   "seconds a client may stay silent mid-request")

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "server/access_log.h"
 #include "server/sqlite_session.h"
 
 namespace pp {
@@ -18,7 +19,9 @@ struct ServerOptions {
   std::string db = "sqlite";
   SqliteSync sync = SqliteSync::kNormal;
   std::string accessLog = "-";
-  std::string portFile;  // the bound port is written here once listening
+  AccessLogFormat accessLogFormat = AccessLogFormat::kPlain;
+  std::string serverLog = "-";  // "-": standard error
+  std::string portFile;         // the bound port is written here once listening
   int readTimeoutSeconds = 5;
   int keepAliveSeconds = 5;
   std::size_t maxBodyBytes = 16 * 1024;
