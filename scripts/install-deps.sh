@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   libmicrohttpd-dev libssl-dev libcli11-dev clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji
-  libpq-dev postgresql redis-server redis-tools wrk chromium love
+  libpq-dev postgresql redis-server redis-tools wrk chromium love nginx
 )
 
 missing=()

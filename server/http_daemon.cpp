@@ -5,11 +5,13 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -30,6 +32,8 @@ struct HttpDaemon::Exchange {
   Clock::time_point start;
   bool started = false;
   bool tooLarge = false;
+  bool countedClient = false;  // counted in the daemon's requests per forwarded client
+  bool overCap = false;        // that client holds as many requests as it may
   bool dispatched = false;
   bool queued = false;
   int status = 0;
@@ -43,35 +47,35 @@ struct HttpDaemon::Exchange {
 
 namespace {
 
-std::string AddressText(const sockaddr* address) {
-  char text[INET6_ADDRSTRLEN] = "";
-  if (address->sa_family == AF_INET) {
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-  } else if (address->sa_family == AF_INET6) {
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
-              sizeof text);
-  }
-  return text;
-}
-
-// IPv4 addresses count one by one; IPv6 ones by /64, the block one subscriber usually holds.
-// IPv4-mapped IPv6 addresses count as their IPv4 address.
-std::string ClientKey(const sockaddr* address) {
-  if (address->sa_family == AF_INET) {
-    const auto& in = reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
-    return std::string("4", 1) + std::string(reinterpret_cast<const char*>(&in), 4);
-  }
-  if (address->sa_family == AF_INET6) {
-    const auto& in6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
-    const char* bytes = reinterpret_cast<const char*>(in6.s6_addr);
-    if (IN6_IS_ADDR_V4MAPPED(&in6)) return std::string("4", 1) + std::string(bytes + 12, 4);
-    return std::string("6", 1) + std::string(bytes, 8);
-  }
-  return {};
-}
-
 const char* HeaderValue(MHD_Connection* connection, const char* name) {
   return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+}
+
+// Every line of one header, joined by commas in the order they came.
+std::string JoinedHeader(MHD_Connection* connection, const char* name) {
+  struct Join {
+    const char* name;
+    std::string value;
+  } join{name, {}};
+  MHD_get_connection_values(
+      connection, MHD_HEADER_KIND,
+      [](void* cls, MHD_ValueKind, const char* key, const char* value) {
+        auto* join = static_cast<Join*>(cls);
+        if (key && value && strcasecmp(key, join->name) == 0) {
+          if (!join->value.empty()) join->value += ',';
+          join->value += value;
+        }
+        return MHD_YES;
+      },
+      &join);
+  return join.value;
+}
+
+std::optional<IpAddress> PeerOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return std::nullopt;
+  return IpAddress::FromSocket(info->client_addr);
 }
 
 // A listening socket bound to host:port; -1 with the reason in `error`.
@@ -156,11 +160,23 @@ struct HttpCallbacks {
     const std::string_view uri = ex.uri;
     request.path = PercentDecode(uri.substr(0, uri.find('?')), false);
     if (request.path.empty()) request.path = url;
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(ex.connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info && info->client_addr) {
-      request.peer = AddressText(info->client_addr);
-      request.clientKey = ClientKey(info->client_addr);
+    if (const auto peer = PeerOf(ex.connection)) {
+      const TrustedProxies& proxies = ex.daemon.limits_.proxies;
+      const bool forwarded = proxies.Trusts(*peer);
+      const IpAddress client =
+          forwarded ? proxies.ClientOf(
+                          *peer, JoinedHeader(ex.connection,
+                                              proxies.header() == TrustedProxies::Header::kForwarded
+                                                  ? "Forwarded"
+                                                  : "X-Forwarded-For"))
+                    : *peer;
+      request.peer = client.Text();
+      request.clientKey = client.ClientKey();
+      if (forwarded) {
+        ex.countedClient =
+            ex.daemon.requests_.Add(request.clientKey, ex.daemon.limits_.maxConnectionsPerAddress);
+        ex.overCap = !ex.countedClient;
+      }
     }
     if (const char* type = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_TYPE)) {
       request.contentType = type;
@@ -186,6 +202,10 @@ struct HttpCallbacks {
     ex.daemon.handler_.Started();
     MHD_set_connection_option(ex.connection, MHD_CONNECTION_OPTION_TIMEOUT,
                               ex.daemon.limits_.readTimeoutSeconds);
+  }
+
+  static MHD_Result TooManyInFlight(HttpDaemon::Exchange& ex) {
+    return Queue(ex, {429, "text/plain; charset=utf-8", "Error: too many requests in flight", {}});
   }
 
   static MHD_Result TooLarge(HttpDaemon::Exchange& ex) {
@@ -236,6 +256,7 @@ struct HttpCallbacks {
     if (!ex) return MHD_NO;  // MHD always calls Begin first
     if (!ex->started) {
       Open(*ex, url, method, version);
+      if (ex->overCap) return TooManyInFlight(*ex);
       // A declared body over the limit is refused before it is read.
       return ex->tooLarge ? TooLarge(*ex) : MHD_YES;
     }
@@ -251,6 +272,7 @@ struct HttpCallbacks {
       return MHD_YES;
     }
     if (ex->queued) return MHD_YES;
+    if (ex->overCap) return TooManyInFlight(*ex);
     if (ex->tooLarge) return TooLarge(*ex);
     if (!ex->dispatched) return Dispatch(*ex);
     return Answer(*ex);
@@ -267,9 +289,51 @@ struct HttpCallbacks {
       ex->daemon.handler_.Finished(ex->request, answered, ex->status, ex->bytes, seconds);
       ex->daemon.inFlight_.fetch_sub(1);
     }
+    if (ex->countedClient) ex->daemon.requests_.Remove(ex->request.clientKey);
     delete ex;
   }
+
+  // With trusted proxies the per-address cap of connections is kept here, so that it can spare
+  // the proxies. A connection over it is shut down at once, before it is read.
+  static void Connection(void* cls, MHD_Connection* connection, void** context,
+                         MHD_ConnectionNotificationCode code) {
+    auto* daemon = static_cast<HttpDaemon*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+      if (auto* key = static_cast<std::string*>(*context)) {
+        daemon->connections_.Remove(*key);
+        delete key;
+        *context = nullptr;
+      }
+      return;
+    }
+    const auto peer = PeerOf(connection);
+    if (!peer || daemon->limits_.proxies.Trusts(*peer)) return;
+    auto key = std::make_unique<std::string>(peer->ClientKey());
+    if (daemon->connections_.Add(*key, daemon->limits_.maxConnectionsPerAddress)) {
+      *context = key.release();
+    } else if (const MHD_ConnectionInfo* info =
+                   MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
+      shutdown(info->connect_fd, SHUT_RDWR);
+    }
+  }
 };
+
+bool AddressCounts::Add(const std::string& key, unsigned cap) {
+  std::lock_guard lock(mutex_);
+  unsigned& count = counts_[key];
+  if (count >= cap) {
+    if (count == 0) counts_.erase(key);
+    return false;
+  }
+  ++count;
+  return true;
+}
+
+void AddressCounts::Remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto it = counts_.find(key);
+  if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+}
 
 HttpDaemon::HttpDaemon(const HttpLimits& limits, HttpHandler& handler)
     : limits_(limits), handler_(handler) {}
@@ -285,14 +349,17 @@ int HttpDaemon::Start(const std::string& host, int port, std::string& error) {
   const int bound = BoundPort(fd);
   unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
   if (ipv6) flags |= MHD_USE_IPv6;
+  // Without trusted proxies MHD keeps the per-address cap itself.
+  const bool proxied = !limits_.proxies.empty();
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET, fd,
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits_.threads),
       MHD_OPTION_CONNECTION_LIMIT, limits_.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      limits_.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      proxied ? 0u : limits_.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
       limits_.connectionMemoryBytes, MHD_OPTION_CONNECTION_TIMEOUT, limits_.readTimeoutSeconds,
       MHD_OPTION_URI_LOG_CALLBACK, &HttpCallbacks::Begin, this, MHD_OPTION_NOTIFY_COMPLETED,
-      &HttpCallbacks::Completed, this, MHD_OPTION_END);
+      &HttpCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
+      proxied ? &HttpCallbacks::Connection : nullptr, this, MHD_OPTION_END);
   if (!daemon_) {
     close(fd);
     error = "libmicrohttpd refused to start (check the limits)";

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "server/client_address.h"
 #include "server/form_parser.h"
 
 struct MHD_Daemon;
@@ -18,7 +21,7 @@ namespace pp {
 struct HttpRequest {
   std::string method;
   std::string path;         // percent-decoded, without the query string
-  std::string peer;         // the client's address as text
+  std::string peer;         // the client's address as text (behind a trusted proxy: its client)
   std::string clientKey;    // the client's address for per-client limits: IPv4, or an IPv6 /64
   std::string contentType;  // the Content-Type header, or empty
   std::string target;       // the request target as sent, with the query string
@@ -64,6 +67,21 @@ struct HttpLimits {
   unsigned readTimeoutSeconds = 5;
   unsigned keepAliveSeconds = 5;
   std::size_t maxBodyBytes = 16 * 1024;
+  // Connections from these carry their clients' requests: the per-address cap counts the
+  // requests in flight of each client behind them instead of the proxies' connections.
+  TrustedProxies proxies;
+};
+
+// How many connections or requests each client address holds, for a per-address cap.
+class AddressCounts {
+ public:
+  // Counts one more for `key` unless it holds `cap` already.
+  bool Add(const std::string& key, unsigned cap);
+  void Remove(const std::string& key);
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, unsigned> counts_;
 };
 
 // An HTTP/1.1 server on GNU libmicrohttpd: a pool of threads, each running an epoll loop over
@@ -94,6 +112,8 @@ class HttpDaemon {
   std::atomic<int> inFlight_{0};
   std::atomic<int> pending_{0};  // requests handed to the handler and not yet answered
   std::atomic<bool> stopping_{false};
+  AddressCounts connections_;  // with trusted proxies: direct connections per address
+  AddressCounts requests_;     // with trusted proxies: requests in flight per forwarded client
 };
 
 }  // namespace pp

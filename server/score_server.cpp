@@ -63,6 +63,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   limits.readTimeoutSeconds = static_cast<unsigned>(options.readTimeoutSeconds);
   limits.keepAliveSeconds = static_cast<unsigned>(options.keepAliveSeconds);
   limits.maxBodyBytes = options.maxBodyBytes;
+  limits.proxies = options.proxies;
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {
     Log(LogLevel::kWarning,

@@ -185,6 +185,31 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   app->add_option("--token-iterations", options.tokenIterations,
                   "PBKDF2 iterations of newly stored device token digests")
       ->check(CLI::Range(1, 1000000));
+  app->add_option_function<std::vector<std::string>>(
+         "--trusted-proxy",
+         [&options](const std::vector<std::string>& cidrs) {
+           std::vector<IpNetwork> networks;
+           for (const std::string& cidr : cidrs) {
+             if (cidr.empty()) continue;  // `trusted-proxy = ""` in a file: none
+             const auto network = IpNetwork::Parse(cidr);
+             if (!network) throw CLI::ValidationError("--trusted-proxy wants CIDR, not " + cidr);
+             networks.push_back(*network);
+           }
+           options.proxies = TrustedProxies(std::move(networks), options.proxies.header());
+         },
+         "address or CIDR of a reverse proxy whose forwarding header names the client "
+         "(repeatable)")
+      ->take_all()
+      ->delimiter(',');
+  app->add_option_function<std::string>(
+         "--forwarded-header",
+         [&options](const std::string& name) {
+           options.proxies.SetHeader(name == "forwarded" ? TrustedProxies::Header::kForwarded
+                                                         : TrustedProxies::Header::kXForwardedFor);
+         },
+         "the header trusted proxies name the client in: x-forwarded-for or forwarded")
+      ->check(CLI::IsMember({"x-forwarded-for", "forwarded"}))
+      ->default_str("x-forwarded-for");
 
   for (CLI::Option* option : app->get_options()) {
     if (!IsCommandOnly(*option)) option->envname(OptionEnvironmentName(option->get_lnames()[0]));

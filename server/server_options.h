@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/access_log.h"
+#include "server/client_address.h"
 #include "server/sqlite_session.h"
 
 namespace pp {
@@ -31,6 +32,8 @@ struct ServerOptions {
   double postRate = 10;  // posts per second and client address; 0: no limit
   int postBurst = 50;
   int tokenIterations = 1000;
+  // Reverse proxies whose forwarding header names the client (--trusted-proxy, --forwarded-header).
+  TrustedProxies proxies;
 
   // "avatar-import" with its two arguments, or empty for serving.
   std::string command;

@@ -16,6 +16,8 @@ class RawConnection {
   bool Send(const std::string& data) const;
   // Everything until the server closes the connection (or a 30 s guard expires).
   std::string ReadAll() const;
+  // What arrives until `marker` has (or the connection ends, or the guard expires).
+  std::string ReadUntil(const std::string& marker) const;
 
  private:
   int fd_;

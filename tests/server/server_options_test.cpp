@@ -121,7 +121,8 @@ TEST(ServerOptions, PrintedConfigNamesSourcesMasksPasswordsAndReadsBackTheSame) 
 
   // Without a password the printout is a config file giving the same settings.
   const std::string again =
-      Parse({"--config", config.string(), "--print-config", "--listen", "0.0.0.0:80"})
+      Parse({"--config", config.string(), "--print-config", "--listen", "0.0.0.0:80",
+             "--trusted-proxy", "10.0.0.0/8", "--trusted-proxy", "::1,192.0.2.7"})
           .printedConfig;
   const ServerOptions reread = Parse({"--config", WriteConfig(dir, again).string()});
   EXPECT_EQ(reread.host, "0.0.0.0");
@@ -130,6 +131,13 @@ TEST(ServerOptions, PrintedConfigNamesSourcesMasksPasswordsAndReadsBackTheSame) 
   EXPECT_EQ(reread.keepAliveSeconds, 3);
   EXPECT_EQ(reread.accessLog, "-");
   EXPECT_EQ(reread.dataDir, "scores-data");
+  for (const char* proxy : {"10.1.2.3", "::1", "192.0.2.7"}) {
+    EXPECT_TRUE(reread.proxies.Trusts(*IpAddress::Parse(proxy))) << proxy << "\n" << again;
+  }
+  EXPECT_FALSE(reread.proxies.Trusts(*IpAddress::Parse("192.0.2.8")));
+  EXPECT_TRUE(
+      Parse({"--config", WriteConfig(dir, "trusted-proxy = \"\"\n").string()}).proxies.empty());
+  EXPECT_THROW(Parse({"--trusted-proxy", "10.0.0.0/40"}), std::invalid_argument);
 }
 
 TEST(ServerOptions, MasksEveryFormOfDatabasePassword) {
