@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "nginx_proxy.h"
 #include "raw_connection.h"
 #include "server_process.h"
 #include "support/temp_dir.h"
@@ -180,6 +181,57 @@ TEST(ScoreServerProxy, PerAddressCapStillHoldsForPeersThatAreNoProxy) {
   RawConnection closing(server.port());
   closing.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(closing.ReadAll(), "");
+}
+
+std::string PostRequest(const std::string& id, int score, const std::string& extraHeaders = "") {
+  const std::string body =
+      "idDevice=" + id + "&name=N&score=" + std::to_string(score) + "&weapon=0&indexAvatar=0";
+  return "POST " + kApi + "PostScore.php HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n" +
+         extraHeaders + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The server as usually run: nginx terminates TLS in front of it on the same machine.
+TEST(ScoreServerProxy, BehindNginxEachClientHasItsOwnLimitAndForgingGainsNothing) {
+  if (!NginxProxy::Installed()) GTEST_SKIP() << "nginx (Debian's package) or openssl missing";
+  TempDir dir;
+  std::vector<std::string> args = {"--access-log", (dir / "access.log").string(), "--trusted-proxy",
+                                   "127.0.0.1"};
+  args.insert(args.end(), kTightRate.begin(), kTightRate.end());
+  ServerProcess server(dir / "data", args);
+  NginxProxy nginx(dir / "nginx", server.port());
+  const int tls = nginx.port();
+
+  // Two players behind the proxy, each with the burst of 2 to itself.
+  EXPECT_EQ(RequestFrom("127.0.0.2", tls, true, PostRequest("a", 1)), 200) << nginx.ErrorLog();
+  EXPECT_EQ(RequestFrom("127.0.0.2", tls, true, PostRequest("a", 2)), 200);
+  EXPECT_EQ(RequestFrom("127.0.0.2", tls, true, PostRequest("a", 3)), 429);
+  // A forged X-Forwarded-For through the proxy: nginx appends the address it saw.
+  EXPECT_EQ(
+      RequestFrom("127.0.0.2", tls, true, PostRequest("a", 4, "X-Forwarded-For: 198.51.100.1\r\n")),
+      429);
+  EXPECT_EQ(RequestFrom("127.0.0.3", tls, true, PostRequest("b", 1)), 200);
+  EXPECT_EQ(RequestFrom("127.0.0.3", tls, true, PostRequest("b", 2)), 200);
+  EXPECT_EQ(RequestFrom("127.0.0.3", tls, true, PostRequest("b", 3)), 429);
+
+  // Straight to the server, past the proxy, a new forged address each time gains nothing.
+  for (int i = 0; i < 2; ++i) {
+    const std::string forged = "X-Forwarded-For: 198.51.100." + std::to_string(10 + i) + "\r\n";
+    EXPECT_EQ(RequestFrom("127.0.0.4", server.port(), false, PostRequest("c", i, forged)), 200);
+  }
+  EXPECT_EQ(RequestFrom("127.0.0.4", server.port(), false,
+                        PostRequest("c", 9, "X-Forwarded-For: 198.51.100.99\r\n")),
+            429);
+  EXPECT_EQ(server.Ask("GetScore.php", {{"limit", "10"}}),
+            "1;N;2;0;0;a\n2;N;2;0;0;b\n3;N;1;0;0;c\n");
+
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0);
+  const std::string log = ReadFile(dir / "access.log");
+  for (const char* client : {" 127.0.0.2 \"POST ", " 127.0.0.3 \"POST ", " 127.0.0.4 \"POST "}) {
+    EXPECT_NE(log.find(client), std::string::npos) << client << "\n" << log;
+  }
+  EXPECT_EQ(log.find("198.51.100."), std::string::npos) << log;
 }
 
 }  // namespace
