@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
+#include "server/admin_command.h"
 #include "server/score_server.h"
 #include "server/server_log.h"
 #include "server/store_factory.h"
@@ -25,6 +27,23 @@ int ImportAvatar(const pp::ServerOptions& options) {
     std::fprintf(stderr, "avatar-import: %s\n", error.what());
     return 1;
   }
+}
+
+int Administer(const pp::ServerOptions& options) {
+  if (!pp::OpenServerLog(options.serverLog)) {
+    std::fprintf(stderr, "pulp-scores: cannot open the server log %s: %s\n",
+                 options.serverLog.c_str(), std::strerror(errno));
+    return 1;
+  }
+  std::unique_ptr<pp::ScoreStore> store;
+  try {
+    store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
+  } catch (const pp::StoreError& error) {
+    std::fprintf(stderr, "pulp-scores: the database cannot be used: %s\n", error.what());
+    return 1;
+  }
+  return pp::RunAdminCommand(options.arguments, *store, pp::AvatarFolder(options.AvatarsFolder()),
+                             std::cout, std::cerr);
 }
 
 bool WritePortFile(const std::string& path, int port) {
@@ -130,5 +149,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.command == "avatar-import") return ImportAvatar(options);
+  if (options.command == "admin") return Administer(options);
   return Serve(options);
 }

@@ -128,6 +128,7 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     // and the next attempt reads the digest to refuse it.
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
+    if (post.expectedDigest == kBannedDigest) return ProtocolAnswer{403, "Error: banned"};
     if (post.expectedDigest.empty()) {
       if (!token.empty()) post.newDigest = HashToken(token, tokenIterations_);
     } else if (token.empty() || !VerifyToken(token, post.expectedDigest)) {

@@ -17,6 +17,7 @@ struct ProtocolAnswer {
 // The three form endpoints of the score server, independent of HTTP. Answers are plain text:
 // rows end with LF, fields are separated by ";", and an empty result is "null". A refused request
 // gets status 400 with a one-line reason, a post without its device's token 403 "Error: token",
+// a post for a banned device 403 "Error: banned",
 // a storage failure 503. None is ever "Done".
 //
 // Device tokens (trust on first use): the first post of a device that carries a "token" stores

@@ -16,6 +16,8 @@ namespace {
 // counting entries.
 // Version 2: token_hash holds the device token's digest ('' for an entry that never sent a
 // token); entries_name serves the leaderboard page's name search.
+// Version 3: banned holds banned devices with the entry each had (score -1: none), out of
+// entries and the counts, so lists and ranks never see them.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -45,6 +47,17 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
      {
          "ALTER TABLE entries ADD COLUMN token_hash TEXT NOT NULL DEFAULT ''",
          "CREATE INDEX entries_name ON entries (name, score DESC, reached, device_id)",
+     }},
+    {{
+         "CREATE TABLE banned (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+         " score INTEGER NOT NULL, weapon INTEGER NOT NULL, avatar INTEGER NOT NULL,"
+         " reached INTEGER NOT NULL, token_hash TEXT NOT NULL, banned_at INTEGER NOT NULL)"
+         " WITHOUT ROWID",
+     },
+     {
+         "CREATE TABLE banned (device_id TEXT COLLATE \"C\" PRIMARY KEY, name TEXT NOT NULL,"
+         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
+         " reached BIGINT NOT NULL, token_hash TEXT NOT NULL, banned_at BIGINT NOT NULL)",
      }},
 }};
 

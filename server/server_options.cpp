@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "server/admin_command.h"
 #include "server/art_pictures.h"
 #include "server/device_token.h"
 
@@ -223,6 +224,12 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   avatarImport->callback([&options] { options.command = "avatar-import"; });
   // --data-dir and --avatars may stand after the subcommand too.
   avatarImport->fallthrough();
+
+  CLI::App* admin = app->add_subcommand(
+      "admin", std::string("moderate the database --data-dir and --db name: ") + kAdminUsage);
+  admin->add_option("COMMAND", options.arguments, kAdminUsage)->expected(1, 3)->required();
+  admin->callback([&options] { options.command = "admin"; });
+  admin->fallthrough();
   return app;
 }
 

@@ -35,7 +35,7 @@ struct ServerOptions {
   // Reverse proxies whose forwarding header names the client (--trusted-proxy, --forwarded-header).
   TrustedProxies proxies;
 
-  // "avatar-import" with its two arguments, or empty for serving.
+  // "avatar-import" or "admin" with its arguments, or empty for serving.
   std::string command;
   std::vector<std::string> arguments;
   bool help = false;
