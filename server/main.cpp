@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -13,7 +15,9 @@
 #include "server/admin_command.h"
 #include "server/score_server.h"
 #include "server/server_log.h"
+#include "server/sqlite_backup.h"
 #include "server/store_factory.h"
+#include "server/store_migration.h"
 
 namespace {
 
@@ -44,6 +48,61 @@ int Administer(const pp::ServerOptions& options) {
   }
   return pp::RunAdminCommand(options.arguments, *store, pp::AvatarFolder(options.AvatarsFolder()),
                              std::cout, std::cerr);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int CopyDatabase(const pp::ServerOptions& options) {
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    if (options.command == "migrate") {
+      // Opening each store creates or migrates its schema first.
+      pp::OpenScoreStore(options.copyFrom, options.dataDir, options.sync);
+      pp::OpenScoreStore(options.copyTo, options.dataDir, options.sync);
+      const auto from = pp::OpenSqlSession(options.copyFrom, options.dataDir, options.sync);
+      const auto to = pp::OpenSqlSession(options.copyTo, options.dataDir, options.sync);
+      const pp::MigrationCounts counts = pp::MigrateScores(*from, *to);
+      pp::Log(pp::LogLevel::kInfo, "migrate: %lld entries and %lld banned devices copied to %s",
+              static_cast<long long>(counts.entries), static_cast<long long>(counts.banned),
+              pp::MaskDbPassword(options.copyTo).c_str());
+      std::printf("migrated %lld entries and %lld banned devices, verified, in %.1f s\n",
+                  static_cast<long long>(counts.entries), static_cast<long long>(counts.banned),
+                  SecondsSince(start));
+      return 0;
+    }
+    const std::string path = pp::SqlitePathOf(options.db, options.dataDir);
+    if (path.empty()) {
+      std::fprintf(stderr,
+                   "pulp-scores %s: a PostgreSQL database is backed up with pg_dump and restored "
+                   "with pg_restore (see the README)\n",
+                   options.command.c_str());
+      return 2;
+    }
+    if (options.command == "backup") {
+      if (!std::filesystem::is_regular_file(path)) {
+        std::fprintf(stderr, "pulp-scores backup: there is no database at %s\n", path.c_str());
+        return 1;
+      }
+      pp::BackupSqlite(path, options.copyTo);
+      pp::Log(pp::LogLevel::kInfo, "backup of %s written to %s", path.c_str(),
+              options.copyTo.c_str());
+      std::printf("backup of %s written to %s in %.1f s\n", path.c_str(), options.copyTo.c_str(),
+                  SecondsSince(start));
+      return 0;
+    }
+    pp::RestoreSqlite(options.copyFrom, path);
+    const auto store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
+    store->Check();
+    pp::Log(pp::LogLevel::kInfo, "restored %s from %s", path.c_str(), options.copyFrom.c_str());
+    std::printf("restored %s from %s: %lld players\n", path.c_str(), options.copyFrom.c_str(),
+                static_cast<long long>(store->CountPlayers()));
+    return 0;
+  } catch (const pp::StoreError& error) {
+    std::fprintf(stderr, "pulp-scores %s: %s\n", options.command.c_str(), error.what());
+    return 1;
+  }
 }
 
 bool WritePortFile(const std::string& path, int port) {
@@ -150,5 +209,6 @@ int main(int argc, char** argv) {
   }
   if (options.command == "avatar-import") return ImportAvatar(options);
   if (options.command == "admin") return Administer(options);
+  if (!options.command.empty()) return CopyDatabase(options);
   return Serve(options);
 }

@@ -230,6 +230,22 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   admin->add_option("COMMAND", options.arguments, kAdminUsage)->expected(1, 3)->required();
   admin->callback([&options] { options.command = "admin"; });
   admin->fallthrough();
+
+  CLI::App* backup = app->add_subcommand(
+      "backup", "copy the SQLite database to FILE while the server runs (PostgreSQL: pg_dump)");
+  backup->add_option("--to", options.copyTo, "the backup file")->required();
+  backup->callback([&options] { options.command = "backup"; });
+  backup->fallthrough();
+  CLI::App* restore = app->add_subcommand(
+      "restore", "check a backup FILE and copy it over the SQLite database (stop the server)");
+  restore->add_option("--from", options.copyFrom, "the backup file")->required();
+  restore->callback([&options] { options.command = "restore"; });
+  restore->fallthrough();
+  CLI::App* migrate = app->add_subcommand(
+      "migrate", "copy every player from one database to an empty one and verify the copy");
+  migrate->add_option("--from", options.copyFrom, "sqlite:PATH or postgresql://...")->required();
+  migrate->add_option("--to", options.copyTo, "sqlite:PATH or postgresql://...")->required();
+  migrate->callback([&options] { options.command = "migrate"; });
   return app;
 }
 

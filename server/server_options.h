@@ -35,9 +35,12 @@ struct ServerOptions {
   // Reverse proxies whose forwarding header names the client (--trusted-proxy, --forwarded-header).
   TrustedProxies proxies;
 
-  // "avatar-import" or "admin" with its arguments, or empty for serving.
+  // "avatar-import", "admin", "backup", "restore" or "migrate", or empty for serving.
   std::string command;
   std::vector<std::string> arguments;
+  // backup --to, restore --from, migrate --from --to.
+  std::string copyFrom;
+  std::string copyTo;
   bool help = false;
   // With --print-config: the effective settings in the config file's own form, secrets masked.
   std::string printedConfig;
