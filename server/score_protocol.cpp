@@ -129,6 +129,7 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
     if (post.expectedDigest == kBannedDigest) return ProtocolAnswer{403, "Error: banned"};
+    if (!token.empty()) tokenChecks_.fetch_add(1, std::memory_order_relaxed);
     if (post.expectedDigest.empty()) {
       if (!token.empty()) post.newDigest = HashToken(token, tokenIterations_);
     } else if (token.empty() || !VerifyToken(token, post.expectedDigest)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -52,9 +54,13 @@ class ScoreProtocol {
   // "idDevice" -> one row "idDevice;name;score;rank;indexAvatar".
   ProtocolAnswer GetMyScore(const FormFields& form);
 
+  // Token digests computed so far: checks of a sent token and digests of first tokens.
+  uint64_t TokenChecks() const { return tokenChecks_.load(std::memory_order_relaxed); }
+
  private:
   ScoreStore& store_;
   int tokenIterations_;
+  std::atomic<uint64_t> tokenChecks_{0};
 };
 
 }  // namespace pp

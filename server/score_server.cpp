@@ -4,6 +4,7 @@
 
 #include "server/leaderboard_page.h"
 #include "server/server_log.h"
+#include "server/store_metrics.h"
 #include "server/web_assets.h"
 
 namespace pp {
@@ -115,7 +116,13 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
     const std::string& path = request.path;
     if (post && path.starts_with(kBase)) {
       const std::string_view endpoint = std::string_view(path).substr(kBase.size());
-      if (endpoint == "PostScore.php") return HandlePost(request, reply);
+      if (endpoint == "PostScore.php") {
+        HttpReply counted = [this, reply](HttpResponse answer) {
+          postOutcomes_.Count(answer);
+          reply(std::move(answer));
+        };
+        return HandlePost(request, counted);
+      }
       if (endpoint == "GetScore.php" || endpoint == "GetMyScore.php") {
         const auto form = FieldsOf(request);
         if (!form) return reply(Text(400, "Error: malformed multipart body"));
@@ -177,7 +184,12 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
   if (path == "/") return Page(request);
   if (path == "/healthz") return Health();
   if (path == "/metrics") {
-    return {200, "text/plain; version=0.0.4; charset=utf-8", metrics_.Render(), {}};
+    const std::string storeKind = options_.db.starts_with("postgres") ? "postgresql" : "sqlite";
+    return {200,
+            "text/plain; version=0.0.4; charset=utf-8",
+            metrics_.Render() + postOutcomes_.Render() +
+                RenderStoreMetrics(store_, storeKind, protocol_.TokenChecks()),
+            {}};
   }
   if (path == "/privacy.html") return {200, kHtml, std::string(kPrivacyHtml), {}};
   if (path == "/store/pulp-parade") return {200, kHtml, std::string(kStoreHtml), {}};

@@ -11,6 +11,7 @@
 #include "server/avatar_folder.h"
 #include "server/http_daemon.h"
 #include "server/post_batcher.h"
+#include "server/post_outcomes.h"
 #include "server/post_rate_limit.h"
 #include "server/request_metrics.h"
 #include "server/score_protocol.h"
@@ -60,6 +61,7 @@ class ScoreServer : public HttpHandler {
   AvatarFolder avatars_;
   ArtPictures art_;
   RequestMetrics metrics_;
+  PostOutcomes postOutcomes_;
   PostRateLimit postRate_;
   std::atomic<bool> healthy_{true};
   // Declared before the daemon, which waits for pending posts when it stops; the checks feed the

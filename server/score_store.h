@@ -49,6 +49,12 @@ struct PlayerRecord {
   std::optional<int64_t> bannedMicros;  // when it was banned
 };
 
+// The database's size on disk and that of its write-ahead log; -1 where it cannot be read.
+struct StorageSizes {
+  int64_t databaseBytes = -1;
+  int64_t logBytes = -1;
+};
+
 // TokenDigest of a banned device: no token is ever accepted for it.
 inline constexpr std::string_view kBannedDigest = "banned";
 
@@ -99,6 +105,8 @@ class ScoreStore {
   virtual bool Ban(std::string_view idDevice) = 0;
   // Puts a banned device's entry back. False when it is not banned.
   virtual bool Unban(std::string_view idDevice) = 0;
+
+  virtual StorageSizes Sizes() = 0;
 
   // Reads a bounded sample of every table the requests use, through a new connection (so it sees
   // the database as a new request would, not a cached view). Throws StoreError with the reason.

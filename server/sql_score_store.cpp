@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -355,6 +356,36 @@ std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t
   const SqlValue params[] = {std::string(name), int64_t{limit}};
   auto session = pool_.Acquire();
   return ToEntries(session->Run(kFindByName, params));
+}
+
+StorageSizes SqlScoreStore::Sizes() {
+  StorageSizes sizes;
+  auto session = pool_.Acquire();
+  if (session->Dialect() == SqlDialect::kPostgres) {
+    sizes.databaseBytes = std::get<int64_t>(
+        session->Run("SELECT CAST(pg_database_size(current_database()) AS BIGINT)", {})
+            .at(0)
+            .at(0));
+    try {
+      // Needs the pg_monitor role (or superuser); without it the size stays unknown.
+      sizes.logBytes = std::get<int64_t>(
+          session->Run("SELECT CAST(COALESCE(SUM(size), 0) AS BIGINT) FROM pg_ls_waldir()", {})
+              .at(0)
+              .at(0));
+    } catch (const StoreError&) {
+    }
+    return sizes;
+  }
+  const auto files = session->Run("SELECT file FROM pragma_database_list WHERE name = 'main'", {});
+  if (files.empty()) return sizes;
+  const std::string path = std::get<std::string>(files[0][0]);
+  std::error_code error;
+  if (const auto bytes = std::filesystem::file_size(path, error); !error) {
+    sizes.databaseBytes = static_cast<int64_t>(bytes);
+  }
+  const auto log = std::filesystem::file_size(path + "-wal", error);
+  sizes.logBytes = error ? 0 : static_cast<int64_t>(log);
+  return sizes;
 }
 
 void SqlScoreStore::Check() {

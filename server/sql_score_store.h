@@ -24,6 +24,7 @@ class SqlScoreStore : public ScoreStore {
   bool Delete(std::string_view idDevice) override;
   bool Ban(std::string_view idDevice) override;
   bool Unban(std::string_view idDevice) override;
+  StorageSizes Sizes() override;
   void Check() override;
 
  private:
