@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "server/html_template.h"
 #include "server/input_rules.h"
 #include "server/web_assets.h"
 
@@ -24,21 +25,6 @@ const std::array<Tier, 4> kTiers = {{
     {"Tier C", "levels 100 to 499", {100, 500}},
     {"Tier D", "levels 0 to 99", {0, 100}},
 }};
-
-// Fills each "{{name}}" of `page` in one pass, so text put in is never scanned again.
-std::string Fill(std::string_view page, const std::map<std::string_view, std::string>& values) {
-  std::string out;
-  out.reserve(page.size() + 4096);
-  for (std::size_t at = 0;;) {
-    const std::size_t open = page.find("{{", at);
-    const std::size_t close = open == std::string_view::npos ? open : page.find("}}", open);
-    if (close == std::string_view::npos) return out.append(page.substr(at));
-    out.append(page.substr(at, open - at));
-    const auto value = values.find(page.substr(open + 2, close - open - 2));
-    if (value != values.end()) out.append(value->second);
-    at = close + 2;
-  }
-}
 
 std::string UtcTime(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -181,13 +167,13 @@ std::string LeaderboardPage::Render(ScoreStore& store, const Context& context) {
   const int64_t players = store.CountPlayers();
   std::string tiers;
   for (const Tier& tier : kTiers) tiers += renderer.TierSection(tier);
-  return Fill(kLeaderboardHtml,
-              {{"style", std::string(kLeaderboardCss)},
-               {"players", Grouped(players) + (players == 1 ? " player" : " players")},
-               {"made", UtcTime(context.now)},
-               {"search", EscapeHtml(renderer.SearchedName())},
-               {"found", renderer.SearchSection()},
-               {"tiers", tiers}});
+  return FillTemplate(kLeaderboardHtml,
+                      {{"style", std::string(kLeaderboardCss)},
+                       {"players", Grouped(players) + (players == 1 ? " player" : " players")},
+                       {"made", UtcTime(context.now)},
+                       {"search", EscapeHtml(renderer.SearchedName())},
+                       {"found", renderer.SearchSection()},
+                       {"tiers", tiers}});
 }
 
 }  // namespace pp

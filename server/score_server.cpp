@@ -5,7 +5,6 @@
 #include "server/leaderboard_page.h"
 #include "server/server_log.h"
 #include "server/store_metrics.h"
-#include "server/web_assets.h"
 
 namespace pp {
 namespace {
@@ -14,6 +13,9 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kBase = "/Harrowmoor/Kestrelpaw/";
 constexpr std::string_view kPictures = "/pictures/";
+// The page and its pictures may be indexed; the form endpoints and the metrics are no pages.
+constexpr std::string_view kRobots =
+    "User-agent: *\nDisallow: /Harrowmoor/\nDisallow: /metrics\nDisallow: /healthz\n";
 
 HttpResponse Text(int status, std::string body) {
   return {status, kText, std::move(body), {}};
@@ -53,6 +55,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
       protocol_(store, options.tokenIterations),
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
+      site_(options.site),
       postRate_(options.postRate, options.postBurst),
       batcher_(std::make_unique<PostBatcher>(store)),
       postChecks_(std::make_unique<WorkPool>(options.threads)) {
@@ -191,8 +194,9 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
                 RenderStoreMetrics(store_, storeKind, protocol_.TokenChecks()),
             {}};
   }
-  if (path == "/privacy.html") return {200, kHtml, std::string(kPrivacyHtml), {}};
-  if (path == "/store/pulp-parade") return {200, kHtml, std::string(kStoreHtml), {}};
+  if (path == "/privacy.html") return {200, kHtml, site_.privacy(), {}};
+  if (path == "/store/pulp-parade") return {200, kHtml, site_.store(), {}};
+  if (path == "/robots.txt") return Text(200, std::string(kRobots));
   if (path == "/promo/pulp-parade-icon.png") {
     const std::string* promotion = art_.Find(ArtPictures::kPromotion);
     return promotion ? Picture(*promotion, "image/png") : NotFound();

@@ -16,6 +16,7 @@
 #include "server/request_metrics.h"
 #include "server/score_protocol.h"
 #include "server/server_options.h"
+#include "server/site_pages.h"
 #include "server/work_pool.h"
 
 namespace pp {
@@ -60,6 +61,7 @@ class ScoreServer : public HttpHandler {
   ScoreProtocol protocol_;
   AvatarFolder avatars_;
   ArtPictures art_;
+  SitePages site_;
   RequestMetrics metrics_;
   PostOutcomes postOutcomes_;
   PostRateLimit postRate_;

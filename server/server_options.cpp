@@ -211,6 +211,12 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
          "the header trusted proxies name the client in: x-forwarded-for or forwarded")
       ->check(CLI::IsMember({"x-forwarded-for", "forwarded"}))
       ->default_str("x-forwarded-for");
+  app->add_option("--operator-name", options.site.operatorName,
+                  "who runs this server, for the privacy page");
+  app->add_option("--operator-contact", options.site.operatorContact,
+                  "an e-mail or http(s) address where players ask for deletion");
+  app->add_option("--store-link", options.site.storeLink,
+                  "http(s) address of the game's download, for the store page");
 
   for (CLI::Option* option : app->get_options()) {
     if (!IsCommandOnly(*option)) option->envname(OptionEnvironmentName(option->get_lnames()[0]));

@@ -6,6 +6,7 @@
 
 #include "server/access_log.h"
 #include "server/client_address.h"
+#include "server/site_pages.h"
 #include "server/sqlite_session.h"
 
 namespace pp {
@@ -34,6 +35,8 @@ struct ServerOptions {
   int tokenIterations = 1000;
   // Reverse proxies whose forwarding header names the client (--trusted-proxy, --forwarded-header).
   TrustedProxies proxies;
+  // Who runs the server and where the game is downloaded, for the privacy and store pages.
+  SiteSettings site;
 
   // "avatar-import", "admin", "backup", "restore" or "migrate", or empty for serving.
   std::string command;
