@@ -88,11 +88,18 @@ bool StreamIsJournal(const char* journalStream, int fd) {
 }
 
 std::string FormatLogLine(LogLevel level, std::string_view message, bool journal) {
+  // Appended piece by piece: gcc 12 at -O3 misreads `"<" + std::to_string(...)` as an
+  // overlapping copy.
   std::string line;
   if (journal) {
-    line = "<" + std::to_string(Priority(level)) + ">";
+    line += '<';
+    line += static_cast<char>('0' + Priority(level));
+    line += '>';
   } else {
-    line = UtcTimestamp() + " " + LevelName(level) + " ";
+    line += UtcTimestamp();
+    line += ' ';
+    line += LevelName(level);
+    line += ' ';
   }
   // One record per line: a message never breaks the log's lines.
   for (const char c : message) line += c == '\n' || c == '\r' ? ' ' : c;

@@ -295,12 +295,19 @@ bool SqlScoreStore::Ban(std::string_view idDevice) {
     const SqlValue id[] = {std::string(idDevice)};
     if (!session.Run(kIsBanned, id).empty()) return false;
     const auto deleted = session.Run(kDeleteEntry, id);
-    SqlRow row = deleted.empty() ? SqlRow{std::string(), int64_t{-1}, int64_t{0},
-                                          int64_t{0},    int64_t{0},  std::string()}
-                                 : deleted[0];
-    if (!deleted.empty()) changes.Add(std::get<int64_t>(row[1]), -1);
-    row.insert(row.begin(), id[0]);
-    row.push_back(NowMicros());
+    SqlRow row;
+    row.push_back(id[0]);
+    if (deleted.empty()) {
+      // Banned before it ever posted: no entry, score -1.
+      row.emplace_back(std::string());
+      row.emplace_back(int64_t{-1});
+      for (int zero = 0; zero < 3; ++zero) row.emplace_back(int64_t{0});
+      row.emplace_back(std::string());
+    } else {
+      changes.Add(std::get<int64_t>(deleted[0][1]), -1);
+      row.insert(row.end(), deleted[0].begin(), deleted[0].end());
+    }
+    row.emplace_back(NowMicros());
     session.Run(kInsertBanned, row);
     return true;
   });

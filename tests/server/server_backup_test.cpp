@@ -33,7 +33,10 @@ TEST(ScoreServerBackup, ABackupDuringPostingRestoresEveryPostAnsweredBeforeIt) {
       httplib::Client client("127.0.0.1", server.port());
       for (int score = 1; !stop; ++score) {
         for (int d = 0; d < kDevicesPerWriter && !stop; ++d) {
-          const std::string id = "w" + std::to_string(w) + "d" + std::to_string(d);
+          std::string id = "w";
+          id += std::to_string(w);
+          id += 'd';
+          id += std::to_string(d);
           const auto result =
               client.Post(kApi + "PostScore.php", httplib::Params{{"idDevice", id},
                                                                   {"name", "N"},
