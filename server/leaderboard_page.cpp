@@ -26,6 +26,18 @@ const std::array<Tier, 4> kTiers = {{
     {"Tier D", "levels 0 to 99", {0, 100}},
 }};
 
+// A knife without a picture: a drawn blade and handle with the knife's number on the handle.
+std::string DrawnKnife(int32_t weapon, const std::string& label) {
+  const std::string number = std::to_string(weapon);
+  return "<svg class=\"knife-drawn\" viewBox=\"0 0 48 16\" role=\"img\" aria-label=\"" + label +
+         "\"><title>" + label +
+         "</title><path d=\"M1 8 L27 3 L30 8 L27 13 Z\" fill=\"#d9dde3\" stroke=\"#3b1f0e\" "
+         "stroke-width=\"1\"/><rect x=\"30\" y=\"4\" width=\"17\" height=\"8\" rx=\"2\" "
+         "fill=\"#8b4a2b\"/><text x=\"38.5\" y=\"10.5\" font-size=\"7\" text-anchor=\"middle\" "
+         "fill=\"#fff8ec\">" +
+         number + "</text></svg>";
+}
+
 std::string UtcTime(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   std::tm utc{};
@@ -71,7 +83,7 @@ class Renderer {
 
   std::string Knife(int32_t weapon) const {
     const std::string label = "Knife " + std::to_string(weapon);
-    if (!context_.art.Knife(weapon)) return "<span class=\"knife-number\">" + label + "</span>";
+    if (!context_.art.Knife(weapon)) return DrawnKnife(weapon, label);
     return "<img class=\"knife\" src=\"/pictures/knife_" + std::to_string(weapon) +
            ".png\" alt=\"" + label + "\" title=\"" + label + "\">";
   }

@@ -71,7 +71,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {
     Log(LogLevel::kWarning,
-        "no built-in pictures in %s; the page shows avatar and knife numbers instead",
+        "no built-in pictures in %s; the page shows avatar numbers and drawn knives instead",
         art_.folder().c_str());
   }
 }
