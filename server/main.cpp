@@ -34,11 +34,6 @@ int ImportAvatar(const pp::ServerOptions& options) {
 }
 
 int Administer(const pp::ServerOptions& options) {
-  if (!pp::OpenServerLog(options.serverLog)) {
-    std::fprintf(stderr, "pulp-scores: cannot open the server log %s: %s\n",
-                 options.serverLog.c_str(), std::strerror(errno));
-    return 1;
-  }
   std::unique_ptr<pp::ScoreStore> store;
   try {
     store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
@@ -128,11 +123,6 @@ int Serve(const pp::ServerOptions& options) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  if (!pp::OpenServerLog(options.serverLog)) {
-    std::fprintf(stderr, "pulp-scores: cannot open the server log %s: %s\n",
-                 options.serverLog.c_str(), std::strerror(errno));
-    return 1;
-  }
   std::unique_ptr<pp::ScoreStore> store;
   try {
     store = pp::OpenScoreStore(options.db, options.dataDir, options.sync);
@@ -206,6 +196,11 @@ int main(int argc, char** argv) {
   if (!options.printedConfig.empty()) {
     std::fputs(options.printedConfig.c_str(), stdout);
     return 0;
+  }
+  if (!pp::OpenServerLog(options.serverLog)) {
+    std::fprintf(stderr, "pulp-scores: cannot open the server log %s: %s\n",
+                 options.serverLog.c_str(), std::strerror(errno));
+    return 1;
   }
   if (options.command == "avatar-import") return ImportAvatar(options);
   if (options.command == "admin") return Administer(options);

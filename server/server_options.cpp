@@ -252,6 +252,7 @@ std::unique_ptr<CLI::App> MakeParser(ServerOptions& options) {
   migrate->add_option("--from", options.copyFrom, "sqlite:PATH or postgresql://...")->required();
   migrate->add_option("--to", options.copyTo, "sqlite:PATH or postgresql://...")->required();
   migrate->callback([&options] { options.command = "migrate"; });
+  migrate->fallthrough();
   return app;
 }
 

@@ -62,14 +62,17 @@ TEST(ScoreServerBackup, ABackupDuringPostingRestoresEveryPostAnsweredBeforeIt) {
   }
   backupBegan = true;
   const auto backup = dir / "backup.db";
-  EXPECT_EQ(
-      RunScoresCommand({"backup", "--to", backup.string(), "--data-dir", (dir / "data").string()}),
-      0);
+  EXPECT_EQ(RunScoresCommand({"backup", "--to", backup.string(), "--data-dir",
+                              (dir / "data").string(), "--log", (dir / "backup.log").string()}),
+            0);
   // Posting went on during the backup.
   while (answeredAfter < 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   for (auto& writer : writers) writer.join();
   EXPECT_FALSE(std::filesystem::exists(dir / "backup.db.partial"));
+  std::ifstream log(dir / "backup.log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(logged.find(" info backup of "), std::string::npos) << logged;
 
   // restore checks the file's integrity before it copies it in.
   const auto restored = dir / "restored";
@@ -161,12 +164,20 @@ TEST(ScoreServerMigration, AHundredThousandPlayersKeepEveryRankBothWays) {
   }
   std::string from = source;
   for (const std::string& to : hops) {
-    ASSERT_EQ(RunScoresCommand({"migrate", "--from", from, "--to", to}), 0) << from << " -> " << to;
+    ASSERT_EQ(RunScoresCommand(
+                  {"migrate", "--from", from, "--to", to, "--log", (dir / "migrate.log").string()}),
+              0)
+        << from << " -> " << to;
     // A second migration into the now full database is refused.
     EXPECT_EQ(RunScoresCommand({"migrate", "--from", from, "--to", to}), 1);
     from = to;
   }
 
+  std::ifstream log(dir / "migrate.log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(logged.find(" info migrate: 99999 entries and 2 banned devices copied to "),
+            std::string::npos)
+      << logged;
   const auto expected = sourceStore->List({}, kPlayers);
   ASSERT_EQ(expected.size(), static_cast<size_t>(kPlayers - 1));
   for (const std::string& hop : hops) {
