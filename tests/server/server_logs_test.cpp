@@ -107,16 +107,25 @@ TEST(ServerLogs, SighupReopensBothLogsForAppending) {
   std::ofstream(serverLog) << "an earlier line\n";
   ServerProcess server(dir / "data", {"--access-log", access.string(), "--log", serverLog.string(),
                                       "--access-log-format", "combined"});
+  // An access line is written just after its answer went out: wait for it.
+  const auto logged = [](const std::filesystem::path& file, const std::string& text) {
+    for (int i = 0; i < 3000 && ReadFile(file).find(text) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ReadFile(file).find(text) != std::string::npos;
+  };
   ASSERT_EQ(server.Get("/healthz")->status, 200);
+  ASSERT_TRUE(logged(access, "/healthz"));
   std::filesystem::rename(access, dir / "access.log.1");
   std::filesystem::rename(serverLog, dir / "server.log.1");
+  // Until SIGHUP the server writes on to the moved files.
   ASSERT_EQ(server.Get("/robots-before")->status, 404);
+  ASSERT_TRUE(logged(dir / "access.log.1", "/robots-before"));
   server.Signal(SIGHUP);
   // The reopen is logged in the new server log once it has happened.
-  for (int i = 0; i < 500 && ReadFile(serverLog).find("logs reopened") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(logged(serverLog, "logs reopened"));
   ASSERT_EQ(server.Get("/after")->status, 404);
+  ASSERT_TRUE(logged(access, "/after"));
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(), 0) << server.ErrorOutput();
 

@@ -134,7 +134,9 @@ TEST(ScoreServerProxy, PerAddressCapCountsForwardedRequestsAndSparesTheProxy) {
   held.push_back(Hold(server, "203.0.113.1"));
   held.push_back(Hold(server, "203.0.113.2"));
   httplib::Client client("127.0.0.1", server.port());
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  // The held requests count once the server has read their headers: waited for, not timed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
     const auto refused = client.Post(kApi + "GetMyScore.php", {{"X-Forwarded-For", "203.0.113.1"}},
                                      "idDevice=a", "application/x-www-form-urlencoded");
     ASSERT_TRUE(refused);
@@ -142,9 +144,9 @@ TEST(ScoreServerProxy, PerAddressCapCountsForwardedRequestsAndSparesTheProxy) {
       EXPECT_EQ(refused->body, "Error: too many requests in flight");
       break;
     }
-    // The held requests may not be read yet.
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+        << "the third request of one client was never refused";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_LT(attempt, 199) << "the third request of one client was never refused";
   }
   const auto other = client.Post(kApi + "GetMyScore.php", {{"X-Forwarded-For", "203.0.113.2"}},
                                  "idDevice=a", "application/x-www-form-urlencoded");
@@ -152,13 +154,14 @@ TEST(ScoreServerProxy, PerAddressCapCountsForwardedRequestsAndSparesTheProxy) {
   EXPECT_EQ(other->status, 200);
   held.clear();
   // Once its requests end the client is served again.
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const auto again = client.Post(kApi + "GetMyScore.php", {{"X-Forwarded-For", "203.0.113.1"}},
-                                   "idDevice=a", "application/x-www-form-urlencoded");
-    ASSERT_TRUE(again);
-    if (again->status == 200) break;
+  const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const auto served = client.Post(kApi + "GetMyScore.php", {{"X-Forwarded-For", "203.0.113.1"}},
+                                    "idDevice=a", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(served);
+    if (served->status == 200) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), again);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_LT(attempt, 199);
   }
 }
 
