@@ -54,11 +54,19 @@ TEST(ScoreServerBackup, ABackupDuringPostingRestoresEveryPostAnsweredBeforeIt) {
       }
     });
   }
-  // Let the posts run a while, then back up in the middle of them.
+  // Let the posts run until every device has one answered, then back up in the middle of them.
+  // Waited for, never timed; the deadline only keeps a broken server from hanging the test.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto stopAt = [&](const char* what) {
+    if (std::chrono::steady_clock::now() < deadline) return false;
+    ADD_FAILURE() << what << "\n" << server.ErrorOutput();
+    return true;
+  };
   while (true) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::lock_guard lock(mutex);
     if (answeredBefore.size() == kWriters * kDevicesPerWriter) break;
+    if (stopAt("not every device got a post answered")) break;
   }
   backupBegan = true;
   const auto backup = dir / "backup.db";
@@ -66,7 +74,9 @@ TEST(ScoreServerBackup, ABackupDuringPostingRestoresEveryPostAnsweredBeforeIt) {
                               (dir / "data").string(), "--log", (dir / "backup.log").string()}),
             0);
   // Posting went on during the backup.
-  while (answeredAfter < 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (answeredAfter < 100 && !stopAt("posting stopped during the backup")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   stop = true;
   for (auto& writer : writers) writer.join();
   EXPECT_FALSE(std::filesystem::exists(dir / "backup.db.partial"));
