@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "pg_cluster.h"
+#include "raw_connection.h"
 #include "server/sqlite_session.h"
 #include "server/store_factory.h"
 #include "server_process.h"
@@ -30,20 +31,30 @@ TEST(ScoreServerBackup, ABackupDuringPostingRestoresEveryPostAnsweredBeforeIt) {
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
-      httplib::Client client("127.0.0.1", server.port());
+      // Raw connections, one a post: the HTTP client library reports races of its own when
+      // several threads use it at once under ThreadSanitizer.
       for (int score = 1; !stop; ++score) {
         for (int d = 0; d < kDevicesPerWriter && !stop; ++d) {
           std::string id = "w";
           id += std::to_string(w);
           id += 'd';
           id += std::to_string(d);
-          const auto result =
-              client.Post(kApi + "PostScore.php", httplib::Params{{"idDevice", id},
-                                                                  {"name", "N"},
-                                                                  {"score", std::to_string(score)},
-                                                                  {"weapon", "0"},
-                                                                  {"indexAvatar", "0"}});
-          if (!result || result->body != "Done") continue;
+          std::string body = "idDevice=";
+          body += id;
+          body += "&name=N&weapon=0&indexAvatar=0&score=";
+          body += std::to_string(score);
+          std::string request = "POST ";
+          request += kApi;
+          request +=
+              "PostScore.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: ";
+          request += std::to_string(body.size());
+          request += "\r\n\r\n";
+          request += body;
+          RawConnection raw(server.port());
+          if (!raw.Send(request)) continue;
+          const std::string answer = raw.ReadAll();
+          if (!answer.starts_with("HTTP/1.1 200") || !answer.ends_with("\r\n\r\nDone")) continue;
           if (backupBegan) {
             ++answeredAfter;
           } else {
