@@ -29,8 +29,12 @@ for ext in js wasm data; do
   named[$ext]=pulp-parade.$hash.$ext
   cp "$bin/pulp-parade.$ext" "$out/play.tmp/${named[$ext]}"
 done
+# The page's script is a file of its own (the server's policy allows no inline script).
 sed -e "s/@GAME_JS@/${named[js]}/g" -e "s/@GAME_WASM@/${named[wasm]}/g" \
-  -e "s/@GAME_DATA@/${named[data]}/g" "$root/web/index.html" >"$out/play.tmp/index.html"
+  -e "s/@GAME_DATA@/${named[data]}/g" "$root/web/page.js" >"$out/play.tmp/page.js"
+page_js=page.$(sha256sum "$out/play.tmp/page.js" | cut -c1-12).js
+mv "$out/play.tmp/page.js" "$out/play.tmp/$page_js"
+sed -e "s/@PAGE_JS@/$page_js/g" "$root/web/index.html" >"$out/play.tmp/index.html"
 for f in "$out/play.tmp"/*; do gzip -9 -n -k "$f"; done
 rm -rf "$out/play"
 mv "$out/play.tmp" "$out/play"

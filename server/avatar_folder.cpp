@@ -149,4 +149,17 @@ void AvatarFolder::Import(std::string_view idDevice, const std::filesystem::path
   std::filesystem::rename(staging, target);
 }
 
+bool AvatarFolder::Remove(std::string_view idDevice) const {
+  if (!IsValidDeviceId(idDevice)) throw std::runtime_error("invalid device id");
+  std::error_code error;
+  const bool removed = std::filesystem::remove(PathOf(idDevice), error);
+  if (error)
+    throw std::runtime_error("cannot remove " + PathOf(idDevice).string() + ": " + error.message());
+  return removed;
+}
+
+std::filesystem::path AvatarFolder::PathOf(std::string_view idDevice) const {
+  return folder_ / (std::string(idDevice) + ".jpg");
+}
+
 }  // namespace pp

@@ -28,6 +28,11 @@ class AvatarFolder {
   // std::runtime_error for an invalid id, a file that is not a decodable JPEG or one larger than
   // kMaxPictureBytes.
   void Import(std::string_view idDevice, const std::filesystem::path& picture) const;
+  // Deletes the picture of `idDevice`; false when there was none. Throws std::runtime_error for
+  // an invalid id or a file that cannot be removed.
+  bool Remove(std::string_view idDevice) const;
+  // Where the picture of a valid `idDevice` is kept.
+  std::filesystem::path PathOf(std::string_view idDevice) const;
 
  private:
   std::filesystem::path folder_;

@@ -39,9 +39,11 @@ ConnectionTable::Slot* ConnectionTable::Open(int fd, const std::string& clientKe
       slot->refused = true;
     }
   }
-  std::size_t& fromAddress = perAddress_[clientKey];
-  if (maxPerAddress_ > 0 && fromAddress >= maxPerAddress_) slot->refused = true;
-  ++fromAddress;
+  if (!clientKey.empty()) {
+    std::size_t& fromAddress = perAddress_[clientKey];
+    if (maxPerAddress_ > 0 && fromAddress >= maxPerAddress_) slot->refused = true;
+    ++fromAddress;
+  }
   ++live_;
   slot->order = waiting_.insert(waiting_.end(), slot);
   return slot;

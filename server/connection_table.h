@@ -34,7 +34,8 @@ class ConnectionTable {
   ConnectionTable(const ConnectionTable&) = delete;
   ConnectionTable& operator=(const ConnectionTable&) = delete;
 
-  // A new connection. When the table is full, the longest-waiting connection that is not busy is
+  // A new connection; an empty `clientKey` (a trusted proxy's) is under no per-address limit.
+  // When the table is full, the longest-waiting connection that is not busy is
   // shut down to make room; when none is, or its address holds its limit, the new one is refused.
   Slot* Open(int fd, const std::string& clientKey, Clock::time_point now);
   // The connection's owner is about to close its socket.

@@ -5,6 +5,7 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -33,6 +35,8 @@ struct HttpDaemon::Exchange {
   Clock::time_point start;
   bool started = false;
   bool tooLarge = false;
+  bool countedClient = false;  // counted in the daemon's requests per forwarded client
+  bool overCap = false;        // that client holds as many requests as it may
   bool dispatched = false;
   bool queued = false;
   int status = 0;
@@ -45,33 +49,6 @@ struct HttpDaemon::Exchange {
 };
 
 namespace {
-
-std::string AddressText(const sockaddr* address) {
-  char text[INET6_ADDRSTRLEN] = "";
-  if (address->sa_family == AF_INET) {
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-  } else if (address->sa_family == AF_INET6) {
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
-              sizeof text);
-  }
-  return text;
-}
-
-// IPv4 addresses count one by one; IPv6 ones by /64, the block one subscriber usually holds.
-// IPv4-mapped IPv6 addresses count as their IPv4 address.
-std::string ClientKey(const sockaddr* address) {
-  if (address->sa_family == AF_INET) {
-    const auto& in = reinterpret_cast<const sockaddr_in*>(address)->sin_addr;
-    return std::string("4", 1) + std::string(reinterpret_cast<const char*>(&in), 4);
-  }
-  if (address->sa_family == AF_INET6) {
-    const auto& in6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
-    const char* bytes = reinterpret_cast<const char*>(in6.s6_addr);
-    if (IN6_IS_ADDR_V4MAPPED(&in6)) return std::string("4", 1) + std::string(bytes + 12, 4);
-    return std::string("6", 1) + std::string(bytes, 8);
-  }
-  return {};
-}
 
 const char* HeaderValue(MHD_Connection* connection, const char* name) {
   return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
@@ -141,6 +118,33 @@ struct Framing {
   }
 };
 
+// Every line of one header, joined by commas in the order they came.
+std::string JoinedHeader(MHD_Connection* connection, const char* name) {
+  struct Join {
+    const char* name;
+    std::string value;
+  } join{name, {}};
+  MHD_get_connection_values(
+      connection, MHD_HEADER_KIND,
+      [](void* cls, MHD_ValueKind, const char* key, const char* value) {
+        auto* join = static_cast<Join*>(cls);
+        if (key && value && strcasecmp(key, join->name) == 0) {
+          if (!join->value.empty()) join->value += ',';
+          join->value += value;
+        }
+        return MHD_YES;
+      },
+      &join);
+  return join.value;
+}
+
+std::optional<IpAddress> PeerOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return std::nullopt;
+  return IpAddress::FromSocket(info->client_addr);
+}
+
 // A listening socket bound to host:port; -1 with the reason in `error`.
 int Listen(const std::string& host, int port, bool& ipv6, std::string& error) {
   addrinfo hints{};
@@ -193,7 +197,13 @@ struct HttpCallbacks {
           MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
       const MHD_ConnectionInfo* peer =
           MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-      const std::string key = peer && peer->client_addr ? ClientKey(peer->client_addr) : "";
+      // A trusted proxy's connections carry many players: no per-address cap for them (their
+      // clients are capped by requests in flight instead).
+      const auto address =
+          peer && peer->client_addr ? IpAddress::FromSocket(peer->client_addr) : std::nullopt;
+      const HttpDaemon& daemon = *static_cast<HttpDaemon*>(cls);
+      const std::string key =
+          !address || daemon.limits_.proxies.Trusts(*address) ? "" : address->ClientKey();
       *socketContext = table.Open(fd ? fd->connect_fd : -1, key, Clock::now());
     } else if (*socketContext) {
       table.Close(static_cast<ConnectionTable::Slot*>(*socketContext));
@@ -238,19 +248,34 @@ struct HttpCallbacks {
     return queued;
   }
 
-  static void Open(HttpDaemon::Exchange& ex, const char* url, const char* method) {
+  static void Open(HttpDaemon::Exchange& ex, const char* url, const char* method,
+                   const char* version) {
     HttpRequest& request = ex.request;
     request.method = method;
+    request.target = ex.uri;
+    request.version = version;
     // Decoded from the raw request line, not MHD's C string, so an encoded NUL stays part of the
     // path instead of cutting it short.
     const std::string_view uri = ex.uri;
     request.path = PercentDecode(uri.substr(0, uri.find('?')), false);
     if (request.path.empty()) request.path = url;
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(ex.connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info && info->client_addr) {
-      request.peer = AddressText(info->client_addr);
-      request.clientKey = ClientKey(info->client_addr);
+    if (const auto peer = PeerOf(ex.connection)) {
+      const TrustedProxies& proxies = ex.daemon.limits_.proxies;
+      const bool forwarded = proxies.Trusts(*peer);
+      const IpAddress client =
+          forwarded ? proxies.ClientOf(
+                          *peer, JoinedHeader(ex.connection,
+                                              proxies.header() == TrustedProxies::Header::kForwarded
+                                                  ? "Forwarded"
+                                                  : "X-Forwarded-For"))
+                    : *peer;
+      request.peer = client.Text();
+      request.clientKey = client.ClientKey();
+      if (forwarded) {
+        ex.countedClient =
+            ex.daemon.requests_.Add(request.clientKey, ex.daemon.limits_.maxConnectionsPerAddress);
+        ex.overCap = !ex.countedClient;
+      }
     }
     if (const char* type = HeaderValue(ex.connection, MHD_HTTP_HEADER_CONTENT_TYPE)) {
       request.contentType = type;
@@ -260,6 +285,12 @@ struct HttpCallbacks {
     }
     if (const char* tag = HeaderValue(ex.connection, MHD_HTTP_HEADER_IF_NONE_MATCH)) {
       request.ifNoneMatch = tag;
+    }
+    if (const char* referer = HeaderValue(ex.connection, MHD_HTTP_HEADER_REFERER)) {
+      request.referer = referer;
+    }
+    if (const char* agent = HeaderValue(ex.connection, MHD_HTTP_HEADER_USER_AGENT)) {
+      request.userAgent = agent;
     }
     if (const auto q = ex.uri.find('?'); q != std::string::npos) {
       ParseUrlEncoded(std::string_view(ex.uri).substr(q + 1), request.query);
@@ -276,6 +307,10 @@ struct HttpCallbacks {
     ex.daemon.handler_.Started();
     MHD_set_connection_option(ex.connection, MHD_CONNECTION_OPTION_TIMEOUT,
                               ex.daemon.limits_.readTimeoutSeconds);
+  }
+
+  static MHD_Result TooManyInFlight(HttpDaemon::Exchange& ex) {
+    return Queue(ex, {429, "text/plain; charset=utf-8", "Error: too many requests in flight", {}});
   }
 
   static MHD_Result TooLarge(HttpDaemon::Exchange& ex) {
@@ -351,12 +386,13 @@ struct HttpCallbacks {
   }
 
   static MHD_Result Access(void* /*cls*/, MHD_Connection* /*connection*/, const char* url,
-                           const char* method, const char* /*version*/, const char* upload,
+                           const char* method, const char* version, const char* upload,
                            size_t* uploadSize, void** context) {
     auto* ex = static_cast<HttpDaemon::Exchange*>(*context);
     if (!ex) return MHD_NO;  // MHD always calls Begin first
     if (!ex->started) {
-      Open(*ex, url, method);
+      Open(*ex, url, method, version);
+      if (ex->overCap) return TooManyInFlight(*ex);
       return Admit(*ex);
     }
     if (*uploadSize > 0 && ex->queued) {
@@ -375,6 +411,7 @@ struct HttpCallbacks {
       return MHD_YES;
     }
     if (ex->queued) return MHD_YES;
+    if (ex->overCap) return TooManyInFlight(*ex);
     if (ex->tooLarge) return TooLarge(*ex);
     if (!ex->dispatched) return Dispatch(*ex);
     return Answer(*ex);
@@ -392,9 +429,27 @@ struct HttpCallbacks {
       ex->daemon.inFlight_.fetch_sub(1);
     }
     if (ex->slot) ex->daemon.connections_->Idle(ex->slot, Clock::now());
+    if (ex->countedClient) ex->daemon.requests_.Remove(ex->request.clientKey);
     delete ex;
   }
 };
+
+bool AddressCounts::Add(const std::string& key, unsigned cap) {
+  std::lock_guard lock(mutex_);
+  unsigned& count = counts_[key];
+  if (count >= cap) {
+    if (count == 0) counts_.erase(key);
+    return false;
+  }
+  ++count;
+  return true;
+}
+
+void AddressCounts::Remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto it = counts_.find(key);
+  if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+}
 
 HttpDaemon::HttpDaemon(const HttpLimits& limits, HttpHandler& handler)
     : limits_(limits),
@@ -414,10 +469,12 @@ int HttpDaemon::Start(const std::string& host, int port, std::string& error) {
   unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
   if (ipv6) flags |= MHD_USE_IPv6;
   // The limits are kept by the connection table, which answers what it refuses. The daemon's own
-  // limits, which close at once, leave room for connections that are being closed or refused.
+  // limits, which close at once, leave room for connections that are being closed or refused;
+  // with trusted proxies it keeps no per-address cap, which would hold a proxy's players back.
   const unsigned hardLimit = limits_.maxConnections + std::max(32u, limits_.maxConnections / 8);
-  const unsigned hardPerAddress =
-      limits_.maxConnectionsPerAddress == 0 ? 0 : limits_.maxConnectionsPerAddress + 8;
+  const unsigned hardPerAddress = limits_.maxConnectionsPerAddress == 0 || !limits_.proxies.empty()
+                                      ? 0
+                                      : limits_.maxConnectionsPerAddress + 8;
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpCallbacks::Access, this, MHD_OPTION_LISTEN_SOCKET, fd,
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(limits_.threads),
@@ -447,8 +504,9 @@ void HttpDaemon::SweepDeadlines() {
 void HttpDaemon::Stop(std::chrono::milliseconds drain) {
   if (!daemon_) return;
   stopping_ = true;
+  // The listening socket is closed only once the daemon has stopped: its worker threads take it
+  // out of their epoll sets on their own time, and one that finds it closed aborts the process.
   const MHD_socket listener = MHD_quiesce_daemon(daemon_);
-  if (listener != MHD_INVALID_SOCKET) close(listener);
   const auto deadline = Clock::now() + drain;
   while (inFlight_.load() > 0 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -475,6 +533,7 @@ void HttpDaemon::Stop(std::chrono::milliseconds drain) {
   }
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
+  if (listener != MHD_INVALID_SOCKET) close(listener);
 }
 
 }  // namespace pp

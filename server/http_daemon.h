@@ -9,9 +9,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "server/client_address.h"
 #include "server/connection_table.h"
 #include "server/form_parser.h"
 
@@ -23,12 +25,16 @@ namespace pp {
 struct HttpRequest {
   std::string method;
   std::string path;            // percent-decoded, without the query string
-  std::string peer;            // the client's address as text
+  std::string peer;            // the client's address as text (behind a trusted proxy: its client)
   std::string clientKey;       // the client's address for per-client limits: IPv4, or an IPv6 /64
   std::string contentType;     // the Content-Type header, or empty
   std::string acceptEncoding;  // the Accept-Encoding header, or empty
   std::string ifNoneMatch;     // the If-None-Match header, or empty
-  FormFields query;            // fields of the query string, in order
+  std::string target;          // the request target as sent, with the query string
+  std::string version;         // "HTTP/1.1"
+  std::string referer;         // the Referer and User-Agent headers, or empty
+  std::string userAgent;
+  FormFields query;  // fields of the query string, in order
   std::string body;
 };
 
@@ -70,6 +76,21 @@ struct HttpLimits {
   // answer went out, however steadily it trickles in; then it is answered 408 and closed.
   unsigned requestDeadlineSeconds = 10;
   std::size_t maxBodyBytes = 16 * 1024;
+  // Connections from these carry their clients' requests: the per-address cap counts the
+  // requests in flight of each client behind them instead of the proxies' connections.
+  TrustedProxies proxies;
+};
+
+// How many connections or requests each client address holds, for a per-address cap.
+class AddressCounts {
+ public:
+  // Counts one more for `key` unless it holds `cap` already.
+  bool Add(const std::string& key, unsigned cap);
+  void Remove(const std::string& key);
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, unsigned> counts_;
 };
 
 // An HTTP/1.1 server on GNU libmicrohttpd: a pool of threads, each running an epoll loop over
@@ -113,6 +134,8 @@ class HttpDaemon {
   std::condition_variable sweepWake_;
   bool sweepStop_ = false;
   std::thread sweeper_;
+
+  AddressCounts requests_;  // with trusted proxies: requests in flight per forwarded client
 };
 
 }  // namespace pp

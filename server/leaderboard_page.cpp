@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "server/html_template.h"
 #include "server/input_rules.h"
 #include "server/web_assets.h"
 
@@ -25,19 +26,16 @@ const std::array<Tier, 4> kTiers = {{
     {"Tier D", "levels 0 to 99", {0, 100}},
 }};
 
-// Fills each "{{name}}" of `page` in one pass, so text put in is never scanned again.
-std::string Fill(std::string_view page, const std::map<std::string_view, std::string>& values) {
-  std::string out;
-  out.reserve(page.size() + 4096);
-  for (std::size_t at = 0;;) {
-    const std::size_t open = page.find("{{", at);
-    const std::size_t close = open == std::string_view::npos ? open : page.find("}}", open);
-    if (close == std::string_view::npos) return out.append(page.substr(at));
-    out.append(page.substr(at, open - at));
-    const auto value = values.find(page.substr(open + 2, close - open - 2));
-    if (value != values.end()) out.append(value->second);
-    at = close + 2;
-  }
+// A knife without a picture: a drawn blade and handle with the knife's number on the handle.
+std::string DrawnKnife(int32_t weapon, const std::string& label) {
+  const std::string number = std::to_string(weapon);
+  return "<svg class=\"knife-drawn\" viewBox=\"0 0 48 16\" role=\"img\" aria-label=\"" + label +
+         "\"><title>" + label +
+         "</title><path d=\"M1 8 L27 3 L30 8 L27 13 Z\" fill=\"#d9dde3\" stroke=\"#3b1f0e\" "
+         "stroke-width=\"1\"/><rect x=\"30\" y=\"4\" width=\"17\" height=\"8\" rx=\"2\" "
+         "fill=\"#8b4a2b\"/><text x=\"38.5\" y=\"10.5\" font-size=\"7\" text-anchor=\"middle\" "
+         "fill=\"#fff8ec\">" +
+         number + "</text></svg>";
 }
 
 std::string UtcTime(std::chrono::system_clock::time_point when) {
@@ -85,7 +83,7 @@ class Renderer {
 
   std::string Knife(int32_t weapon) const {
     const std::string label = "Knife " + std::to_string(weapon);
-    if (!context_.art.Knife(weapon)) return "<span class=\"knife-number\">" + label + "</span>";
+    if (!context_.art.Knife(weapon)) return DrawnKnife(weapon, label);
     return "<img class=\"knife\" src=\"/pictures/knife_" + std::to_string(weapon) +
            ".png\" alt=\"" + label + "\" title=\"" + label + "\">";
   }
@@ -181,13 +179,13 @@ std::string LeaderboardPage::Render(ScoreStore& store, const Context& context) {
   const int64_t players = store.CountPlayers();
   std::string tiers;
   for (const Tier& tier : kTiers) tiers += renderer.TierSection(tier);
-  return Fill(kLeaderboardHtml,
-              {{"style", std::string(kLeaderboardCss)},
-               {"players", Grouped(players) + (players == 1 ? " player" : " players")},
-               {"made", UtcTime(context.now)},
-               {"search", EscapeHtml(renderer.SearchedName())},
-               {"found", renderer.SearchSection()},
-               {"tiers", tiers}});
+  return FillTemplate(kLeaderboardHtml,
+                      {{"style", std::string(kLeaderboardCss)},
+                       {"players", Grouped(players) + (players == 1 ? " player" : " players")},
+                       {"made", UtcTime(context.now)},
+                       {"search", EscapeHtml(renderer.SearchedName())},
+                       {"found", renderer.SearchSection()},
+                       {"tiers", tiers}});
 }
 
 }  // namespace pp

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "server/score_store.h"
+#include "server/server_log.h"
 
 namespace pp {
 namespace {
@@ -48,7 +49,7 @@ std::string OneLine(std::string_view message) {
 }
 
 void LogNotice(void* /*arg*/, const char* message) {
-  std::fprintf(stderr, "postgresql: %s\n", OneLine(message ? message : "").c_str());
+  Log(LogLevel::kInfo, "postgresql: %s", OneLine(message ? message : "").c_str());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "server/server_log.h"
+
 namespace pp {
 namespace {
 
@@ -96,8 +98,7 @@ PlayFiles::PlayFiles(std::filesystem::path folder) : folder_(std::move(folder)) 
     if (!entry.is_regular_file(error) || name.ends_with(kGz) || name.starts_with(".")) continue;
     auto bytes = ReadFile(entry.path());
     if (!bytes) {
-      std::fprintf(stderr, "pulp-scores: cannot read %s; /play/ goes without it\n",
-                   entry.path().c_str());
+      Log(LogLevel::kWarning, "cannot read %s; /play/ goes without it", entry.path().c_str());
       continue;
     }
     File file;
@@ -110,9 +111,8 @@ PlayFiles::PlayFiles(std::filesystem::path folder) : folder_(std::move(folder)) 
   }
   if (!files_.contains("index.html")) {
     files_.clear();
-    std::fprintf(stderr,
-                 "pulp-scores: no browser build of the game in %s (make web); /play/ says so\n",
-                 folder_.c_str());
+    Log(LogLevel::kWarning, "no browser build of the game in %s (make web); /play/ says so",
+        folder_.c_str());
   }
 }
 

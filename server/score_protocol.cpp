@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 
 #include "server/input_rules.h"
+#include "server/server_log.h"
 #include "server/transfer_code.h"
 
 namespace pp {
@@ -89,10 +89,10 @@ void LogStorageError(const StoreError& error) {
     return;
   }
   if (unlogged > 0) {
-    std::fprintf(stderr, "storage error: %s (and %llu more since the last such line)\n",
-                 error.what(), static_cast<unsigned long long>(unlogged));
+    Log(LogLevel::kError, "storage error: %s (and %llu more since the last such line)",
+        error.what(), static_cast<unsigned long long>(unlogged));
   } else {
-    std::fprintf(stderr, "storage error: %s\n", error.what());
+    Log(LogLevel::kError, "storage error: %s", error.what());
   }
   unlogged = 0;
   quietUntil = now + std::chrono::seconds(1);
@@ -129,6 +129,8 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     // and the next attempt reads the digest to refuse it.
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
+    if (post.expectedDigest == kBannedDigest) return ProtocolAnswer{403, "Error: banned"};
+    if (!token.empty()) tokenChecks_.fetch_add(1, std::memory_order_relaxed);
     if (post.expectedDigest.empty()) {
       // Stored only when the post creates the entry (see GuardedPost).
       if (!token.empty()) post.newDigest = HashToken(token);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -18,6 +20,7 @@ struct ProtocolAnswer {
 // The three form endpoints of the score server, independent of HTTP. Answers are plain text:
 // rows end with LF, fields are separated by ";", and an empty result is "null". A refused request
 // gets status 400 with a one-line reason, a post without its device's token 403 "Error: token",
+// a post for a banned device 403 "Error: banned",
 // a storage failure 503. None is ever "Done".
 //
 // Device tokens (trust on first use): the first post of a device that carries a "token" stores
@@ -62,8 +65,12 @@ class ScoreProtocol {
   // unknown, used or expired; 403 "Error: token" when the new device's entry has another token.
   ProtocolAnswer ClaimTransfer(const FormFields& form);
 
+  // Token digests computed so far: checks of a sent token and digests of first tokens.
+  uint64_t TokenChecks() const { return tokenChecks_.load(std::memory_order_relaxed); }
+
  private:
   ScoreStore& store_;
+  std::atomic<uint64_t> tokenChecks_{0};
 };
 
 }  // namespace pp

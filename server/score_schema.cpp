@@ -18,6 +18,8 @@ namespace {
 // token); entries_name serves the leaderboard page's name search.
 // Version 3: transfer_codes holds the one-time codes that move an entry to another device, by the
 // SHA-256 of the code (hex), with the entry's device id and the expiry (microseconds).
+// Version 4: banned holds banned devices with the entry each had (score -1: none), out of
+// entries and the counts, so lists and ranks never see them.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -57,6 +59,17 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
          "CREATE TABLE transfer_codes (code_hash TEXT COLLATE \"C\" PRIMARY KEY,"
          " device_id TEXT COLLATE \"C\" NOT NULL, expires BIGINT NOT NULL)",
          "CREATE INDEX transfer_codes_device ON transfer_codes (device_id)",
+     }},
+    {{
+         "CREATE TABLE banned (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+         " score INTEGER NOT NULL, weapon INTEGER NOT NULL, avatar INTEGER NOT NULL,"
+         " reached INTEGER NOT NULL, token_hash TEXT NOT NULL, banned_at INTEGER NOT NULL)"
+         " WITHOUT ROWID",
+     },
+     {
+         "CREATE TABLE banned (device_id TEXT COLLATE \"C\" PRIMARY KEY, name TEXT NOT NULL,"
+         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
+         " reached BIGINT NOT NULL, token_hash TEXT NOT NULL, banned_at BIGINT NOT NULL)",
      }},
 }};
 

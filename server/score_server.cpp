@@ -1,10 +1,10 @@
 #include "server/score_server.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "server/leaderboard_page.h"
-#include "server/web_assets.h"
+#include "server/server_log.h"
+#include "server/store_metrics.h"
 
 namespace pp {
 namespace {
@@ -13,6 +13,9 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kBase = "/Harrowmoor/Kestrelpaw/";
 constexpr std::string_view kPictures = "/pictures/";
+// The page and its pictures may be indexed; the form endpoints and the metrics are no pages.
+constexpr std::string_view kRobots =
+    "User-agent: *\nDisallow: /Harrowmoor/\nDisallow: /metrics\nDisallow: /healthz\n";
 
 HttpResponse Text(int status, std::string body) {
   return {status, kText, std::move(body), {}};
@@ -32,14 +35,17 @@ HttpResponse NotFound() {
 
 // What a browser may do with anything that is not a protocol answer: everything from this server,
 // no inline script (inline style sheets are the pages' own), never inside a frame,
-// never sniffed as another type, and no address of ours in the Referer of links out.
-HttpResponse Hardened(HttpResponse response) {
+// never sniffed as another type, and no address of ours in the Referer of links out. The game's
+// pages under /play/ may also compile its WebAssembly.
+HttpResponse Hardened(HttpResponse response, bool game) {
+  const std::string scripts =
+      game ? "script-src 'self' 'wasm-unsafe-eval'; " : "script-src 'self'; ";
   response.headers.insert(
       response.headers.end(),
       {{"Content-Security-Policy",
-        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-        "img-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
-        "frame-ancestors 'none'"},
+        "default-src 'self'; " + scripts +
+            "style-src 'self' 'unsafe-inline'; img-src 'self'; object-src 'none'; "
+            "base-uri 'none'; form-action 'self'; frame-ancestors 'none'"},
        {"X-Content-Type-Options", "nosniff"},
        {"X-Frame-Options", "DENY"},
        {"Referrer-Policy", "no-referrer"}});
@@ -69,6 +75,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
       avatars_(options.AvatarsFolder()),
       art_(options.ArtFolder()),
       play_(options.PlayFolder()),
+      site_(options.site),
       postRate_(options.postRate, options.postBurst),
       batcher_(std::make_unique<PostBatcher>(store)),
       postChecks_(std::make_unique<WorkPool>(options.threads)) {
@@ -81,12 +88,12 @@ ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store, Access
   limits.keepAliveSeconds = static_cast<unsigned>(options.keepAliveSeconds);
   limits.requestDeadlineSeconds = static_cast<unsigned>(options.requestDeadlineSeconds);
   limits.maxBodyBytes = options.maxBodyBytes;
+  limits.proxies = options.proxies;
   daemon_ = std::make_unique<HttpDaemon>(limits, *this);
   if (art_.size() == 0) {
-    std::fprintf(stderr,
-                 "pulp-scores: no built-in pictures in %s; the page shows avatar and knife "
-                 "numbers instead\n",
-                 art_.folder().c_str());
+    Log(LogLevel::kWarning,
+        "no built-in pictures in %s; the page shows avatar numbers and drawn knives instead",
+        art_.folder().c_str());
   }
 }
 
@@ -123,7 +130,7 @@ void ScoreServer::Finished(const HttpRequest& request, bool answered, int status
     return;
   }
   metrics_.Finished(RequestMetrics::EndpointOf(request.path), status, seconds, true);
-  log_.Write(request.peer, request.method, request.path, status, bytes, seconds);
+  log_.Write(request, status, bytes, seconds);
 }
 
 void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
@@ -133,7 +140,13 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
     const std::string& path = request.path;
     if (post && path.starts_with(kBase)) {
       const std::string_view endpoint = std::string_view(path).substr(kBase.size());
-      if (endpoint == "PostScore.php") return HandlePost(request, reply);
+      if (endpoint == "PostScore.php") {
+        HttpReply counted = [this, reply](HttpResponse answer) {
+          postOutcomes_.Count(answer);
+          reply(std::move(answer));
+        };
+        return HandlePost(request, counted);
+      }
       if (endpoint == "TransferCode.php" || endpoint == "ClaimTransfer.php") {
         return HandleTransfer(endpoint, request, reply);
       }
@@ -144,9 +157,9 @@ void ScoreServer::Handle(const HttpRequest& request, HttpReply reply) {
                                                            : protocol_.GetMyScore(*form)));
       }
     }
-    reply(Hardened(get ? HandleGet(request) : NotFound()));
+    reply(Hardened(get ? HandleGet(request) : NotFound(), request.path.starts_with("/play/")));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "request %s failed: %s\n", request.path.c_str(), error.what());
+    Log(LogLevel::kError, "request %s failed: %s", request.path.c_str(), error.what());
     reply(Text(500, "Error: internal"));
   }
 }
@@ -187,7 +200,7 @@ void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& r
       pending->reply(FromAnswer(claim ? protocol_.ClaimTransfer(pending->form)
                                       : protocol_.TransferCode(pending->form)));
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "transfer failed: %s\n", error.what());
+      Log(LogLevel::kError, "transfer failed: %s", error.what());
       pending->reply(Text(500, "Error: internal"));
     }
   });
@@ -201,7 +214,7 @@ void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) 
   try {
     prepared = protocol_.PreparePost(pending->form, attempt);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "post failed: %s\n", error.what());
+    Log(LogLevel::kError, "post failed: %s", error.what());
     return pending->reply(Text(500, "Error: internal"));
   }
   if (const auto* answer = std::get_if<ProtocolAnswer>(&prepared)) {
@@ -231,10 +244,16 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
   if (path == "/healthz") return Health();
   if (auto game = play_.Answer(request)) return std::move(*game);
   if (path == "/metrics") {
-    return {200, "text/plain; version=0.0.4; charset=utf-8", metrics_.Render(), {}};
+    const std::string storeKind = options_.db.starts_with("postgres") ? "postgresql" : "sqlite";
+    return {200,
+            "text/plain; version=0.0.4; charset=utf-8",
+            metrics_.Render() + postOutcomes_.Render() +
+                RenderStoreMetrics(store_, storeKind, protocol_.TokenChecks()),
+            {}};
   }
-  if (path == "/privacy.html") return {200, kHtml, std::string(kPrivacyHtml), {}};
-  if (path == "/store/pulp-parade") return {200, kHtml, std::string(kStoreHtml), {}};
+  if (path == "/privacy.html") return {200, kHtml, site_.privacy(), {}};
+  if (path == "/store/pulp-parade") return {200, kHtml, site_.store(), {}};
+  if (path == "/robots.txt") return Text(200, std::string(kRobots));
   if (path == "/promo/pulp-parade-icon.png") {
     const std::string* promotion = art_.Find(ArtPictures::kPromotion);
     return promotion ? Picture(*promotion, "image/png") : NotFound();
@@ -263,7 +282,7 @@ HttpResponse ScoreServer::HandleGet(const HttpRequest& request) {
 void ScoreServer::WriteOutcome(const StoreError* failure) {
   std::lock_guard lock(writeMutex_);
   if (!failure) {
-    if (!writeFailure_.empty()) std::fprintf(stderr, "pulp-scores: writes succeed again\n");
+    if (!writeFailure_.empty()) Log(LogLevel::kInfo, "writes succeed again");
     writeFailure_.clear();
   } else {
     writeFailure_ = failure->what();
@@ -296,11 +315,11 @@ HttpResponse ScoreServer::Health() {
         return Text(503, "storage unavailable: writes fail: " + std::string(error.what()) + "\n");
       }
     }
-    if (!healthy_.exchange(true)) std::fprintf(stderr, "pulp-scores: storage answers again\n");
+    if (!healthy_.exchange(true)) Log(LogLevel::kInfo, "storage answers again");
     return Text(200, "ok\n");
   } catch (const StoreError& error) {
     // Logged when the state changes, not on every probe.
-    if (healthy_.exchange(false)) std::fprintf(stderr, "storage error: %s\n", error.what());
+    if (healthy_.exchange(false)) Log(LogLevel::kError, "storage error: %s", error.what());
     return Text(503, "storage unavailable\n");
   }
 }
@@ -313,7 +332,7 @@ HttpResponse ScoreServer::Page(const HttpRequest& request) {
   try {
     return {200, kHtml, LeaderboardPage::Render(store_, context), {}};
   } catch (const StoreError& error) {
-    std::fprintf(stderr, "storage error: %s\n", error.what());
+    Log(LogLevel::kError, "storage error: %s", error.what());
     return Text(503, "Error: storage unavailable");
   }
 }

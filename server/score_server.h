@@ -12,10 +12,12 @@
 #include "server/http_daemon.h"
 #include "server/play_files.h"
 #include "server/post_batcher.h"
+#include "server/post_outcomes.h"
 #include "server/post_rate_limit.h"
 #include "server/request_metrics.h"
 #include "server/score_protocol.h"
 #include "server/server_options.h"
+#include "server/site_pages.h"
 #include "server/work_pool.h"
 
 namespace pp {
@@ -64,7 +66,9 @@ class ScoreServer : public HttpHandler {
   AvatarFolder avatars_;
   ArtPictures art_;
   PlayFiles play_;
+  SitePages site_;
   RequestMetrics metrics_;
+  PostOutcomes postOutcomes_;
   PostRateLimit postRate_;
   // Guessing transfer codes: a few claims at once, then one every 5 s, per address and per
   // claiming device.

@@ -49,6 +49,24 @@ enum class TransferOutcome {
   kChanged,     // the new device's digest is no longer the one checked
 };
 
+// What is stored about one device, for moderation and a player's request for their data.
+struct PlayerRecord {
+  ScoreEntry entry;           // score -1 for a banned device that had no entry
+  int64_t rank = 0;           // 0 while banned: a banned device is in no list and no rank
+  int64_t reachedMicros = 0;  // when the entry first posted its current score
+  bool hasTokenDigest = false;
+  std::optional<int64_t> bannedMicros;  // when it was banned
+};
+
+// The database's size on disk and that of its write-ahead log; -1 where it cannot be read.
+struct StorageSizes {
+  int64_t databaseBytes = -1;
+  int64_t logBytes = -1;
+};
+
+// TokenDigest of a banned device: no token is ever accepted for it.
+inline constexpr std::string_view kBannedDigest = "banned";
+
 // The storage failed (unreachable database, disk error); the request changed nothing.
 class StoreError : public std::runtime_error {
  public:
@@ -74,7 +92,8 @@ class ScoreStore {
   // was stored; a post whose digest changed meanwhile changes nothing. Scores are never negative
   // (std::invalid_argument). Post() above keeps every stored digest as it is.
   virtual std::vector<bool> PostGuarded(std::span<const GuardedPost> posts) = 0;
-  // The token digest of a device, "" when it has none.
+  // The token digest of a device, "" when it has none, kBannedDigest when it is banned. Posts
+  // for a banned device are never stored (a guarded post for one reports false).
   virtual std::string TokenDigest(std::string_view idDevice) = 0;
 
   // Keeps a transfer code (by its hash) for `idDevice`, replacing the device's earlier codes, while
@@ -94,6 +113,21 @@ class ScoreStore {
   virtual int64_t CountPlayers() = 0;
   // Entries whose stored name is exactly `name`, best first.
   virtual std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) = 0;
+
+  // Moderation. Each is one transaction that keeps the counts, ranks and lists consistent.
+  // Everything stored about a device, banned or not.
+  virtual std::optional<PlayerRecord> Player(std::string_view idDevice) = 0;
+  // False when the device has no entry.
+  virtual bool Rename(std::string_view idDevice, const std::string& name) = 0;
+  // Removes the entry (a banned device stays banned, without its entry). False when none.
+  virtual bool Delete(std::string_view idDevice) = 0;
+  // Takes the entry out of every list and rank and refuses the device's posts. False when it
+  // is banned already.
+  virtual bool Ban(std::string_view idDevice) = 0;
+  // Puts a banned device's entry back. False when it is not banned.
+  virtual bool Unban(std::string_view idDevice) = 0;
+
+  virtual StorageSizes Sizes() = 0;
 
   // Reads a bounded sample of every table the requests use, through a new connection (so it sees
   // the database as a new request would, not a cached view). Throws StoreError with the reason.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -54,6 +55,31 @@ constexpr const char* kCountPlayers =
 constexpr const char* kFindByName =
     "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name = $1"
     " ORDER BY score DESC, reached, device_id LIMIT $2";
+constexpr const char* kIsBanned = "SELECT 1 FROM banned WHERE device_id = $1";
+constexpr const char* kEntryDetails =
+    "SELECT reached, token_hash FROM entries WHERE device_id = $1";
+constexpr const char* kBannedRow =
+    "SELECT name, score, weapon, avatar, reached, token_hash, banned_at FROM banned"
+    " WHERE device_id = $1";
+constexpr const char* kRenameEntry =
+    "UPDATE entries SET name = $2 WHERE device_id = $1 RETURNING 1";
+constexpr const char* kRenameBanned =
+    "UPDATE banned SET name = $2 WHERE device_id = $1 AND score >= 0 RETURNING 1";
+constexpr const char* kDeleteEntry =
+    "DELETE FROM entries WHERE device_id = $1"
+    " RETURNING name, score, weapon, avatar, reached, token_hash";
+constexpr const char* kForgetBannedEntry =
+    "UPDATE banned SET name = '', score = -1, weapon = 0, avatar = 0, reached = 0,"
+    " token_hash = '' WHERE device_id = $1 AND score >= 0 RETURNING 1";
+constexpr const char* kInsertBanned =
+    "INSERT INTO banned (device_id, name, score, weapon, avatar, reached, token_hash, banned_at)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
+constexpr const char* kDeleteBanned =
+    "DELETE FROM banned WHERE device_id = $1"
+    " RETURNING name, score, weapon, avatar, reached, token_hash";
+constexpr const char* kRestoreEntry =
+    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7)";
 constexpr const char* kBest =
     "SELECT device_id FROM entries ORDER BY score DESC, reached, device_id LIMIT 1";
 
@@ -117,6 +143,8 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
   auto rows = session.Run(select, id);
   if (rows.empty()) {
     if (guard && !post.expectedDigest.empty()) return false;
+    // A banned device has no entry: the post is refused, and a retry reads kBannedDigest.
+    if (!session.Run(kIsBanned, id).empty()) return false;
     const SqlValue params[] = {
         e.idDevice, e.name,        int64_t{e.score}, int64_t{e.weapon}, int64_t{e.indexAvatar},
         now,        post.newDigest};
@@ -193,7 +221,111 @@ std::string SqlScoreStore::TokenDigest(std::string_view idDevice) {
   const SqlValue params[] = {std::string(idDevice)};
   auto session = pool_.Acquire();
   const auto rows = session->Run(kSelectDigest, params);
-  return rows.empty() ? std::string() : std::get<std::string>(rows[0][0]);
+  if (!rows.empty()) return std::get<std::string>(rows[0][0]);
+  return session->Run(kIsBanned, params).empty() ? std::string() : std::string(kBannedDigest);
+}
+
+template <typename Change>
+auto SqlScoreStore::InWriteTransaction(Change&& change) {
+  auto session = pool_.Acquire();
+  session->BeginWrite();
+  try {
+    CountChanges changes;
+    auto result = change(*session, changes);
+    changes.Apply(*session);
+    session->Commit();
+    return result;
+  } catch (...) {
+    session->Rollback();
+    throw;
+  }
+}
+
+std::optional<PlayerRecord> SqlScoreStore::Player(std::string_view idDevice) {
+  const SqlValue params[] = {std::string(idDevice)};
+  auto session = pool_.Acquire();
+  const auto found = session->Run(kFind, params);
+  if (!found.empty()) {
+    const SqlRow& row = found[0];
+    PlayerRecord record;
+    record.entry = {std::string(idDevice), std::get<std::string>(row[0]), AsInt32(row[1]),
+                    AsInt32(row[2]), AsInt32(row[3])};
+    record.rank = std::get<int64_t>(row[4]);
+    const auto details = session->Run(kEntryDetails, params);
+    if (!details.empty()) {
+      record.reachedMicros = std::get<int64_t>(details[0][0]);
+      record.hasTokenDigest = !std::get<std::string>(details[0][1]).empty();
+    }
+    return record;
+  }
+  const auto banned = session->Run(kBannedRow, params);
+  if (banned.empty()) return std::nullopt;
+  const SqlRow& row = banned[0];
+  PlayerRecord record;
+  record.entry = {std::string(idDevice), std::get<std::string>(row[0]), AsInt32(row[1]),
+                  AsInt32(row[2]), AsInt32(row[3])};
+  record.reachedMicros = std::get<int64_t>(row[4]);
+  record.hasTokenDigest = !std::get<std::string>(row[5]).empty();
+  record.bannedMicros = std::get<int64_t>(row[6]);
+  return record;
+}
+
+bool SqlScoreStore::Rename(std::string_view idDevice, const std::string& name) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges&) {
+    const SqlValue params[] = {std::string(idDevice), name};
+    return !session.Run(kRenameEntry, params).empty() ||
+           !session.Run(kRenameBanned, params).empty();
+  });
+}
+
+bool SqlScoreStore::Delete(std::string_view idDevice) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges& changes) {
+    const SqlValue params[] = {std::string(idDevice)};
+    const auto deleted = session.Run(kDeleteEntry, params);
+    if (!deleted.empty()) {
+      changes.Add(std::get<int64_t>(deleted[0][1]), -1);
+      return true;
+    }
+    return !session.Run(kForgetBannedEntry, params).empty();
+  });
+}
+
+bool SqlScoreStore::Ban(std::string_view idDevice) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges& changes) {
+    const SqlValue id[] = {std::string(idDevice)};
+    if (!session.Run(kIsBanned, id).empty()) return false;
+    const auto deleted = session.Run(kDeleteEntry, id);
+    SqlRow row;
+    row.push_back(id[0]);
+    if (deleted.empty()) {
+      // Banned before it ever posted: no entry, score -1.
+      row.emplace_back(std::string());
+      row.emplace_back(int64_t{-1});
+      for (int zero = 0; zero < 3; ++zero) row.emplace_back(int64_t{0});
+      row.emplace_back(std::string());
+    } else {
+      changes.Add(std::get<int64_t>(deleted[0][1]), -1);
+      row.insert(row.end(), deleted[0].begin(), deleted[0].end());
+    }
+    row.emplace_back(NowMicros());
+    session.Run(kInsertBanned, row);
+    return true;
+  });
+}
+
+bool SqlScoreStore::Unban(std::string_view idDevice) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges& changes) {
+    const SqlValue id[] = {std::string(idDevice)};
+    const auto released = session.Run(kDeleteBanned, id);
+    if (released.empty()) return false;
+    SqlRow row = released[0];
+    const int64_t score = std::get<int64_t>(row[1]);
+    if (score < 0) return true;  // banned without an entry
+    row.insert(row.begin(), id[0]);
+    session.Run(kRestoreEntry, row);
+    changes.Add(score, +1);
+    return true;
+  });
 }
 
 std::vector<ScoreEntry> SqlScoreStore::List(const ScoreRange& range, int32_t limit) {
@@ -319,6 +451,36 @@ void SqlScoreStore::CheckWrite() {
     session->Rollback();
     throw;
   }
+}
+
+StorageSizes SqlScoreStore::Sizes() {
+  StorageSizes sizes;
+  auto session = pool_.Acquire();
+  if (session->Dialect() == SqlDialect::kPostgres) {
+    sizes.databaseBytes = std::get<int64_t>(
+        session->Run("SELECT CAST(pg_database_size(current_database()) AS BIGINT)", {})
+            .at(0)
+            .at(0));
+    try {
+      // Needs the pg_monitor role (or superuser); without it the size stays unknown.
+      sizes.logBytes = std::get<int64_t>(
+          session->Run("SELECT CAST(COALESCE(SUM(size), 0) AS BIGINT) FROM pg_ls_waldir()", {})
+              .at(0)
+              .at(0));
+    } catch (const StoreError&) {
+    }
+    return sizes;
+  }
+  const auto files = session->Run("SELECT file FROM pragma_database_list WHERE name = 'main'", {});
+  if (files.empty()) return sizes;
+  const std::string path = std::get<std::string>(files[0][0]);
+  std::error_code error;
+  if (const auto bytes = std::filesystem::file_size(path, error); !error) {
+    sizes.databaseBytes = static_cast<int64_t>(bytes);
+  }
+  const auto log = std::filesystem::file_size(path + "-wal", error);
+  sizes.logBytes = error ? 0 : static_cast<int64_t>(log);
+  return sizes;
 }
 
 void SqlScoreStore::Check() {

@@ -19,6 +19,12 @@ class SqlScoreStore : public ScoreStore {
   int64_t CountAbove(int32_t score) override;
   int64_t CountPlayers() override;
   std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
+  std::optional<PlayerRecord> Player(std::string_view idDevice) override;
+  bool Rename(std::string_view idDevice, const std::string& name) override;
+  bool Delete(std::string_view idDevice) override;
+  bool Ban(std::string_view idDevice) override;
+  bool Unban(std::string_view idDevice) override;
+  StorageSizes Sizes() override;
   void Check() override;
   void CheckWrite() override;
   bool StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
@@ -28,6 +34,10 @@ class SqlScoreStore : public ScoreStore {
                                 int64_t nowMicros) override;
 
  private:
+  // Runs `change` in one write transaction; its count changes are applied before the commit.
+  template <typename Change>
+  auto InWriteTransaction(Change&& change);
+
   std::vector<bool> Apply(std::span<const GuardedPost> posts, bool guard);
 
   SessionPool pool_;

@@ -8,22 +8,39 @@
 
 namespace pp {
 
-std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::string& dataDir,
-                                           SqliteSync sync) {
-  if (db.starts_with("postgresql://") || db.starts_with("postgres://")) {
-    return std::make_unique<SqlScoreStore>([db] { return std::make_unique<PgSession>(db); });
-  }
-  std::string path;
+namespace {
+
+bool IsPostgres(const std::string& db) {
+  return db.starts_with("postgresql://") || db.starts_with("postgres://");
+}
+
+}  // namespace
+
+std::string SqlitePathOf(const std::string& db, const std::string& dataDir) {
+  if (IsPostgres(db)) return {};
   if (db == "sqlite") {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) throw StoreError("cannot create data folder " + dataDir + ": " + error.message());
-    path = (std::filesystem::path(dataDir) / "scores.db").string();
-  } else if (db.starts_with("sqlite:")) {
-    path = db.substr(7);
-  } else {
-    throw StoreError("unknown database \"" + db + "\" (use sqlite, sqlite:PATH or postgresql://)");
+    return (std::filesystem::path(dataDir) / "scores.db").string();
   }
+  if (db.starts_with("sqlite:")) return db.substr(7);
+  throw StoreError("unknown database \"" + db + "\" (use sqlite, sqlite:PATH or postgresql://)");
+}
+
+std::unique_ptr<SqlSession> OpenSqlSession(const std::string& db, const std::string& dataDir,
+                                           SqliteSync sync) {
+  if (IsPostgres(db)) return std::make_unique<PgSession>(db);
+  return std::make_unique<SqliteSession>(SqlitePathOf(db, dataDir), sync,
+                                         std::make_shared<std::mutex>());
+}
+
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::string& dataDir,
+                                           SqliteSync sync) {
+  if (IsPostgres(db)) {
+    return std::make_unique<SqlScoreStore>([db] { return std::make_unique<PgSession>(db); });
+  }
+  const std::string path = SqlitePathOf(db, dataDir);
   auto writeLock = std::make_shared<std::mutex>();
   // An in-memory database has no log to checkpoint.
   auto checkpointer =

@@ -14,4 +14,13 @@ namespace pp {
 std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::string& dataDir,
                                            SqliteSync sync);
 
+// The SQLite file `db` names (as above), or "" for a PostgreSQL URI. Throws StoreError for a
+// name of neither kind.
+std::string SqlitePathOf(const std::string& db, const std::string& dataDir);
+
+// One connection to the database `db` names, for the operator's commands. Open the store first
+// so that the schema is there.
+std::unique_ptr<SqlSession> OpenSqlSession(const std::string& db, const std::string& dataDir,
+                                           SqliteSync sync);
+
 }  // namespace pp

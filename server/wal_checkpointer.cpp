@@ -3,7 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
+
+#include "server/server_log.h"
 
 namespace pp {
 namespace {
@@ -57,7 +58,7 @@ int WalCheckpointer::Committed(void* self, sqlite3* /*db*/, const char* /*name*/
       ++checkpointer.counts_.startsOver;
       if (checkpointer.heldOn_) {
         checkpointer.heldOn_ = false;
-        std::fprintf(stderr, "pulp-scores: the WAL starts over again\n");
+        Log(LogLevel::kInfo, "the WAL starts over again");
       }
     }
     checkpointer.logFrames_ = frames;
@@ -146,10 +147,10 @@ void WalCheckpointer::GaveWay(bool bound) {
   notBefore_ = Clock::now() + pause;
   if (bound && !heldOn_) {
     heldOn_ = true;
-    std::fprintf(stderr,
-                 "storage error: the WAL cannot start over while a reader keeps an old snapshot; "
-                 "it holds %d frames\n",
-                 logFrames_);
+    Log(LogLevel::kError,
+        "storage error: the WAL cannot start over while a reader keeps an old snapshot; "
+        "it holds %d frames",
+        logFrames_);
   }
 }
 
@@ -209,7 +210,7 @@ WalCheckpointer::Result WalCheckpointer::Checkpoint(int mode) {
   ++counts_.checkpoints;
   if (failing_) {
     failing_ = false;
-    std::fprintf(stderr, "pulp-scores: WAL checkpoints succeed again\n");
+    Log(LogLevel::kInfo, "WAL checkpoints succeed again");
   }
   if (log >= 0) {
     logFrames_ = std::max(logFrames_, log);
@@ -228,8 +229,8 @@ void WalCheckpointer::Failed(const std::string& what) {
   notBefore_ = Clock::now() + limits_.retry;
   if (failing_) return;
   failing_ = true;
-  std::fprintf(stderr, "storage error: %s (the log keeps the commits; retried every %lld ms)\n",
-               what.c_str(), static_cast<long long>(limits_.retry.count()));
+  Log(LogLevel::kError, "storage error: %s (the log keeps the commits; retried every %lld ms)",
+      what.c_str(), static_cast<long long>(limits_.retry.count()));
 }
 
 }  // namespace pp

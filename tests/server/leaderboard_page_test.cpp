@@ -158,6 +158,19 @@ TEST_F(LeaderboardPageTest, RowsShowSharedRanksPositionsAvatarsAndKnives) {
         "/pictures/%2e%2e/data/scores.db"}) {
     EXPECT_EQ(server_.Get(path)->status, 404) << path;
   }
+
+  // A knife the art has no picture of is drawn, its number on the handle, not written as text.
+  ASSERT_EQ(server_.Ask("PostScore.php", {{"idDevice", "nik"},
+                                          {"name", "Nik"},
+                                          {"score", "1"},
+                                          {"weapon", "10"},
+                                          {"indexAvatar", "1"}}),
+            "Done");
+  const std::string nik = Row(server_.Get("/")->body, "Nik");
+  EXPECT_NE(nik.find("<svg class=\"knife-drawn\""), std::string::npos) << nik;
+  EXPECT_NE(nik.find("aria-label=\"Knife 10\""), std::string::npos) << nik;
+  EXPECT_NE(nik.find(">10</text></svg>"), std::string::npos) << nik;
+  EXPECT_EQ(nik.find("<td class=\"knife\">Knife 10"), std::string::npos) << nik;
 }
 
 TEST_F(LeaderboardPageTest, SearchFindsPlayersByNameWithTheirRanks) {

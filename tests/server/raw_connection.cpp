@@ -55,4 +55,15 @@ std::string RawConnection::ReadWithin(int milliseconds, bool& closed) const {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+std::string RawConnection::ReadUntil(const std::string& marker) const {
+  std::string data;
+  char buffer[4096];
+  while (data.find(marker) == std::string::npos) {
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    data.append(buffer, n);
+  }
+  return data;
+}
+
 }  // namespace pp::test

@@ -21,6 +21,8 @@ class RawConnection {
   // What arrives within `milliseconds` (at most one read); sets `closed` when the server has
   // closed the connection.
   std::string ReadWithin(int milliseconds, bool& closed) const;
+  // What arrives until `marker` has (or the connection ends, or the guard expires).
+  std::string ReadUntil(const std::string& marker) const;
 
  private:
   int fd_;

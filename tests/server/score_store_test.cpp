@@ -223,7 +223,8 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   for (const char* sql :
        {"DROP TABLE IF EXISTS entries", "DROP TABLE IF EXISTS score_counts",
         "DROP TABLE IF EXISTS score_buckets", "DROP TABLE IF EXISTS transfer_codes",
-        "DELETE FROM schema_version", "INSERT INTO schema_version (version) VALUES (1)",
+        "DROP TABLE IF EXISTS banned", "DELETE FROM schema_version",
+        "INSERT INTO schema_version (version) VALUES (1)",
         "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
         " reached BIGINT NOT NULL)",
@@ -288,6 +289,95 @@ TEST_P(ScoreStoreTest, DatabaseMessagesReachTheLogAsOneLineEach) {
   ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
   EXPECT_NE(lines[0].find("first"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("second"), std::string::npos) << lines[0];
+}
+
+// score_counts and score_buckets must equal a count of the entries themselves.
+void ExpectCountsMatchARecount(SqlSession& session) {
+  const auto rows = [&session](const char* sql) {
+    std::map<int64_t, int64_t> counts;
+    for (const SqlRow& row : session.Run(sql, {})) {
+      counts[std::get<int64_t>(row[0])] = std::get<int64_t>(row[1]);
+    }
+    return counts;
+  };
+  EXPECT_EQ(rows("SELECT score, n FROM score_counts"),
+            rows("SELECT score, COUNT(*) FROM entries GROUP BY score"));
+  EXPECT_EQ(rows("SELECT bucket, n FROM score_buckets"),
+            rows("SELECT score / 64, COUNT(*) FROM entries GROUP BY score / 64"));
+}
+
+TEST_P(ScoreStoreTest, ModerationKeepsCountsRanksAndListsAgreeingWithARecount) {
+  std::map<std::string, int32_t> model = {{"a", 900}, {"b", 500}, {"c", 500},
+                                          {"d", 70},  {"e", 70},  {"f", 3}};
+  for (const auto& [id, score] : model) Post(Entry(id, score, "Name " + id));
+  auto session = RawSession();
+  const auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ExpectRanksMatch(model);
+    ExpectCountsMatchARecount(*session);
+    EXPECT_EQ(store_->CountPlayers(), static_cast<int64_t>(model.size()));
+  };
+  check("posted");
+
+  // The entry a hand-written DELETE would leave counted: gone from counts, ranks and lists.
+  EXPECT_TRUE(store_->Delete("b"));
+  model.erase("b");
+  EXPECT_FALSE(store_->Find("b"));
+  EXPECT_FALSE(store_->Player("b"));
+  EXPECT_EQ(store_->Find("c")->rank, 2);
+  check("deleted b");
+  EXPECT_FALSE(store_->Delete("b"));
+
+  EXPECT_TRUE(store_->Rename("d", "Dora"));
+  EXPECT_EQ(Ids(store_->FindByName("Dora", 5)), std::vector<std::string>{"d"});
+  EXPECT_FALSE(store_->Rename("nobody", "X"));
+  check("renamed d");
+
+  // A banned device leaves every list and rank, and no post brings it back.
+  EXPECT_TRUE(store_->Ban("d"));
+  EXPECT_FALSE(store_->Ban("d"));
+  model.erase("d");
+  EXPECT_FALSE(store_->Find("d"));
+  EXPECT_TRUE(store_->FindByName("Dora", 5).empty());
+  EXPECT_EQ(store_->TokenDigest("d"), kBannedDigest);
+  Post(Entry("d", 5000));
+  EXPECT_EQ(store_->PostGuarded(std::vector<GuardedPost>{{Entry("d", 6000), "", "T"}}),
+            std::vector<bool>{false});
+  const auto banned = store_->Player("d");
+  ASSERT_TRUE(banned);
+  EXPECT_EQ(banned->entry.name, "Dora");
+  EXPECT_EQ(banned->entry.score, 70);
+  EXPECT_EQ(banned->rank, 0);
+  EXPECT_TRUE(banned->bannedMicros);
+  check("banned d");
+
+  // Unbanned, it is back with its score, and in its old place among its ties.
+  EXPECT_TRUE(store_->Unban("d"));
+  EXPECT_FALSE(store_->Unban("d"));
+  model["d"] = 70;
+  EXPECT_EQ(Ids(store_->List({70, 71}, 10)), (std::vector<std::string>{"d", "e"}));
+  EXPECT_EQ(store_->TokenDigest("d"), "");
+  check("unbanned d");
+
+  // A device banned before it ever posted, then deleted: it stays banned, without an entry.
+  EXPECT_TRUE(store_->Ban("g"));
+  Post(Entry("g", 10));
+  EXPECT_FALSE(store_->Find("g"));
+  EXPECT_TRUE(store_->Ban("e"));
+  model.erase("e");
+  EXPECT_TRUE(store_->Delete("e"));
+  EXPECT_EQ(store_->Player("e")->entry.score, -1);
+  EXPECT_TRUE(store_->Player("e")->bannedMicros);
+  EXPECT_FALSE(store_->Delete("e"));
+  check("banned g and e, deleted e");
+  EXPECT_TRUE(store_->Unban("e"));
+  EXPECT_TRUE(store_->Unban("g"));
+  EXPECT_FALSE(store_->Player("e"));
+  check("unbanned g and e");
+  Post(Entry("g", 10));
+  model["g"] = 10;
+  check("g posted");
+  EXPECT_NO_THROW(store_->Check());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),

@@ -15,7 +15,8 @@
 namespace pp::test {
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& stderrPath) {
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& stderrPath,
+            int stdoutFd = -1) {
   std::vector<char*> argv;
   std::string binary = PP_SCORES_BIN;
   argv.push_back(binary.data());
@@ -27,6 +28,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& s
     if (!stderrPath.empty()) {
       if (!std::freopen(stderrPath.c_str(), "a", stderr)) _exit(126);
     }
+    if (stdoutFd >= 0 && dup2(stdoutFd, STDOUT_FILENO) < 0) _exit(126);
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
@@ -113,6 +115,20 @@ httplib::Result ServerProcess::Get(const std::string& path) const {
 
 int RunScoresCommand(const std::vector<std::string>& args) {
   return WaitStatus(Spawn(args, {}));
+}
+
+int RunScoresCommand(const std::vector<std::string>& args, std::string& output) {
+  char path[] = "/tmp/pp-scores-output-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  unlink(path);
+  const int status = WaitStatus(Spawn(args, {}, fd));
+  output.clear();
+  char buffer[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  close(fd);
+  return status;
 }
 
 }  // namespace pp::test

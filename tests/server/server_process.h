@@ -40,6 +40,8 @@ class ServerProcess {
 
 // Runs pulp-scores to completion with `args`; returns its exit status.
 int RunScoresCommand(const std::vector<std::string>& args);
+// The same, with what it wrote to standard output in `output`.
+int RunScoresCommand(const std::vector<std::string>& args, std::string& output);
 
 inline const std::string kApi = "/Harrowmoor/Kestrelpaw/";
 

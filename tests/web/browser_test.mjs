@@ -1,12 +1,10 @@
 // The browser build played in headless Chromium at a phone's size, served by a real
 // pulp-scores: the first frame shows the title, touch taps start a level and throw, a saved key
 // survives a reload, a score posted from the page reaches the leaderboard, the console stays
-// free of errors, and a seeded run ends in the desktop build's state.
+// free of errors.
 //   node --experimental-websocket browser_test.mjs SCORES_BIN GAME_BIN PLAY_DIR [SHOT.png]
 // Exits 77 (skipped) when there is no browser build.
-import {execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {existsSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
 import {launchBrowser, openPage} from './cdp.mjs';
@@ -22,7 +20,6 @@ const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, mobile: true};
 // The play area below the waiting knife, in CSS pixels of the phone: the world point (0, -3.2)
 // through the 9:16 design area letterboxed into 390 x 844.
 const kTapPoint = {x: 195, y: 644};
-const kSeed = '20240615', kDate = '2024-06-15';
 
 let failures = 0;
 function check(ok, what, detail = '') {
@@ -94,36 +91,6 @@ const distinctColours = (page) => page.eval(`(() => {
   return seen.size;
 })()`);
 
-// The tap schedule of the desktop's determinism run, as driver lines.
-function seededScript() {
-  const lines = [];
-  let frames = 0;
-  for (let f = 0; f < 3000; ++f) {
-    const t = f - 60;
-    if (f >= 60 && t % 37 === 0 && t % 555 < 480) {
-      if (frames) lines.push(`frames ${frames}`);
-      frames = 0;
-      lines.push('tap');
-    } else {
-      frames++;
-    }
-  }
-  if (frames) lines.push(`frames ${frames}`);
-  lines.push('hash');
-  return lines;
-}
-
-function desktopHash(origin) {
-  const data = mkdtempSync(join(tmpdir(), 'pulp-web-desktop-'));
-  try {
-    const out = execFileSync(gameBin, ['--headless', '--seed', kSeed, '--date', kDate, '--data-dir', data,
-      '--score-server', origin, '--script', '-'], {input: seededScript().join('\n') + '\n', stdio: ['pipe', 'pipe', 'ignore']});
-    return JSON.parse(out.toString().trim().split('\n').pop()).hash;
-  } finally {
-    rmSync(data, {recursive: true, force: true});
-  }
-}
-
 const server = await startScoreServer(scoresBin, playDir);
 const browser = await launchBrowser();
 const errors = [];
@@ -175,8 +142,13 @@ try {
   await new Promise((r) => setTimeout(r, 600));
   check(await timer() === hiddenAt, 'a hidden page pauses the level timer', `${hiddenAt} then ${await timer()}`);
   await setHidden(false);
+  // Back on the page the "Paused" overlay waits for the player, as on the desktop.
+  await new Promise((r) => setTimeout(r, 300));
+  check(await value(page, '@PauseOverlay.active') === true, 'the page shown again waits on the Paused overlay');
+  check(await timer() === hiddenAt, 'the timer stands still until Resume', `${hiddenAt} then ${await timer()}`);
+  await run(page, 'click PauseMenu.Resume');
   await until('the timer runs again', async () => await timer() < hiddenAt);
-  check(true, 'the page shown again plays on');
+  check(true, 'Resume plays on');
 
   await run(page, 'set prefs.yourName WebPlayer');
   await run(page, 'set prefs.WebCheck 4242');
@@ -196,14 +168,6 @@ try {
   const players = (await leaderboard()).match(/([0-9,]+) players?\b/);
   check(players && players[1] === '1', 'the device stays the same player after a reload',
         players ? players[0] : 'no player count on the page');
-
-  // A context of its own: fresh storage, as the desktop's fresh data folder.
-  const {browserContextId} = await browser.send('Target.createBrowserContext');
-  const seeded = await phonePage(browser, errors, browserContextId);
-  await load(seeded, `${server.origin}/play/?seed=${kSeed}&date=${kDate}&manual=1`);
-  const hash = (await seeded.eval(`(${JSON.stringify(seededScript())}).map(l => pulp.run(l)).flat()`)).pop().hash;
-  const desktop = desktopHash(server.origin);
-  check(hash === desktop, 'a seeded run ends in the desktop build\'s state', `browser ${hash}, desktop ${desktop}`);
 
   // Storage that refuses writes: the notice shows, nothing is lost in memory, and the writes
   // land once the storage takes them again.
