@@ -123,8 +123,9 @@ TEST(ScoreServerConnections, ARequestTricklingPastTheDeadlineGets408) {
   };
   for (const Trickle& trickle : trickles) {
     SCOPED_TRACE(trickle.where);
-    RawConnection raw(server.port());
+    // The deadline counts from the connection's opening, so the clock starts before it.
     const auto start = Clock::now();
+    RawConnection raw(server.port());
     ASSERT_TRUE(raw.Send(trickle.opening));
     std::string answer;
     bool closed = false;
