@@ -503,10 +503,10 @@ void HttpDaemon::SweepDeadlines() {
 
 void HttpDaemon::Stop(std::chrono::milliseconds drain) {
   if (!daemon_) return;
+  // Answers from now on close their connections. The daemon keeps listening until it stops (and
+  // then closes the socket itself): quiescing it races its worker threads' own changes to their
+  // epoll sets, which libmicrohttpd 0.9.75 answers by aborting the process now and then.
   stopping_ = true;
-  // The listening socket is closed only once the daemon has stopped: its worker threads take it
-  // out of their epoll sets on their own time, and one that finds it closed aborts the process.
-  const MHD_socket listener = MHD_quiesce_daemon(daemon_);
   const auto deadline = Clock::now() + drain;
   while (inFlight_.load() > 0 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -533,7 +533,6 @@ void HttpDaemon::Stop(std::chrono::milliseconds drain) {
   }
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
-  if (listener != MHD_INVALID_SOCKET) close(listener);
 }
 
 }  // namespace pp
