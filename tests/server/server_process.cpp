@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& s
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    // A test process that dies (a sanitizer halting it) takes its servers with it, so none is
+    // left holding the test's output open.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!stderrPath.empty()) {
       if (!std::freopen(stderrPath.c_str(), "a", stderr)) _exit(126);
     }
