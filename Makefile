@@ -3,8 +3,8 @@ JOBS ?= $(shell nproc)
 # make install puts the programs under PREFIX (and DESTDIR, when set, before it).
 PREFIX ?= /usr/local
 
-.PHONY: run test test-tsan test-package fuzz deps deps-run build-release build-debug bench \
-	format format-check install package web
+.PHONY: run test test-tsan test-package fuzz deps deps-run build-release build-programs \
+	build-debug bench format format-check install package web
 
 # What building and running need (make run), and that with the test tools (make test).
 deps-run:
@@ -17,6 +17,13 @@ DEPS ?= deps
 build-release: $(DEPS)
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
+
+# What the packages and the browser build take from the release build: the programs, the
+# generated art and the packaged documents, without the release build of the tests.
+RELEASE_PROGRAMS = pulp-parade pulp-scores pp_art pp_packaging_docs
+build-programs: $(DEPS)
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target $(RELEASE_PROGRAMS)
 
 build-debug: deps
 	cmake --preset debug >/dev/null
@@ -33,16 +40,16 @@ install: build-release
 	cmake --install build/release
 
 # build/pulp-parade_VERSION_ARCH.deb and build/pulp-scores_VERSION_ARCH.deb from the release build.
-package: build-release
+package: build-programs
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target $(RELEASE_PROGRAMS)
 	cd build/release && cpack -G DEB
 
-# Both presets build with warnings as errors and the sources must be clang-formatted; the browser
-# build is made; then every test (the browser one in headless Chromium too), the packages, the
-# score server's tests under ThreadSanitizer, and each fuzz target for a few seconds when clang is
-# installed.
-test: format-check build-debug build-release web
+# The sources must be clang-formatted; the debug preset builds everything, the release preset the
+# programs, both with warnings as errors; the browser build is made; then every test (the browser
+# one in headless Chromium too), the packages, the score server's tests under ThreadSanitizer, and
+# each fuzz target for a few seconds when clang is installed.
+test: format-check build-debug build-programs web
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) test-package
 	$(MAKE) test-tsan
@@ -67,7 +74,7 @@ fuzz: deps
 	PP_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS)
 
 # The game for the browser (build/web/play), packing the release build's generated art.
-web: build-release
+web: build-programs
 	JOBS=$(JOBS) bash scripts/build-web.sh
 
 bench: build-release

@@ -1,3 +1,7 @@
+# Installing (and packaging) takes what the release build made of the programs, their art and
+# documents; it does not build the rest of the tree (tests, benchmarks) first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # make install: the game with its content, art, desktop entry, icons and metainfo (component
 # "game"), the score server with its pictures, unit, settings and logrotate snippet (component
 # "server"). Both programs find their data from their own place (bin/../share/NAME).
