@@ -64,6 +64,20 @@ ProtocolAnswer Answer(Handler&& handler) {
   }
 }
 
+// The answer `handler` makes, or the refusal its exception stands for (a wrong token: 403).
+template <typename Handler>
+ProtocolAnswer AnswerOwned(Handler&& handler) {
+  try {
+    return handler();
+  } catch (const Refusal& refusal) {
+    return {400, "Error: " + refusal.message};
+  } catch (const WrongToken&) {
+    return {403, "Error: token"};
+  } catch (const StoreError& error) {
+    return ScoreProtocol::StorageFailed(error);
+  }
+}
+
 // The token sent with a post; empty when there is none (an empty field counts as none).
 std::string OptionalToken(const FormFields& form) {
   const std::string* token = Field(form, "token");
@@ -163,7 +177,7 @@ ProtocolAnswer ScoreProtocol::PostScore(const FormFields& form) {
 }
 
 ProtocolAnswer ScoreProtocol::TransferCode(const FormFields& form) {
-  try {
+  return AnswerOwned([&]() -> ProtocolAnswer {
     const std::string id = RequireDeviceId(form);
     const std::string token = OptionalToken(form);
     if (token.empty()) throw Refusal{"missing field token"};
@@ -175,17 +189,11 @@ ProtocolAnswer ScoreProtocol::TransferCode(const FormFields& form) {
         std::chrono::duration_cast<std::chrono::microseconds>(expires.time_since_epoch()).count();
     if (!store_.StoreTransferCode(HashTransferCode(code), id, digest, micros)) return Conflicted();
     return {200, code + ';' + std::to_string(micros / 1000000)};
-  } catch (const Refusal& refusal) {
-    return {400, "Error: " + refusal.message};
-  } catch (const WrongToken&) {
-    return {403, "Error: token"};
-  } catch (const StoreError& error) {
-    return StorageFailed(error);
-  }
+  });
 }
 
 ProtocolAnswer ScoreProtocol::ClaimTransfer(const FormFields& form) {
-  try {
+  return AnswerOwned([&]() -> ProtocolAnswer {
     const auto code = NormalizeTransferCode(RequireField(form, "code"));
     const std::string id = RequireDeviceId(form);
     const std::string token = OptionalToken(form);
@@ -207,13 +215,7 @@ ProtocolAnswer ScoreProtocol::ClaimTransfer(const FormFields& form) {
       }
     }
     return Conflicted();
-  } catch (const Refusal& refusal) {
-    return {400, "Error: " + refusal.message};
-  } catch (const WrongToken&) {
-    return {403, "Error: token"};
-  } catch (const StoreError& error) {
-    return StorageFailed(error);
-  }
+  });
 }
 
 ProtocolAnswer ScoreProtocol::GetScore(const FormFields& form) {
