@@ -23,13 +23,6 @@ httplib::Params Form(const std::string& id, int score, const std::string& name =
           {"indexAvatar", "0"}};
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
 class AdminTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {

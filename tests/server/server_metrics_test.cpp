@@ -11,16 +11,6 @@
 namespace pp::test {
 namespace {
 
-httplib::Params Form(const std::string& id, int score, const std::string& token = "") {
-  httplib::Params form = {{"idDevice", id},
-                          {"name", "N"},
-                          {"score", std::to_string(score)},
-                          {"weapon", "0"},
-                          {"indexAvatar", "0"}};
-  if (!token.empty()) form.emplace("token", token);
-  return form;
-}
-
 class MetricsTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MetricsTest, CountPlayersPerTierPostsByOutcomeAndTheStorage) {
@@ -35,19 +25,19 @@ TEST_P(MetricsTest, CountPlayersPerTierPostsByOutcomeAndTheStorage) {
                                       "--post-burst", "9"});
   const std::string token(32, 'a');
   // Tier A has 1000 and up, B 500 to 999, C 100 to 499, D the rest.
-  EXPECT_EQ(server.Ask("PostScore.php", Form("a1", 1000, token)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("b1", 999)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("b2", 500)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("c1", 100)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("d1", 99)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("a1", 1001, token)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("a1", 5, std::string(32, 'b'))), "Error: token");
-  EXPECT_EQ(server.Post("PostScore.php", Form("x", -1))->status, 400);
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("a1", 1000, token)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("b1", 999)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("b2", 500)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("c1", 100)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("d1", 99)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("a1", 1001, token)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("a1", 5, std::string(32, 'b'))), "Error: token");
+  EXPECT_EQ(server.Post("PostScore.php", PostForm("x", -1))->status, 400);
   ASSERT_EQ(RunScoresCommand({"admin", "ban", "c1", "--db", db, "--data-dir",
                               (dir / "data").string(), "--log", (dir / "admin.log").string()}),
             0);
-  EXPECT_EQ(server.Ask("PostScore.php", Form("c1", 7)), "Error: banned");
-  EXPECT_EQ(server.Post("PostScore.php", Form("e1", 7))->status, 429);
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("c1", 7)), "Error: banned");
+  EXPECT_EQ(server.Post("PostScore.php", PostForm("e1", 7))->status, 429);
 
   const std::string metrics = server.Get("/metrics")->body;
   for (const char* line :

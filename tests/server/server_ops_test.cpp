@@ -20,24 +20,9 @@
 namespace pp::test {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
 void WriteJpeg(const std::filesystem::path& path, int width, int height) {
   std::vector<unsigned char> pixels(width * height * 3, 200);
   ASSERT_TRUE(stbi_write_jpg(path.c_str(), width, height, 3, pixels.data(), 90));
-}
-
-httplib::Params Form(const std::string& id, int score) {
-  return {{"idDevice", id},
-          {"name", "N"},
-          {"score", std::to_string(score)},
-          {"weapon", "0"},
-          {"indexAvatar", "0"}};
 }
 
 TEST(ScoreServerOps, ServesImportedAvatarsAndNothingOutsideTheirFolder) {
@@ -163,7 +148,7 @@ TEST(ScoreServerOps, RefusesOversizedBodiesAndDropsSilentClients) {
   TempDir dir;
   ServerProcess server(dir / "data",
                        {"--threads", "2", "--read-timeout", "1", "--keep-alive", "1"});
-  auto huge = Form("big", 5);
+  auto huge = PostForm("big", 5);
   huge.find("name")->second = std::string(100000, 'x');
   const auto refused = server.Post("PostScore.php", huge);
   ASSERT_TRUE(refused);
@@ -173,7 +158,7 @@ TEST(ScoreServerOps, RefusesOversizedBodiesAndDropsSilentClients) {
   // A client that stops mid-request loses its connection; the server keeps serving others.
   RawConnection silent(server.port());
   ASSERT_TRUE(silent.Send("POST " + kApi + "PostScore.php HTTP/1.1\r\nHost: x\r\nContent-Le"));
-  EXPECT_EQ(server.Ask("PostScore.php", Form("other", 5)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("other", 5)), "Done");
   EXPECT_EQ(silent.ReadAll().find("Done"), std::string::npos);
   EXPECT_EQ(server.Ask("GetScore.php", {{"limit", "10"}}), "1;N;5;0;0;other\n");
 }
@@ -182,8 +167,8 @@ TEST(ScoreServerOps, CountsRequestsByEndpointAndLogsEachOnce) {
   TempDir dir;
   const auto log = dir / "access.log";
   ServerProcess server(dir / "data", {"--access-log", log.string()});
-  EXPECT_EQ(server.Ask("PostScore.php", Form("abc", 5)), "Done");
-  EXPECT_EQ(server.Ask("PostScore.php", Form("abc", 6)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("abc", 5)), "Done");
+  EXPECT_EQ(server.Ask("PostScore.php", PostForm("abc", 6)), "Done");
   EXPECT_EQ(server.Post("PostScore.php", {{"idDevice", "abc"}})->status, 400);
   EXPECT_EQ(server.Post("GetMyScore.php", {{"idDevice", "abc"}})->status, 200);
   EXPECT_EQ(server.Get("/no\x01such")->status, 404);
@@ -242,7 +227,7 @@ TEST(ScoreServerOps, TwoInstancesOnOnePostgresServeOneLeaderboard) {
       for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(
             target.Ask("PostScore.php",
-                       Form(std::string("d").append(std::to_string((w * 7 + i) % 25)), i % 9)),
+                       PostForm(std::string("d").append(std::to_string((w * 7 + i) % 25)), i % 9)),
             "Done");
       }
     });

@@ -135,4 +135,21 @@ int RunScoresCommand(const std::vector<std::string>& args, std::string& output) 
   return status;
 }
 
+httplib::Params PostForm(const std::string& id, int score, const std::string& token) {
+  httplib::Params form = {{"idDevice", id},
+                          {"name", "N"},
+                          {"score", std::to_string(score)},
+                          {"weapon", "0"},
+                          {"indexAvatar", "0"}};
+  if (!token.empty()) form.emplace("token", token);
+  return form;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
 }  // namespace pp::test

@@ -45,4 +45,9 @@ int RunScoresCommand(const std::vector<std::string>& args, std::string& output);
 
 inline const std::string kApi = "/Harrowmoor/Kestrelpaw/";
 
+// A PostScore form for `id` (name "N", knife and avatar 0), with `token` when one is given.
+httplib::Params PostForm(const std::string& id, int score, const std::string& token = "");
+// The whole of a file, or empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 }  // namespace pp::test

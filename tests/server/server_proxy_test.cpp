@@ -16,26 +16,11 @@
 namespace pp::test {
 namespace {
 
-httplib::Params Form(const std::string& id, int score) {
-  return {{"idDevice", id},
-          {"name", "N"},
-          {"score", std::to_string(score)},
-          {"weapon", "0"},
-          {"indexAvatar", "0"}};
-}
-
 int PostAs(const ServerProcess& server, const httplib::Headers& headers, const std::string& id,
            int score) {
   httplib::Client client("127.0.0.1", server.port());
-  const auto result = client.Post(kApi + "PostScore.php", headers, Form(id, score));
+  const auto result = client.Post(kApi + "PostScore.php", headers, PostForm(id, score));
   return result ? result->status : -1;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
 }
 
 const std::vector<std::string> kTightRate = {"--post-rate", "0.01", "--post-burst", "2"};
