@@ -365,28 +365,9 @@ std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t
   return ToEntries(session->Run(kFindByName, params));
 }
 
-namespace {
-
-// Runs `body` in a write transaction, committed when it returns, rolled back when it throws.
-template <typename Body>
-auto InWrite(SessionPool& pool, Body&& body) {
-  auto session = pool.Acquire();
-  session->BeginWrite();
-  try {
-    auto result = body(*session);
-    session->Commit();
-    return result;
-  } catch (...) {
-    session->Rollback();
-    throw;
-  }
-}
-
-}  // namespace
-
 bool SqlScoreStore::StoreTransferCode(std::string_view codeHash, std::string_view idDevice,
                                       std::string_view expectedDigest, int64_t expiresMicros) {
-  return InWrite(pool_, [&](SqlSession& session) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges&) {
     const SqlValue id[] = {std::string(idDevice)};
     const char* select =
         session.Dialect() == SqlDialect::kPostgres ? kSelectForUpdatePg : kSelectForUpdateSqlite;
@@ -405,7 +386,7 @@ bool SqlScoreStore::StoreTransferCode(std::string_view codeHash, std::string_vie
 TransferOutcome SqlScoreStore::ClaimTransfer(std::string_view codeHash, std::string_view newDevice,
                                              std::string_view expectedNewDigest,
                                              std::string_view newDigest, int64_t nowMicros) {
-  return InWrite(pool_, [&](SqlSession& session) {
+  return InWriteTransaction([&](SqlSession& session, CountChanges& changes) {
     const bool pg = session.Dialect() == SqlDialect::kPostgres;
     const SqlValue code[] = {std::string(codeHash)};
     const auto found = session.Run(
@@ -428,7 +409,6 @@ TransferOutcome SqlScoreStore::ClaimTransfer(std::string_view codeHash, std::str
     const auto own = session.Run(select, newId);
     const std::string ownDigest = own.empty() ? "" : std::get<std::string>(own[0][1]);
     if (ownDigest != expectedNewDigest) return TransferOutcome::kChanged;
-    CountChanges changes;
     if (!own.empty()) {
       session.Run("DELETE FROM entries WHERE device_id = $1", newId);
       changes.Add(std::get<int64_t>(own[0][0]), -1);
@@ -436,21 +416,15 @@ TransferOutcome SqlScoreStore::ClaimTransfer(std::string_view codeHash, std::str
     const SqlValue move[] = {oldDevice, std::string(newDevice), std::string(newDigest)};
     session.Run("UPDATE entries SET device_id = $2, token_hash = $3 WHERE device_id = $1", move);
     session.Run("DELETE FROM transfer_codes WHERE device_id = $1", oldId);
-    changes.Apply(session);
     return TransferOutcome::kMoved;
   });
 }
 
 void SqlScoreStore::CheckWrite() {
-  auto session = pool_.Acquire();
-  session->BeginWrite();
-  try {
-    session->Run("UPDATE schema_version SET version = version", {});
-    session->Commit();
-  } catch (...) {
-    session->Rollback();
-    throw;
-  }
+  InWriteTransaction([](SqlSession& session, CountChanges&) {
+    session.Run("UPDATE schema_version SET version = version", {});
+    return true;
+  });
 }
 
 StorageSizes SqlScoreStore::Sizes() {

@@ -111,8 +111,10 @@ std::unique_ptr<RawConnection> Hold(const ServerProcess& server, const std::stri
 
 TEST(ScoreServerProxy, PerAddressCapCountsForwardedRequestsAndSparesTheProxy) {
   TempDir dir;
-  ServerProcess server(dir / "data", {"--access-log", "off", "--trusted-proxy", "127.0.0.1",
-                                      "--max-connections-per-address", "2"});
+  // The held requests must outlast the wait below, never meeting the request deadline.
+  ServerProcess server(dir / "data",
+                       {"--access-log", "off", "--trusted-proxy", "127.0.0.1",
+                        "--max-connections-per-address", "2", "--request-deadline", "120"});
   // More connections from the proxy than the cap, two of them holding requests of one client.
   std::vector<std::unique_ptr<RawConnection>> held;
   held.push_back(Hold(server, "203.0.113.1"));

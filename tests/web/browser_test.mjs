@@ -2,7 +2,7 @@
 // pulp-scores: the first frame shows the title, touch taps start a level and throw, a saved key
 // survives a reload, a score posted from the page reaches the leaderboard, the console stays
 // free of errors.
-//   node --experimental-websocket browser_test.mjs SCORES_BIN GAME_BIN PLAY_DIR [SHOT.png]
+//   node --experimental-websocket browser_test.mjs SCORES_BIN PLAY_DIR [SHOT.png]
 // Exits 77 (skipped) when there is no browser build.
 import {existsSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -10,7 +10,7 @@ import {join} from 'node:path';
 import {launchBrowser, openPage} from './cdp.mjs';
 import {startScoreServer} from './score_server.mjs';
 
-const [scoresBin, gameBin, playDir, shotFile] = process.argv.slice(2);
+const [scoresBin, playDir, shotFile] = process.argv.slice(2);
 if (!existsSync(join(playDir, 'index.html'))) {
   console.log(`no browser build in ${playDir}: run make web first`);
   process.exit(77);
