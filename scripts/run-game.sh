@@ -15,7 +15,32 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "or under a virtual display: xvfb-run $game"
   exit 1
 fi
-# --check-display: only the check above, before anything is installed or built.
+# A display that is named but cannot be reached (DISPLAY=:99 with no X server there) is said
+# here too, without X tools: an X server listens on its socket (or TCP port 6000 + N on another
+# host), a Wayland compositor on its socket in XDG_RUNTIME_DIR.
+display_reachable() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    local socket=$WAYLAND_DISPLAY
+    [[ $socket == /* ]] || socket=${XDG_RUNTIME_DIR:-/nonexistent}/$socket
+    [ -S "$socket" ] && return 0
+  fi
+  [ -n "${DISPLAY:-}" ] || return 1
+  local host=${DISPLAY%%:*} number=${DISPLAY#*:}
+  number=${number%%.*}
+  [[ $number =~ ^[0-9]+$ ]] || return 1
+  if [ -z "$host" ] || [ "$host" = unix ]; then
+    [ -S "/tmp/.X11-unix/X$number" ]
+  else
+    (exec 3<>"/dev/tcp/$host/$((6000 + number))") 2>/dev/null
+  fi
+}
+if ! display_reachable; then
+  echo "The display cannot be opened (DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}):"
+  echo "no X server or Wayland compositor answers there."
+  echo "Play headless instead: $game --headless --autoplay --frames 3600"
+  exit 1
+fi
+# --check-display: only the checks above, before anything is installed or built.
 [ "${1:-}" = --check-display ] && exit 0
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/pulp-parade

@@ -193,6 +193,11 @@ void EngineHost::QueueTap() {
   pending_.pointerWorld = kPlayTapPoint;
 }
 
+void EngineHost::QueueTapKey() {
+  QueueTap();
+  pending_.tapKey = true;
+}
+
 void EngineHost::QueueBack() {
   pending_.backDown = true;
 }

@@ -61,6 +61,9 @@ class EngineHost {
   void QueueTap();
   static constexpr Vec2 kPlayTapPoint{0, -3.2f};
   void QueueBack();
+  // The tap key (Space, Enter, a gamepad's A) in the next frame: the same tap, except that a box
+  // that is up presses its default button.
+  void QueueTapKey();
   // The pause key (a gamepad's Start) in the next frame.
   void QueuePause();
 

@@ -88,10 +88,12 @@ bool ScriptDriver::Run(const std::string& line) {
   const std::string& cmd = w[0];
   SceneQuery q(host_.world());
   try {
-    if (cmd == "tap" || cmd == "back") {
+    if (cmd == "tap" || cmd == "enter" || cmd == "back") {
       if (w.size() != 1) return Fail(cmd + " takes no argument");
       if (cmd == "tap")
         host_.QueueTap();
+      else if (cmd == "enter")
+        host_.QueueTapKey();
       else
         host_.QueueBack();
       host_.Frame(kFrame);

@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver: runs script commands between frames and prints what they read as JSON
-// lines. Commands: tap, back, frames N, wait SECONDS, click EXPR, click TYPE.OP (the one active
+// lines. Commands: tap, enter (the tap key: a box that is up presses its default button), back,
+// frames N, wait SECONDS, click EXPR, click TYPE.OP (the one active
 // button whose click runs it), call TYPE.OP [ARGS...], call @NAME.TYPE.OP [ARGS...], get EXPR,
 // count TYPE, set prefs.KEY VALUE, set EXPR [VALUE], hash (the state's digest, as a JSON
 // line), screenshot FILE.png. EXPR:

@@ -22,6 +22,7 @@ InputFrame FrameInput(const InputEvents& ev, Vec2 pointerWorld) {
   if (!ev.pointerDown && ev.tapKeys > 0 && !EditingText()) {
     in.pointerDown = true;
     in.pointerWorld = EngineHost::kPlayTapPoint;
+    in.tapKey = true;
   }
   in.backDown = ev.backDown;
   in.pauseDown = ev.pauseDown;

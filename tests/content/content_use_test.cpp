@@ -1,5 +1,6 @@
 // What the shipped content must give the player: every generated sound has a moment that plays
-// it, and score pop-ups of cut fruit draw beneath the heads-up display.
+// it, score pop-ups of cut fruit draw beneath the heads-up display, and every box names the
+// button the tap key presses on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "platform/components/drawable.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/modal_box.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "support/host_test.h"
@@ -70,6 +73,46 @@ TEST_F(HudOrderTest, ScorePopUpsOfEveryFruitDrawBeneathTheHud) {
     }
   }
   EXPECT_GE(fruits, 12);
+}
+
+// The boxes of `world` (shown or not) that name no default button, or name one that is missing;
+// each with what is wrong.
+std::vector<std::string> BoxesWithoutDefault(const World& world) {
+  std::vector<std::string> wrong;
+  for (const auto& o : world.objects()) {
+    if (!IsBoxRoot(*o)) continue;
+    const auto* box = o->GetComponent<ModalBox>();
+    if (!box || box->defaultButtons.empty()) {
+      wrong.push_back(o->name + ": no default button");
+      continue;
+    }
+    for (const Ref<Button>& b : box->defaultButtons)
+      if (!b) wrong.push_back(o->name + ": a default button that is not there");
+  }
+  return wrong;
+}
+
+class BoxDefaultsTest : public HostTest {};
+
+TEST_F(BoxDefaultsTest, EveryBoxOfTheGameNamesItsDefaultButton) {
+  HostOptions o = HostOptions::Defaults();
+  o.memoryStore = true;
+  ASSERT_NO_FATAL_FAILURE(Boot(o));
+  EXPECT_EQ(BoxesWithoutDefault(host->world()), std::vector<std::string>{});
+  int boxes = 0;
+  for (const auto& object : host->world().objects()) boxes += IsBoxRoot(*object);
+  EXPECT_GE(boxes, 15) << "the level-end, shop, ranking, social and settings boxes";
+
+  // What the check reports, on a box of each fault.
+  ASSERT_NO_FATAL_FAILURE(LoadScene(nlohmann::json::parse(R"({"objects": [
+    {"name": "Bare", "active": false, "components": [{"type": "Image", "size": [4, 4]}],
+     "children": [{"name": "Ok", "components": [{"type": "Button", "size": [1, 1]}]}]},
+    {"name": "Empty", "components": [{"type": "Image", "size": [4, 4]},
+                                     {"type": "ModalBox", "defaultButtons": []}],
+     "children": [{"name": "Ok", "components": [{"type": "Button", "size": [1, 1]}]}]}
+  ]})")));
+  EXPECT_EQ(BoxesWithoutDefault(host->world()),
+            (std::vector<std::string>{"Bare: no default button", "Empty: no default button"}));
 }
 
 }  // namespace

@@ -86,6 +86,15 @@ TEST_F(DriverTest, CommandsReadWriteCallCountClickAndAdvanceTime) {
   EXPECT_EQ(r.lines[7]["get"], "DemoTriggerCounter.hits");
 }
 
+// Without a box up the tap key is a tap on the play area (the boxes: economy's tap key test).
+TEST_F(DriverTest, TheTapKeyWithNoBoxUpTapsThePlayArea) {
+  DriverRun r = Drive("enter\nwait 1.5\nget DemoThrower.thrown\nenter now\n");
+  EXPECT_NE(r.exitCode, 0);
+  ASSERT_EQ(r.lines.size(), 1u) << r.err;
+  EXPECT_EQ(r.lines[0]["value"], 1);
+  EXPECT_NE(r.err.find("enter takes no argument"), std::string::npos) << r.err;
+}
+
 TEST_F(DriverTest, UnknownNamesFailWithAMessageNamingThem) {
   struct Case {
     const char* line;

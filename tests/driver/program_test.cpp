@@ -191,4 +191,28 @@ TEST(Program, ADisplayThatCannotBeOpenedEndsTheGameAtOnceWithStatus2) {
   EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
+// make run checks the display before it installs or builds anything: unset, or named but with
+// nothing listening there.
+TEST(Program, MakeRunSaysAtOnceThatThereIsNoDisplayToOpen) {
+  pp::test::TempDir dir;
+  if (fs::exists("/tmp/.X11-unix/X99")) GTEST_SKIP() << "display :99 exists on this machine";
+  const std::string script = (fs::path(PP_ASSETS_DIR).parent_path() / "scripts" / "run-game.sh");
+  struct Case {
+    const char* env;
+    const char* says;
+  } cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY", "No display found"},
+      {"env -u WAYLAND_DISPLAY DISPLAY=:99", "DISPLAY=:99"},
+      {"env DISPLAY=:99 WAYLAND_DISPLAY=wayland-nowhere XDG_RUNTIME_DIR=/nonexistent",
+       "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run =
+        RunFromRoot(dir, std::string(c.env) + " bash", script + " --check-display");
+    EXPECT_EQ(run.exitCode, 1) << c.env;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.env << ": " << run.out;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

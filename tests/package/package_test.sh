@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian packages as a player and an operator meet them: lintian finds nothing to warn about,
-# apt-get installs both on this machine, the installed game plays headless, the installed server
-# runs from / with its packaged settings (health check, a post stored, the access log written),
-# systemd accepts the unit, and a purge leaves none of their files behind.
+# The Debian packages as a player and an operator meet them: lintian finds nothing to warn about
+# and no unhardened program, apt-get installs both on this machine, the installed game plays
+# headless, the installed server runs from / with its packaged settings (health check, a post
+# stored, the access log written), systemd accepts the unit, and a purge leaves none of their
+# files behind.
 #   package_test.sh DIR   DIR holds pulp-parade_*.deb and pulp-scores_*.deb (make package)
 # It installs system packages, so it runs as root only (CI's fresh machine) and skips otherwise.
 set -euo pipefail
@@ -31,10 +32,14 @@ exec 9>/var/lock/pulp-parade-package-test.lock
 flock 9
 
 echo "== lintian"
-# No tag is suppressed: any error or warning fails the test.
-lintian_out=$(lintian "$game_deb" "$server_deb" 2>&1 | grep -v '^running with root privileges' || true)
-[ -z "$lintian_out" ] || fail "lintian reports:"$'\n'"$lintian_out"
-echo "lintian: no errors, no warnings"
+# No tag is suppressed: any error or warning fails the test, and so does any hardening tag,
+# information ones included (fortified calls, bind-now), since the release build is hardened.
+lintian_out=$(lintian --display-info "$game_deb" "$server_deb" 2>&1 |
+  grep -v '^running with root privileges' || true)
+failing=$(grep -E '^[EW]: |hardening-' <<<"$lintian_out" || true)
+[ -z "$failing" ] || fail "lintian reports:"$'\n'"$failing"
+echo "lintian: no errors, no warnings, no hardening tags${lintian_out:+; information:}"
+[ -z "$lintian_out" ] || echo "$lintian_out"
 
 work=$(mktemp -d)
 installed=0

@@ -13,7 +13,9 @@
 #include "platform/render/sdl_window_events.h"
 #include "platform/render/sdl_window_renderer.h"
 #include "platform/ui/input_field.h"
+#include "scene/game_manager.h"
 #include "support/temp_dir.h"
+#include "throwing/knife_script.h"
 
 namespace pp {
 namespace {
@@ -153,6 +155,50 @@ TEST_F(DesktopInputTest, AGamepadPluggedInTapsGoesBackAndPausesAndCanBeUnplugged
     Poll();
     EXPECT_EQ(events->gamepadCount(), 0) << "round " << round;
   }
+}
+
+// The quit box between levels, opened by the back key: Space, Enter and a gamepad's A each press
+// its default button (stay), which closes it without starting a level behind it.
+TEST_F(DesktopInputTest, SpaceEnterAndAPressTheDefaultButtonOfTheBoxThatIsUp) {
+  test::TempDir dir;
+  HostOptions options = HostOptions::Defaults();
+  options.dataDir = dir / "data";
+  options.memoryStore = true;
+  EngineHost host(options);
+  std::string error;
+  ASSERT_TRUE(host.Boot(&error)) << error;
+  host.Frame();
+  GameManager* gm = host.world().FindObjectOfType<GameManager>();
+  ASSERT_NE(gm, nullptr);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  events->StartGamepads();
+  const int device =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  Poll();
+  SDL_Joystick* stick = SDL_JoystickOpen(device);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+  for (const char* press : {"Space", "Enter", "A"}) {
+    host.QueueBack();
+    host.Frame();
+    ASSERT_TRUE(gm->QuitGame->activeSelf()) << press;
+    const std::string_view p = press;
+    if (p == "A")
+      SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    else
+      Key(p == "Space" ? SDLK_SPACE : SDLK_RETURN);
+    host.SetInput(FrameInput(Poll(), {}));
+    host.Frame();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    Poll();
+    EXPECT_FALSE(gm->QuitGame->activeSelf()) << press;
+    KnifeScript* knife = host.world().FindObjectOfType<KnifeScript>();
+    ASSERT_NE(knife, nullptr);
+    EXPECT_EQ(knife->Playable, 0) << press << ": no level starts behind the box";
+  }
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(device);
 }
 
 TEST_F(DesktopInputTest, FullscreenKeepsTheWindowedPlaceAndTheNextRunStartsAsLeft) {

@@ -14,6 +14,7 @@ struct InputFrame {
   bool pointerDown = false;  // primary pointer went down this frame
   bool pointerHeld = false;
   Vec2 pointerWorld;       // where, in world units
+  bool tapKey = false;     // the tap came from the tap key (Space, Enter, a gamepad's A)
   bool backDown = false;   // device back key (Escape on desktop) went down this frame
   bool pauseDown = false;  // the pause key (a gamepad's Start) went down this frame
   std::string text;        // text typed this frame

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/modal_box.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
   Slider::StaticType();
   Button::StaticType();
   InputField::StaticType();
+  ModalBox::StaticType();
 }
 
 }  // namespace pp

@@ -1,11 +1,13 @@
 #include "platform/ui/ui_system.h"
 
 #include "platform/core/input.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/modal_box.h"
 #include "platform/ui/ui_layout.h"
 
 namespace pp {
@@ -42,7 +44,8 @@ bool Catches(const GameObject& o, Vec2 p) {
 struct Landing {
   bool hit = false;
   int order = 0;
-  Component* control = nullptr;  // may be disabled or not interactable
+  Component* control = nullptr;        // may be disabled or not interactable
+  const GameObject* object = nullptr;  // what caught it
 };
 
 // Visits in draw order, so among the catchers of the highest order the last one is on top.
@@ -55,7 +58,7 @@ void Visit(const GameObject& o, Component* control, Vec2 p, Landing& top) {
     }
   if (Catches(o, p)) {
     const int order = UiDrawOrder(o);
-    if (!top.hit || order >= top.order) top = {true, order, control};
+    if (!top.hit || order >= top.order) top = {true, order, control, &o};
   }
   for (const Transform* child : o.transform().children())
     Visit(*child->gameObject(), control, p, top);
@@ -91,12 +94,13 @@ bool UiSystem::CatchesAt(Vec2 world) const {
 void UiSystem::ProcessInput() {
   const InputFrame& frame = Input::frame();
   EventSystem::SetTapLandedOnUi(false);
-  if (frame.pointerDown) Tap(frame.pointerWorld);
+  if (frame.pointerDown) Tap(frame.pointerWorld, frame.tapKey);
   Type();
 }
 
-void UiSystem::Tap(Vec2 world) {
+void UiSystem::Tap(Vec2 world, bool tapKey) {
   Landing top = LandAt(world_, world);
+  if (tapKey && top.hit && PressDefault(*top.object)) return;
   Component* control = top.control && IsInteractable(*top.control) ? top.control : nullptr;
   EventSystem::SetTapLandedOnUi(top.hit);
   EventSystem::SetSelectedGameObject(control ? control->gameObject() : nullptr);
@@ -110,6 +114,23 @@ void UiSystem::Type() const {
   GameObject* selected = EventSystem::currentSelectedGameObject();
   auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
   if (field && field->isActiveAndEnabled() && field->isFocused) field->ApplyTyping(frame);
+}
+
+bool UiSystem::PressDefault(const GameObject& caught) {
+  ModalBox* box = ModalBoxOf(caught);
+  if (!box) {
+    if (const GameObject* root = BoxRootOf(caught))
+      LogMissing("box '" + root->name + "'", "a ModalBox naming its default button");
+    return false;
+  }
+  EventSystem::SetTapLandedOnUi(true);
+  if (Button* button = box->DefaultButton()) {
+    EventSystem::SetSelectedGameObject(button->gameObject());
+    button->Click();
+  } else if (box->defaultButtons.empty()) {
+    LogMissing(*box, "a default button");
+  }
+  return true;
 }
 
 bool UiSystem::ClickButton(Button& button) {

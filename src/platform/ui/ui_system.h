@@ -5,6 +5,8 @@
 // its object or above it. A tap that lands on an interactable control selects it and clicks it
 // (or focuses the field); any other tap clears the selection. A tap that lands on nothing of the
 // UI counts as a game tap; one that lands on a raycast-target image (a box that is up) does not.
+// The tap key's tap (InputFrame::tapKey) on a box presses the box's default button instead
+// (ModalBox), wherever on the box it lands.
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 
@@ -13,6 +15,7 @@ namespace pp {
 class World;
 class Component;
 class Button;
+class GameObject;
 
 class UiSystem : public EngineSystem {
  public:
@@ -31,7 +34,10 @@ class UiSystem : public EngineSystem {
   static UiSystem* Current();
 
  private:
-  void Tap(Vec2 world);
+  void Tap(Vec2 world, bool tapKey);
+  // The tap key landed on `caught`: presses the default of the box that holds it. False when
+  // `caught` is on no box, so the key is an ordinary tap there.
+  bool PressDefault(const GameObject& caught);
   void Type() const;
 
   World& world_;
