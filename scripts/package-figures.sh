@@ -49,7 +49,14 @@ for program in "$work"/x/usr/games/pulp-parade "$work"/x/usr/bin/pulp-scores; do
   grep -q '__stack_chk_fail' <<<"$symbols" && flags+=(stack-protector)
   fortified=$(grep -Ec '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || true)
   flags+=("fortified-calls:$fortified")
-  grep -q 'x86 feature: IBT, SHSTK' <(readelf -W -n "$program") && flags+=(cf-protection)
+  # The control-flow protection note survives the link only when every object linked in has it;
+  # Debian 12's C start files (Scrt1.o, crti.o) do not, so "no" here says nothing of our own
+  # code's -fcf-protection.
+  if grep -q 'x86 feature: IBT, SHSTK' <(readelf -W -n "$program"); then
+    flags+=(cet-note:yes)
+  else
+    flags+=(cet-note:no)
+  fi
   echo "  ${program#"$work"/x}: ${flags[*]}"
 done
 

@@ -79,6 +79,10 @@ echo "== the installed game"
   fail "the installed game misses some of its data"
 [ -s "$work/play/prefs.db" ] || fail "the installed game saved nothing"
 echo "the game played 600 frames headless"
+# What software centres read: the metainfo must validate (lintian checks the desktop entry).
+appstreamcli validate --no-net /usr/share/metainfo/com.brackenfold.wrenbarrow.metainfo.xml \
+  >"$work/appstream.log" 2>&1 || fail "metainfo: $(cat "$work/appstream.log")"
+echo "the metainfo validates"
 
 echo "== the installed server"
 getent passwd pulp-scores >/dev/null || fail "no system user pulp-scores"
