@@ -3,10 +3,12 @@
 # stack-clash protection, control-flow protection where the target has it, position-independent
 # executables and read-only relocations bound at start-up. Debug and sanitizer builds leave them
 # out: fortification needs optimisation and conflicts with AddressSanitizer's own checks.
+# PP_HARDEN=OFF builds a release without them, to measure what they cost (bench/engine).
+option(PP_HARDEN "Harden the release build's programs" ON)
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT PP_SANITIZE)
+if(PP_HARDEN AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT PP_SANITIZE)
   add_compile_definitions(_FORTIFY_SOURCE=2)
   add_compile_options(-fstack-protector-strong)
   foreach(flag -fstack-clash-protection -fcf-protection)
