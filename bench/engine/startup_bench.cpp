@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-      freopen("/dev/null", "w", stderr);
+      if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
       execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "1", "--seed", "1",
             "--data-dir", dir.c_str(), "--scene", scene.c_str(), static_cast<char*>(nullptr));
       _exit(127);

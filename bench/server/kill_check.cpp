@@ -36,7 +36,7 @@ Server Start(const std::string& binary, const std::vector<std::string>& extra,
   Server server;
   server.pid = fork();
   if (server.pid == 0) {
-    std::freopen((work / "server.log").c_str(), "a", stderr);
+    if (!std::freopen((work / "server.log").c_str(), "a", stderr)) _exit(126);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
