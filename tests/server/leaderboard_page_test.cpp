@@ -173,21 +173,49 @@ TEST_F(LeaderboardPageTest, RowsShowSharedRanksPositionsAvatarsAndKnives) {
   EXPECT_EQ(nik.find("<td class=\"knife\">Knife 10"), std::string::npos) << nik;
 }
 
-TEST_F(LeaderboardPageTest, SearchFindsPlayersByNameWithTheirRanks) {
-  const std::string html = server_.Get("/?name=Mia")->body;
-  const size_t found = html.find("Players named \"Mia\"");
-  ASSERT_NE(found, std::string::npos) << html;
-  const std::string section = html.substr(found, html.find("</section>", found) - found);
+// The section of the page that starts at `heading`, or empty.
+std::string SectionAt(const std::string& html, const std::string& heading) {
+  const size_t found = html.find(heading);
+  if (found == std::string::npos) return {};
+  return html.substr(found, html.find("</section>", found) - found);
+}
+
+TEST_F(LeaderboardPageTest, SearchFindsNamePrefixesWhateverTheCaseWithTheirRanks) {
+  const std::string html = server_.Get("/?name=mI")->body;
+  const std::string section = SectionAt(html, "Players whose name starts with \"mI\"");
+  ASSERT_FALSE(section.empty()) << html;
   EXPECT_NE(section.find("<span>3</span>"), std::string::npos) << section;
   EXPECT_NE(section.find("<span>7</span>"), std::string::npos) << section;
   EXPECT_LT(section.find("<span>3</span>"), section.find("<span>7</span>"));
-  EXPECT_NE(html.find("value=\"Mia\""), std::string::npos);
+  // Each found name leads to the player's row on its tier's page.
+  EXPECT_NE(section.find("<a href=\"/?me=b2#me\">Mia</a>"), std::string::npos) << section;
+  EXPECT_NE(html.find("value=\"mI\""), std::string::npos);
+
+  // Folding covers letters outside ASCII (and compatibility forms); a prefix never matches
+  // inside a name.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"J%C3%9CR", {"J\xC3\xBCrgen"}},         // JÜR
+      {"ju%CC%88rgen", {"J\xC3\xBCrgen"}},     // u + combining diaeresis
+      {"%EF%BC%AA%C3%BC", {"J\xC3\xBCrgen"}},  // fullwidth J
+      {"o'b", {"O&#39;Brien"}},
+      {"queen%20%3Cb", {"Queen &lt;b&gt;Pulp"}},
+      {"ia", {}},
+  };
+  for (const auto& [query, names] : cases) {
+    const std::string page = server_.Get("/?name=" + query)->body;
+    const std::string found = SectionAt(page, "Players whose name starts with");
+    ASSERT_FALSE(found.empty()) << query;
+    for (const std::string& name : names) EXPECT_NE(found.find(name), std::string::npos) << query;
+    if (names.empty()) {
+      EXPECT_NE(found.find("No player's name starts with this"), std::string::npos) << query;
+    }
+  }
 
   const std::string hostile = server_.Get("/?name=%3Cscript%3E%7B%7Btiers%7D%7D")->body;
   EXPECT_EQ(hostile.find("<script>"), std::string::npos);
-  EXPECT_NE(hostile.find("No player has this name"), std::string::npos);
+  EXPECT_NE(hostile.find("No player's name starts with this"), std::string::npos);
   EXPECT_EQ(hostile.find("Tier A"), hostile.rfind("Tier A")) << "input is never filled in again";
-  EXPECT_EQ(server_.Get("/?name=")->body.find("Players named"), std::string::npos);
+  EXPECT_EQ(server_.Get("/?name=")->body.find("Players whose"), std::string::npos);
 }
 
 TEST_F(LeaderboardPageTest, ThePrivacyAndStorePagesOfTheGameSettingsAreServed) {
