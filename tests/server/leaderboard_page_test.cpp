@@ -4,8 +4,10 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -216,6 +218,144 @@ TEST_F(LeaderboardPageTest, SearchFindsNamePrefixesWhateverTheCaseWithTheirRanks
   EXPECT_NE(hostile.find("No player's name starts with this"), std::string::npos);
   EXPECT_EQ(hostile.find("Tier A"), hostile.rfind("Tier A")) << "input is never filled in again";
   EXPECT_EQ(server_.Get("/?name=")->body.find("Players whose"), std::string::npos);
+}
+
+struct PageRow {
+  std::string rank, position, name;
+  bool marked = false;
+};
+
+// The rows of a page's tier tables: rank, position and name of each.
+std::vector<PageRow> PageRows(const std::string& html) {
+  static const std::regex row(
+      "<tr( class=\"[^\"]*\")?( id=\"me\")?><td class=\"rank\"><span>([0-9]+)</span><small "
+      "title=\"position\">#([0-9]+)</small></td><td class=\"player\">.*?<span "
+      "class=\"name\">([^<]*)</span>");
+  std::vector<PageRow> rows;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator();
+       ++it) {
+    rows.push_back({(*it)[3], (*it)[4], (*it)[5], (*it)[2].matched});
+  }
+  return rows;
+}
+
+// 75 players in tier D, 40 of them tied at level 50, and one in tier A above them all.
+class TierPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Post("top", 1200);
+    for (int i = 0; i < 75; ++i) {
+      char id[8];
+      std::snprintf(id, sizeof id, "t%02d", i);
+      Post(id, i < 40 ? 50 : 99 - (i - 40) % 30);
+    }
+  }
+  void Post(const std::string& id, int score) {
+    ASSERT_EQ(server_.Ask("PostScore.php", {{"idDevice", id},
+                                            {"name", id},
+                                            {"score", std::to_string(score)},
+                                            {"weapon", "1"},
+                                            {"indexAvatar", "1"}}),
+              "Done");
+  }
+  // The rank GetMyScore gives: field 3 of "id;name;score;rank;avatar".
+  std::string RankOf(const std::string& id) const {
+    std::stringstream row(server_.Ask("GetMyScore.php", {{"idDevice", id}}));
+    std::string field;
+    for (int i = 0; i <= 3; ++i) std::getline(row, field, ';');
+    return field;
+  }
+  TempDir dir_;
+  ServerProcess server_{dir_ / "data", {"--access-log", "off", "--post-rate", "0"}};
+};
+
+TEST_F(TierPagesTest, PagesOfATierLinkFirstPreviousNextLastWithTheOwnEntrysRanks) {
+  struct Case {
+    std::string query;
+    std::string at;
+    size_t rows;
+    int64_t firstPosition;
+    bool back, ahead;  // whether First/Previous and Next/Last are links
+  };
+  const std::vector<Case> cases = {
+      {"tier=D&page=1", "Page 1 of 3", 30, 2, false, true},
+      {"tier=D&page=2", "Page 2 of 3", 30, 32, true, true},
+      {"tier=d&page=3", "Page 3 of 3", 15, 62, true, false},
+      {"tier=D&page=99", "Page 3 of 3", 15, 62, true, false},  // past the last: the last
+      {"tier=D", "Page 1 of 3", 30, 2, false, true},
+      {"tier=A&page=1", "Page 1 of 1", 1, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const auto answer = server_.Get("/?" + c.query);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    const std::string& html = answer->body;
+    EXPECT_NE(html.find("<span class=\"at\">" + c.at + "</span>"), std::string::npos) << html;
+    const char tier = static_cast<char>(std::toupper(c.query[5]));
+    const std::string link = std::string("<a href=\"/?tier=") + tier + "&amp;page=";
+    EXPECT_EQ(html.find(link + "1\">First</a>") != std::string::npos, c.back);
+    EXPECT_EQ(html.find(">Next</a>") != std::string::npos, c.ahead);
+    EXPECT_EQ(html.find(">Last</a>") != std::string::npos, c.ahead);
+    if (c.ahead) {
+      EXPECT_NE(html.find(link + "3\">Last</a>"), std::string::npos);
+    }
+    const auto rows = PageRows(html);
+    ASSERT_EQ(rows.size(), c.rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].position, std::to_string(c.firstPosition + static_cast<int64_t>(i)));
+      EXPECT_EQ(rows[i].rank, RankOf(rows[i].name)) << rows[i].name;
+    }
+  }
+  // The 40 players tied at level 50 share one rank across the pages they fill.
+  std::set<std::string> tied;
+  for (const char* page : {"1", "2", "3"}) {
+    for (const PageRow& row : PageRows(server_.Get(std::string("/?tier=D&page=") + page)->body)) {
+      if (row.name < "t40") tied.insert(row.rank);
+    }
+  }
+  EXPECT_EQ(tied, std::set<std::string>{"37"});
+
+  const std::string overview = server_.Get("/")->body;
+  EXPECT_NE(overview.find("<a href=\"/?tier=D&amp;page=2\">More of Tier D (3 pages)</a>"),
+            std::string::npos);
+  EXPECT_EQ(overview.find("More of Tier A"), std::string::npos);
+
+  for (const auto& [query, status] :
+       std::vector<std::pair<std::string, int>>{{"tier=E", 404},
+                                                {"tier=DD", 404},
+                                                {"tier=D&page=0", 400},
+                                                {"tier=D&page=-1", 400},
+                                                {"tier=D&page=x", 400},
+                                                {"tier=D&page=99999999999", 400},
+                                                {"tier=D&page=", 400}}) {
+    const auto answer = server_.Get("/?" + query);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, status) << query;
+    EXPECT_EQ(answer->body.rfind("Error: ", 0), 0u) << query;
+  }
+}
+
+TEST_F(TierPagesTest, FindMeOpensThePageOfTheTierThatHoldsThePlayerOnItsRow) {
+  for (const char* id : {"t00", "t39", "t40", "t74", "top"}) {
+    SCOPED_TRACE(id);
+    const std::string html = server_.Get(std::string("/?me=") + id)->body;
+    const auto rows = PageRows(html);
+    std::vector<std::string> marked;
+    for (const PageRow& row : rows) {
+      if (row.marked) marked.push_back(row.name);
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{id});
+    EXPECT_EQ(html.find("Tier B"), std::string::npos) << "one tier's page";
+  }
+  for (const char* id : {"nobody", "%3Cb%3E", ""}) {
+    const std::string html = server_.Get(std::string("/?me=") + id)->body;
+    if (*id) {
+      EXPECT_NE(html.find("No player has this device id"), std::string::npos) << id;
+    }
+    EXPECT_NE(html.find("Tier B"), std::string::npos) << "the overview: " << id;
+    EXPECT_EQ(html.find("id=\"me\""), std::string::npos) << id;
+  }
 }
 
 TEST_F(LeaderboardPageTest, ThePrivacyAndStorePagesOfTheGameSettingsAreServed) {
