@@ -61,13 +61,17 @@ constexpr const char* kSearchByName =
     "SELECT device_id, name, score, weapon, avatar FROM entries"
     " WHERE name_fold >= $1 AND name_fold < $2"
     " ORDER BY name_fold, score DESC, reached, device_id LIMIT $3";
-// One tie group from either end, and what follows it in a range.
+// A piece of one tie group, counted from either end: the inner query steps over the group's
+// entries in the index alone, and only the rows it keeps are read from the table.
 constexpr const char* kGroupForward =
-    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
-    " ORDER BY reached, device_id LIMIT $2 OFFSET $3";
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE device_id IN"
+    " (SELECT device_id FROM entries WHERE score = $1"
+    "  ORDER BY reached, device_id LIMIT $2 OFFSET $3) ORDER BY reached, device_id";
 constexpr const char* kGroupBackward =
-    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
-    " ORDER BY reached DESC, device_id DESC LIMIT $2 OFFSET $3";
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE device_id IN"
+    " (SELECT device_id FROM entries WHERE score = $1"
+    "  ORDER BY reached DESC, device_id DESC LIMIT $2 OFFSET $3) ORDER BY reached, device_id";
+// What follows a tie group in a range.
 constexpr const char* kBelowGroup =
     "SELECT device_id, name, score, weapon, avatar FROM entries"
     " WHERE score >= $1 AND score < $2 ORDER BY score DESC, reached, device_id LIMIT $3";
@@ -75,9 +79,11 @@ constexpr const char* kBucketsDown =
     "SELECT bucket, n FROM score_buckets WHERE bucket >= $1 AND bucket <= $2 ORDER BY bucket DESC";
 constexpr const char* kCountsDown =
     "SELECT score, n FROM score_counts WHERE score >= $1 AND score < $2 ORDER BY score DESC";
+// A range of entries_rank from the group's first entry to the device's (a row value, which both
+// databases take as an index range).
 constexpr const char* kTieGroupBefore =
     "SELECT COUNT(*) FROM entries e, entries me WHERE me.device_id = $1 AND e.score = me.score"
-    " AND (e.reached < me.reached OR (e.reached = me.reached AND e.device_id < me.device_id))";
+    " AND (e.reached, e.device_id) < (me.reached, me.device_id)";
 constexpr const char* kIsBanned = "SELECT 1 FROM banned WHERE device_id = $1";
 constexpr const char* kEntryDetails =
     "SELECT reached, token_hash FROM entries WHERE device_id = $1";
@@ -459,7 +465,6 @@ std::vector<ScoreEntry> SqlScoreStore::ListFrom(const ScoreRange& range, int64_t
   } else {
     const SqlValue params[] = {group->score, take, after};
     rows = ToEntries(session->Run(kGroupBackward, params));
-    std::reverse(rows.begin(), rows.end());
   }
   if (const int64_t rest = limit - static_cast<int64_t>(rows.size()); rest > 0) {
     const SqlValue params[] = {low, group->score, rest};
