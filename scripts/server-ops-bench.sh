@@ -4,7 +4,8 @@
 #   - at COUNT players: admin find, admin delete (one player in the middle of the ranks),
 #     backup, restore and a migration SQLite to SQLite, each a fresh process;
 #   - at each of PAGE_COUNTS players: the page with wrk and CONNECTIONS connections for DURATION
-#     seconds each: a random page of tier D, a search by a random name prefix in mixed case,
+#     seconds each: a random page of tier D, browsing tier D with Next, a search by a random
+#     name prefix in mixed case,
 #     "find me" of a random player, and the first page of every tier;
 #   - with --nginx: the rate-limit test through a real nginx (the server test binary).
 #   scripts/server-ops-bench.sh [--count N] [--page-counts "N ..."] [--connections C]
@@ -97,7 +98,7 @@ page_bench() {  # players
     sed -n 's/.*Page [0-9 ]* of \([0-9 ]*\)<.*/\1/p' | head -n 1 | tr -d ' ')
   echo "== page at $players players: tier D has $tier_pages pages; $threads server threads," \
     "$connections connections, ${duration}s each (load $(load))"
-  for what in page_tier page_search page_find_me page_overview; do
+  for what in page_tier page_next page_search page_find_me page_overview; do
     local line
     line=$(PP_BENCH_COUNT=$players PP_BENCH_PAGES=$tier_pages wrk -t "$threads" \
       -c "$connections" -d "${duration}s" -s "$repo/bench/server/$what.lua" \

@@ -10,7 +10,6 @@
 
 #include "server/html_template.h"
 #include "server/input_rules.h"
-#include "server/shared_ranks.h"
 #include "server/web_assets.h"
 
 namespace pp {
@@ -113,21 +112,21 @@ class Renderer {
 
   // A contiguous piece of a tier: rows[0] stands at `firstPosition` of the full list.
   std::string RankedRows(const std::vector<ScoreEntry>& rows, int64_t firstPosition) {
-    if (rows.empty()) return {};
-    const std::vector<int64_t> ranks = SharedRanks(rows, firstPosition, RankOf(rows[0].score));
-    return Rows(rows, ranks, firstPosition, false);
+    return Rows(rows, firstPosition, false);
   }
 
-  // Rows from anywhere in the list (a search): each ranked by its score, each name a link to the
-  // player's place in its tier.
+  // Rows from anywhere in the list (a search), each name a link to the player's place in its
+  // tier.
   std::string FoundRows(const std::vector<ScoreEntry>& rows) {
+    return Rows(rows, std::nullopt, true);
+  }
+
+  // Each row is ranked by its score, so the rank is right even where a position is not (a page
+  // reached by Next after players moved).
+  std::string Rows(const std::vector<ScoreEntry>& rows, std::optional<int64_t> firstPosition,
+                   bool linkNames) {
     std::vector<int64_t> ranks;
     for (const ScoreEntry& e : rows) ranks.push_back(RankOf(e.score));
-    return Rows(rows, ranks, std::nullopt, true);
-  }
-
-  std::string Rows(const std::vector<ScoreEntry>& rows, const std::vector<int64_t>& ranks,
-                   std::optional<int64_t> firstPosition, bool linkNames) const {
     std::string html =
         "<table><thead><tr><th class=\"rank\">Rank</th><th>Player</th>"
         "<th class=\"level\">Level</th><th class=\"knife\">Knife</th></tr></thead><tbody>\n";
@@ -182,16 +181,35 @@ class Renderer {
     return html + "</section>\n";
   }
 
-  // First, previous, next and last; those that lead nowhere are plain text.
-  static std::string PageLinks(const Tier& tier, int64_t page, int64_t pages) {
-    const auto link = [&](const char* label, int64_t to, bool live) {
+  // First, previous, next and last; those that lead nowhere are plain text. Previous and Next
+  // name the row they continue from.
+  static std::string PageLinks(const Tier& tier, int64_t page, int64_t pages,
+                               const std::vector<ScoreEntry>& rows) {
+    const auto link = [&](const char* label, int64_t to, bool live, const std::string& near) {
       if (!live) return std::string("<span>") + label + "</span>";
-      return "<a href=\"" + PageLink(tier, to) + "\">" + label + "</a>";
+      return "<a href=\"" + PageLink(tier, to) + near + "\">" + label + "</a>";
     };
-    return "<nav class=\"pages\">" + link("First", 1, page > 1) +
-           link("Previous", page - 1, page > 1) + "<span class=\"at\">Page " + Grouped(page) +
-           " of " + Grouped(pages) + "</span>" + link("Next", page + 1, page < pages) +
-           link("Last", pages, page < pages) + "</nav>\n";
+    const std::string before = "&amp;before=" + LeaderboardPage::EscapeHtml(rows.front().idDevice);
+    const std::string after = "&amp;after=" + LeaderboardPage::EscapeHtml(rows.back().idDevice);
+    return "<nav class=\"pages\">" + link("First", 1, page > 1, "") +
+           link("Previous", page - 1, page > 1, before) + "<span class=\"at\">Page " +
+           Grouped(page) + " of " + Grouped(pages) + "</span>" +
+           link("Next", page + 1, page < pages, after) + link("Last", pages, page < pages, "") +
+           "</nav>\n";
+  }
+
+  // The rows of page `page` of `pages`: next to the row Previous or Next named, or else by the
+  // page's number.
+  std::vector<ScoreEntry> PageRows(const Tier& tier, int64_t page, int64_t pages) {
+    constexpr int32_t kRows = LeaderboardPage::kRowsPerTier;
+    const bool after = !context_.after.empty();
+    const std::string& near = after ? context_.after : context_.before;
+    if (!near.empty()) {
+      auto rows = store_.ListNear(tier.bounds, near, after, kRows);
+      if (rows && !rows->empty() && (rows->size() == static_cast<size_t>(kRows) || page == pages))
+        return *rows;
+    }
+    return store_.ListFrom(tier.bounds, (page - 1) * kRows, kRows);
   }
 
   // One page of one tier; a page past the last shows the last.
@@ -200,11 +218,11 @@ class Renderer {
     page = std::clamp<int64_t>(page, 1, pages);
     const int64_t offset = (page - 1) * LeaderboardPage::kRowsPerTier;
     std::string html = Heading(tier);
-    const auto rows = store_.ListFrom(tier.bounds, offset, LeaderboardPage::kRowsPerTier);
+    const auto rows = PageRows(tier, page, pages);
     if (rows.empty()) {
       html += "<p class=\"empty\">No players yet</p>\n";
     } else {
-      const std::string links = PageLinks(tier, page, pages);
+      const std::string links = PageLinks(tier, page, pages, rows);
       html += links + RankedRows(rows, AboveTier(tier) + offset + 1) + links;
     }
     return html + "<p class=\"more\"><a href=\"/\">All tiers</a></p></section>\n";

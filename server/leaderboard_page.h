@@ -30,6 +30,11 @@ class LeaderboardPage {
     char tier = 0;       // 'A' to 'D': that tier's page `page`; 0: the first page of every tier
     int64_t page = 1;    // from 1; past the last: the last
     std::string findMe;  // a device id whose row is shown and marked; empty: none
+    // With a tier: a device id whose row the page follows (Next) or precedes (Previous), so
+    // browsing reads only the rows shown. A device no longer in the tier, or a page that comes
+    // out short of a full one before the last, falls back to the page by its number.
+    std::string after;
+    std::string before;
   };
 
   // The tier a page query names ("A" to "D", either case), or 0 for anything else.

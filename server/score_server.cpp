@@ -334,7 +334,8 @@ HttpResponse ScoreServer::Health() {
 }
 
 HttpResponse ScoreServer::Page(const HttpRequest& request) {
-  LeaderboardPage::Context context{art_, avatars_, {}, std::chrono::system_clock::now(), 0, 1, {}};
+  LeaderboardPage::Context context{art_, avatars_, {}, std::chrono::system_clock::now(), 0, 1,
+                                   {},   {},       {}};
   const auto field = [&](const char* name) -> const std::string* {
     const auto it = request.query.find(name);
     return it == request.query.end() ? nullptr : &it->second;
@@ -350,6 +351,13 @@ HttpResponse ScoreServer::Page(const HttpRequest& request) {
     context.page = *number;
   }
   if (const auto* me = field("me")) context.findMe = *me;
+  for (const auto& [name, target] :
+       {std::pair{"after", &context.after}, std::pair{"before", &context.before}}) {
+    const auto* near = field(name);
+    if (!near) continue;
+    if (!IsValidDeviceId(*near)) return Text(400, "Error: after and before take a device id");
+    *target = *near;
+  }
   try {
     return {200, kHtml, LeaderboardPage::Render(store_, context), {}};
   } catch (const StoreError& error) {

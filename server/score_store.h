@@ -121,6 +121,12 @@ class ScoreStore {
   // whichever end of it is nearer.
   virtual std::vector<ScoreEntry> ListFrom(const ScoreRange& range, int64_t offset,
                                            int32_t limit) = 0;
+  // The `limit` entries of the range right after (or right before) the device's entry in the
+  // best-first list, in best-first order; none when the device has no entry in the range. Reads
+  // only the rows it gives, however deep the entry stands.
+  virtual std::optional<std::vector<ScoreEntry>> ListNear(const ScoreRange& range,
+                                                          std::string_view idDevice, bool after,
+                                                          int32_t limit) = 0;
   // Entries in the range (the count tables; no entry is read).
   virtual int64_t CountIn(const ScoreRange& range) = 0;
   // Where the device's entry stands in the full best-first list (1: first); none without an

@@ -75,15 +75,31 @@ constexpr const char* kGroupBackward =
 constexpr const char* kBelowGroup =
     "SELECT device_id, name, score, weapon, avatar FROM entries"
     " WHERE score >= $1 AND score < $2 ORDER BY score DESC, reached, device_id LIMIT $3";
+// Next to an entry of a tie group, and the groups above one in a range (nearest first).
+constexpr const char* kGroupAfter =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
+    " AND (reached, device_id) > ($2, $3) ORDER BY reached, device_id LIMIT $4";
+constexpr const char* kGroupBefore =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
+    " AND (reached, device_id) < ($2, $3) ORDER BY reached DESC, device_id DESC LIMIT $4";
+constexpr const char* kAboveGroup =
+    "SELECT device_id, name, score, weapon, avatar FROM entries"
+    " WHERE score > $1 AND score < $2 ORDER BY score, reached DESC, device_id DESC LIMIT $3";
 constexpr const char* kBucketsDown =
     "SELECT bucket, n FROM score_buckets WHERE bucket >= $1 AND bucket <= $2 ORDER BY bucket DESC";
 constexpr const char* kCountsDown =
     "SELECT score, n FROM score_counts WHERE score >= $1 AND score < $2 ORDER BY score DESC";
-// A range of entries_rank from the group's first entry to the device's (a row value, which both
-// databases take as an index range).
+// The entries of a tie group before or after a place in it (row values, which both databases take
+// as a range of entries_rank), and the group's first and last times.
 constexpr const char* kTieGroupBefore =
-    "SELECT COUNT(*) FROM entries e, entries me WHERE me.device_id = $1 AND e.score = me.score"
-    " AND (e.reached, e.device_id) < (me.reached, me.device_id)";
+    "SELECT COUNT(*) FROM entries WHERE score = $1 AND (reached, device_id) < ($2, $3)";
+constexpr const char* kTieGroupAfter =
+    "SELECT COUNT(*) FROM entries WHERE score = $1 AND (reached, device_id) > ($2, $3)";
+constexpr const char* kTieGroupEnds =
+    "SELECT (SELECT reached FROM entries WHERE score = $1 ORDER BY reached LIMIT 1),"
+    " (SELECT reached FROM entries WHERE score = $1 ORDER BY reached DESC LIMIT 1),"
+    " (SELECT n FROM score_counts WHERE score = $1)";
+constexpr const char* kPlaceOf = "SELECT score, reached FROM entries WHERE device_id = $1";
 constexpr const char* kIsBanned = "SELECT 1 FROM banned WHERE device_id = $1";
 constexpr const char* kEntryDetails =
     "SELECT reached, token_hash FROM entries WHERE device_id = $1";
@@ -473,6 +489,32 @@ std::vector<ScoreEntry> SqlScoreStore::ListFrom(const ScoreRange& range, int64_t
   return rows;
 }
 
+std::optional<std::vector<ScoreEntry>> SqlScoreStore::ListNear(const ScoreRange& range,
+                                                               std::string_view idDevice,
+                                                               bool after, int32_t limit) {
+  const int64_t low = LowOf(range), high = HighOf(range);
+  const SqlValue id[] = {std::string(idDevice)};
+  auto session = pool_.Acquire();
+  const auto place = session->Run(kPlaceOf, id);
+  if (place.empty()) return std::nullopt;
+  const int64_t score = std::get<int64_t>(place[0][0]);
+  if (score < low || score >= high) return std::nullopt;
+  if (limit <= 0) return std::vector<ScoreEntry>{};
+  const SqlValue near[] = {score, place[0][1], id[0], int64_t{limit}};
+  std::vector<ScoreEntry> rows = ToEntries(session->Run(after ? kGroupAfter : kGroupBefore, near));
+  if (const int64_t rest = limit - static_cast<int64_t>(rows.size()); rest > 0) {
+    const SqlValue below[] = {low, score, rest};
+    const SqlValue above[] = {score, high, rest};
+    for (ScoreEntry& e :
+         ToEntries(after ? session->Run(kBelowGroup, below) : session->Run(kAboveGroup, above))) {
+      rows.push_back(std::move(e));
+    }
+  }
+  // Rows before the entry were read nearest first.
+  if (!after) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
 int64_t SqlScoreStore::CountIn(const ScoreRange& range) {
   const int64_t low = LowOf(range), high = HighOf(range);
   if (high <= low) return 0;
@@ -489,7 +531,23 @@ std::optional<int64_t> SqlScoreStore::Position(std::string_view idDevice) {
   const auto found = session->Run(kFind, params);
   if (found.empty()) return std::nullopt;
   const int64_t rank = std::get<int64_t>(found[0][4]);
-  return rank + std::get<int64_t>(session->Run(kTieGroupBefore, params).at(0).at(0));
+  const auto place = session->Run(kPlaceOf, params);
+  if (place.empty()) return std::nullopt;
+  const SqlValue score = place[0][0], reached = place[0][1];
+  const SqlValue group[] = {score};
+  const SqlRow ends = session->Run(kTieGroupEnds, group).at(0);
+  const SqlValue me[] = {score, reached, params[0]};
+  // Counted from the end of the group nearer in time, which is most often nearer in entries. A
+  // group that a concurrent post emptied meanwhile has no ends (NULL): counted from its start.
+  const int64_t at = std::get<int64_t>(reached);
+  const int64_t* first = std::get_if<int64_t>(&ends[0]);
+  const int64_t* last = std::get_if<int64_t>(&ends[1]);
+  const int64_t* size = std::get_if<int64_t>(&ends[2]);
+  if (first && last && size && at - *first > *last - at) {
+    const int64_t after = std::get<int64_t>(session->Run(kTieGroupAfter, me).at(0).at(0));
+    return rank + std::max<int64_t>(0, *size - 1 - after);
+  }
+  return rank + std::get<int64_t>(session->Run(kTieGroupBefore, me).at(0).at(0));
 }
 
 bool SqlScoreStore::StoreTransferCode(std::string_view codeHash, std::string_view idDevice,

@@ -21,6 +21,9 @@ class SqlScoreStore : public ScoreStore {
   std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
   std::vector<ScoreEntry> SearchByName(std::string_view prefix, int32_t limit) override;
   std::vector<ScoreEntry> ListFrom(const ScoreRange& range, int64_t offset, int32_t limit) override;
+  std::optional<std::vector<ScoreEntry>> ListNear(const ScoreRange& range,
+                                                  std::string_view idDevice, bool after,
+                                                  int32_t limit) override;
   int64_t CountIn(const ScoreRange& range) override;
   std::optional<int64_t> Position(std::string_view idDevice) override;
   std::optional<PlayerRecord> Player(std::string_view idDevice) override;

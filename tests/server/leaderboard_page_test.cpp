@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -334,6 +335,63 @@ TEST_F(TierPagesTest, PagesOfATierLinkFirstPreviousNextLastWithTheOwnEntrysRanks
     EXPECT_EQ(answer->status, status) << query;
     EXPECT_EQ(answer->body.rfind("Error: ", 0), 0u) << query;
   }
+}
+
+// The address a page's link labelled `label` leads to, or empty.
+std::string LinkOf(const std::string& html, const std::string& label) {
+  const std::regex link("<a href=\"([^\"]*)\">" + label + "</a>");
+  std::smatch match;
+  if (!std::regex_search(html, match, link)) return {};
+  return std::regex_replace(match[1].str(), std::regex("&amp;"), "&");
+}
+
+std::vector<std::string> NamesOf(const std::vector<PageRow>& rows) {
+  std::vector<std::string> names;
+  for (const PageRow& row : rows) names.push_back(row.name);
+  return names;
+}
+
+TEST_F(TierPagesTest, NextAndPreviousWalkThePagesByTheRowsTheyContinueFrom) {
+  std::vector<std::vector<std::string>> byNumber;
+  for (const char* page : {"1", "2", "3"}) {
+    byNumber.push_back(NamesOf(PageRows(server_.Get(std::string("/?tier=D&page=") + page)->body)));
+  }
+  for (const auto& [start, label] :
+       {std::pair{"/?tier=D&page=1", "Next"}, std::pair{"/?tier=D&page=3", "Previous"}}) {
+    SCOPED_TRACE(label);
+    std::vector<std::vector<std::string>> walked;
+    std::vector<std::string> positions;
+    for (std::string path = start; !path.empty() && walked.size() < 5;) {
+      const std::string html = server_.Get(path)->body;
+      const auto rows = PageRows(html);
+      walked.push_back(NamesOf(rows));
+      for (const PageRow& row : rows) positions.push_back(row.position);
+      path = LinkOf(html, label);
+      if (!path.empty()) {
+        EXPECT_NE(path.find(std::string(label) == "Next" ? "&after=" : "&before="),
+                  std::string::npos)
+            << path;
+      }
+    }
+    if (std::string(label) == "Previous") std::reverse(walked.begin(), walked.end());
+    EXPECT_EQ(walked, byNumber);
+    std::sort(positions.begin(), positions.end(), [](const std::string& a, const std::string& b) {
+      return std::stol(a) < std::stol(b);
+    });
+    EXPECT_EQ(positions.front(), "2");
+    EXPECT_EQ(positions.back(), "76");
+  }
+  // A row that is no longer in the tier (or never was), or a page that would come out short:
+  // the page by its number.
+  // (t39 is the last of tier D, t40 its first.)
+  for (const char* query :
+       {"page=2&after=top", "page=2&before=nobody", "page=2&after=t39", "page=2&before=t40"}) {
+    EXPECT_EQ(NamesOf(PageRows(server_.Get(std::string("/?tier=D&") + query)->body)), byNumber[1])
+        << query;
+  }
+  const auto hostile = server_.Get("/?tier=D&page=2&after=%3Cb%3E");
+  ASSERT_TRUE(hostile);
+  EXPECT_EQ(hostile->status, 400);
 }
 
 TEST_F(TierPagesTest, FindMeOpensThePageOfTheTierThatHoldsThePlayerOnItsRow) {

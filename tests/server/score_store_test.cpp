@@ -293,9 +293,9 @@ TEST_P(ScoreStoreTest, SearchByNameMatchesFoldedPrefixesThroughRenamesAndBans) {
   EXPECT_EQ(Ids(store_->SearchByName("zo", 10)), std::vector<std::string>{"p7"});
 }
 
-// Pages of a range, found through the count tables, must be the same slices of the full list,
-// whether they start at a group's first entry, inside a large tie group (stepped over from
-// either end), across bucket boundaries, or past the end.
+// Pages of a range, found through the count tables or next to an entry, must be the same slices
+// of the full list, whether they start at a group's first entry, inside a large tie group
+// (stepped over from either end), across bucket boundaries, or past the end.
 TEST_P(ScoreStoreTest, ListFromGivesTheSliceOfTheFullListAtEveryOffset) {
   std::vector<ScoreEntry> batch;
   std::mt19937 random(7);
@@ -328,7 +328,22 @@ TEST_P(ScoreStoreTest, ListFromGivesTheSliceOfTheFullListAtEveryOffset) {
             << shown << " from " << offset << " limit " << limit;
       }
     }
+    // Next to an entry: the same slices, after it and before it.
+    for (size_t i = 0; i < full.size(); i += 5) {
+      const std::string& id = full[i].idDevice;
+      const auto after = store_->ListNear(range, id, true, 30);
+      const auto before = store_->ListNear(range, id, false, 30);
+      ASSERT_TRUE(after && before) << shown << " " << id;
+      EXPECT_EQ(Ids(*after),
+                Ids({full.begin() + i + 1, full.begin() + std::min(i + 31, full.size())}))
+          << shown << " after " << id;
+      EXPECT_EQ(Ids(*before), Ids({full.begin() + (i < 30 ? 0 : i - 30), full.begin() + i}))
+          << shown << " before " << id;
+    }
   }
+  // An entry outside the range, or none at all, leads nowhere.
+  EXPECT_EQ(store_->ListNear({0, 100}, all[0].idDevice, true, 30), std::nullopt);
+  EXPECT_EQ(store_->ListNear({}, "nobody", false, 30), std::nullopt);
   for (size_t i = 0; i < all.size(); i += 3) {
     EXPECT_EQ(store_->Position(all[i].idDevice), static_cast<int64_t>(i + 1)) << all[i].idDevice;
   }
