@@ -110,29 +110,18 @@ class Renderer {
            ".png\" alt=\"" + label + "\" title=\"" + label + "\">";
   }
 
-  // A contiguous piece of a tier: rows[0] stands at `firstPosition` of the full list.
-  std::string RankedRows(const std::vector<ScoreEntry>& rows, int64_t firstPosition) {
-    return Rows(rows, firstPosition, false);
-  }
-
-  // Rows from anywhere in the list (a search), each name a link to the player's place in its
-  // tier.
-  std::string FoundRows(const std::vector<ScoreEntry>& rows) {
-    return Rows(rows, std::nullopt, true);
-  }
-
-  // Each row is ranked by its score, so the rank is right even where a position is not (a page
-  // reached by Next after players moved).
-  std::string Rows(const std::vector<ScoreEntry>& rows, std::optional<int64_t> firstPosition,
-                   bool linkNames) {
-    std::vector<int64_t> ranks;
-    for (const ScoreEntry& e : rows) ranks.push_back(RankOf(e.score));
+  // `firstPosition`: where rows[0] stands in the full list (a piece of a tier), or none for rows
+  // from anywhere (a search), whose names then link to each player's place in its tier. Each row
+  // is ranked by its score, so the rank is right even where a position is not (a page reached by
+  // Next after players moved).
+  std::string Rows(const std::vector<ScoreEntry>& rows, std::optional<int64_t> firstPosition) {
+    const bool linkNames = !firstPosition;
     std::string html =
         "<table><thead><tr><th class=\"rank\">Rank</th><th>Player</th>"
         "<th class=\"level\">Level</th><th class=\"knife\">Knife</th></tr></thead><tbody>\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const ScoreEntry& e = rows[i];
-      const int64_t rank = ranks[i];
+      const int64_t rank = RankOf(e.score);
       std::string classes = rank <= 3 ? "top" + std::to_string(rank) : std::string();
       const bool marked = !linkNames && !context_.findMe.empty() && e.idDevice == context_.findMe;
       if (marked) classes += classes.empty() ? "me" : " me";
@@ -172,7 +161,7 @@ class Renderer {
     std::string html = Heading(tier);
     const auto rows = store_.List(tier.bounds, LeaderboardPage::kRowsPerTier);
     if (rows.empty()) return html + "<p class=\"empty\">No players yet</p></section>\n";
-    html += RankedRows(rows, AboveTier(tier) + 1);
+    html += Rows(rows, AboveTier(tier) + 1);
     const int64_t pages = PagesOf(store_.CountIn(tier.bounds));
     if (pages > 1) {
       html += "<p class=\"more\"><a href=\"" + PageLink(tier, 2) + "\">More of " + tier.title +
@@ -223,7 +212,7 @@ class Renderer {
       html += "<p class=\"empty\">No players yet</p>\n";
     } else {
       const std::string links = PageLinks(tier, page, pages, rows);
-      html += links + RankedRows(rows, AboveTier(tier) + offset + 1) + links;
+      html += links + Rows(rows, AboveTier(tier) + offset + 1) + links;
     }
     return html + "<p class=\"more\"><a href=\"/\">All tiers</a></p></section>\n";
   }
@@ -254,7 +243,7 @@ class Renderer {
     if (rows.empty()) {
       return html + "<p class=\"empty\">No player's name starts with this</p></section>\n";
     }
-    return html + FoundRows(rows) + "</section>\n";
+    return html + Rows(rows, std::nullopt) + "</section>\n";
   }
 
  private:
