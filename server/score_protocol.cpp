@@ -7,6 +7,7 @@
 
 #include "server/input_rules.h"
 #include "server/server_log.h"
+#include "server/shared_ranks.h"
 #include "server/transfer_code.h"
 
 namespace pp {
@@ -225,10 +226,14 @@ ProtocolAnswer ScoreProtocol::GetScore(const FormFields& form) {
     if (limit <= 0) return std::string(kNull);
     const auto entries = store_.List(range, limit);
     if (entries.empty()) return std::string(kNull);
+    // The first row leads its tie group (the range starts at a score), so its rank is also its
+    // position in the full list.
+    const int64_t first = store_.CountAbove(entries[0].score) + 1;
+    const std::vector<int64_t> ranks = SharedRanks(entries, first, first);
     std::string body;
-    int position = 0;
-    for (const ScoreEntry& e : entries) {
-      body += std::to_string(++position) + ';' + e.name + ';' + std::to_string(e.score) + ';' +
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ScoreEntry& e = entries[i];
+      body += std::to_string(ranks[i]) + ';' + e.name + ';' + std::to_string(e.score) + ';' +
               std::to_string(e.weapon) + ';' + std::to_string(e.indexAvatar) + ';' + e.idDevice +
               '\n';
     }

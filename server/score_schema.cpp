@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "server/name_fold.h"
 #include "server/score_store.h"
 
 namespace pp {
@@ -20,10 +21,33 @@ namespace {
 // SHA-256 of the code (hex), with the entry's device id and the expiry (microseconds).
 // Version 4: banned holds banned devices with the entry each had (score -1: none), out of
 // entries and the counts, so lists and ranks never see them.
+// Version 5: name_fold holds CaseFold(name), bytewise ordered on both databases, so the page's
+// search by name prefix, whatever the letter case, is a range of the entries_fold index.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
+  // Fills what the statements added from what the rows hold; then `indexes` are built (the
+  // same text on both databases).
+  void (*fill)(SqlSession&) = nullptr;
+  std::vector<const char*> indexes = {};
 };
+
+// The folded name of every existing entry, in pages of device ids.
+void FillFoldedNames(SqlSession& session) {
+  std::string after;
+  for (;;) {
+    const SqlValue page[] = {after, int64_t{1000}};
+    const auto rows = session.Run(
+        "SELECT device_id, name FROM entries WHERE device_id > $1 ORDER BY device_id LIMIT $2",
+        page);
+    if (rows.empty()) return;
+    for (const SqlRow& row : rows) {
+      const SqlValue params[] = {row[0], CaseFold(std::get<std::string>(row[1]))};
+      session.Run("UPDATE entries SET name_fold = $2 WHERE device_id = $1", params);
+    }
+    after = std::get<std::string>(rows.back()[0]);
+  }
+}
 
 const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
     {{
@@ -71,6 +95,10 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
          " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
          " reached BIGINT NOT NULL, token_hash TEXT NOT NULL, banned_at BIGINT NOT NULL)",
      }},
+    {{"ALTER TABLE entries ADD COLUMN name_fold TEXT NOT NULL DEFAULT ''"},
+     {"ALTER TABLE entries ADD COLUMN name_fold TEXT COLLATE \"C\" NOT NULL DEFAULT ''"},
+     FillFoldedNames,
+     {"CREATE INDEX entries_fold ON entries (name_fold, score DESC, reached, device_id)"}},
 }};
 
 int64_t CurrentVersion(SqlSession& session) {
@@ -98,6 +126,8 @@ void MigrateScoreSchema(SqlSession& session) {
       const auto& statements =
           session.Dialect() == SqlDialect::kSqlite ? step.sqlite : step.postgres;
       for (const char* sql : statements) session.Run(sql, {});
+      if (step.fill) step.fill(session);
+      for (const char* sql : step.indexes) session.Run(sql, {});
     }
     if (version != kScoreSchemaVersion) {
       session.Run("DELETE FROM schema_version", {});

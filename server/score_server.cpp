@@ -1,7 +1,9 @@
 #include "server/score_server.h"
 
 #include <exception>
+#include <optional>
 
+#include "server/input_rules.h"
 #include "server/leaderboard_page.h"
 #include "server/server_log.h"
 #include "server/store_metrics.h"
@@ -19,6 +21,13 @@ constexpr std::string_view kRobots =
 
 HttpResponse Text(int status, std::string body) {
   return {status, kText, std::move(body), {}};
+}
+
+// A page number of the leaderboard page: digits only, from 1 (ParseInt32's 32-bit range).
+std::optional<int64_t> ParsePageNumber(std::string_view text) {
+  const auto number = ParseInt32(text);
+  if (!number || *number < 1 || text.front() == '-') return std::nullopt;
+  return *number;
 }
 
 HttpResponse FromAnswer(const ProtocolAnswer& answer) {
@@ -325,9 +334,29 @@ HttpResponse ScoreServer::Health() {
 }
 
 HttpResponse ScoreServer::Page(const HttpRequest& request) {
-  LeaderboardPage::Context context{art_, avatars_, {}, std::chrono::system_clock::now()};
-  if (const auto name = request.query.find("name"); name != request.query.end()) {
-    context.search = name->second;
+  LeaderboardPage::Context context{art_, avatars_, {}, std::chrono::system_clock::now(), 0, 1,
+                                   {},   {},       {}};
+  const auto field = [&](const char* name) -> const std::string* {
+    const auto it = request.query.find(name);
+    return it == request.query.end() ? nullptr : &it->second;
+  };
+  if (const auto* name = field("name")) context.search = *name;
+  if (const auto* tier = field("tier")) {
+    context.tier = LeaderboardPage::TierOf(*tier);
+    if (!context.tier) return Text(404, "Error: no such tier (A, B, C or D)");
+  }
+  if (const auto* page = field("page")) {
+    const auto number = ParsePageNumber(*page);
+    if (!number) return Text(400, "Error: page must be a whole number from 1");
+    context.page = *number;
+  }
+  if (const auto* me = field("me")) context.findMe = *me;
+  for (const auto& [name, target] :
+       {std::pair{"after", &context.after}, std::pair{"before", &context.before}}) {
+    const auto* near = field(name);
+    if (!near) continue;
+    if (!IsValidDeviceId(*near)) return Text(400, "Error: after and before take a device id");
+    *target = *near;
   }
   try {
     return {200, kHtml, LeaderboardPage::Render(store_, context), {}};

@@ -113,6 +113,25 @@ class ScoreStore {
   virtual int64_t CountPlayers() = 0;
   // Entries whose stored name is exactly `name`, best first.
   virtual std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) = 0;
+  // Entries whose name starts with `prefix` whatever the letter case (CaseFold of both), by
+  // folded name and then best first: one range of an index, however many players there are.
+  virtual std::vector<ScoreEntry> SearchByName(std::string_view prefix, int32_t limit) = 0;
+  // As List, from the entry at `offset` (0: the first) of the range on. The count tables lead
+  // to the tie group that holds it, so only entries of that group are stepped over, from
+  // whichever end of it is nearer.
+  virtual std::vector<ScoreEntry> ListFrom(const ScoreRange& range, int64_t offset,
+                                           int32_t limit) = 0;
+  // The `limit` entries of the range right after (or right before) the device's entry in the
+  // best-first list, in best-first order; none when the device has no entry in the range. Reads
+  // only the rows it gives, however deep the entry stands.
+  virtual std::optional<std::vector<ScoreEntry>> ListNear(const ScoreRange& range,
+                                                          std::string_view idDevice, bool after,
+                                                          int32_t limit) = 0;
+  // Entries in the range (the count tables; no entry is read).
+  virtual int64_t CountIn(const ScoreRange& range) = 0;
+  // Where the device's entry stands in the full best-first list (1: first); none without an
+  // entry. Its rank, plus the entries of its tie group listed before it.
+  virtual std::optional<int64_t> Position(std::string_view idDevice) = 0;
 
   // Moderation. Each is one transaction that keeps the counts, ranks and lists consistent.
   // Everything stored about a device, banned or not.

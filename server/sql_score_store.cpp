@@ -7,14 +7,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "server/name_fold.h"
 #include "server/score_schema.h"
 
 namespace pp {
 namespace {
 
 constexpr const char* kInsertNew =
-    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (device_id) DO NOTHING RETURNING 1";
+    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash, name_fold)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (device_id) DO NOTHING RETURNING 1";
 // PostgreSQL takes the row lock before the old values are read; SQLite's write transaction
 // already excludes every other writer.
 constexpr const char* kSelectForUpdatePg =
@@ -24,7 +25,8 @@ constexpr const char* kSelectForUpdateSqlite =
 // `reached` moves only when the score changes.
 constexpr const char* kUpdate =
     "UPDATE entries SET name = $2, weapon = $3, avatar = $4, token_hash = $5, score = $6,"
-    " reached = CASE WHEN score = $6 THEN reached ELSE $7 END WHERE device_id = $1";
+    " reached = CASE WHEN score = $6 THEN reached ELSE $7 END, name_fold = $8"
+    " WHERE device_id = $1";
 constexpr const char* kSelectDigest = "SELECT token_hash FROM entries WHERE device_id = $1";
 constexpr const char* kBumpCount =
     "INSERT INTO score_counts (score, n) VALUES ($1, $2)"
@@ -55,6 +57,49 @@ constexpr const char* kCountPlayers =
 constexpr const char* kFindByName =
     "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name = $1"
     " ORDER BY score DESC, reached, device_id LIMIT $2";
+constexpr const char* kSearchByName =
+    "SELECT device_id, name, score, weapon, avatar FROM entries"
+    " WHERE name_fold >= $1 AND name_fold < $2"
+    " ORDER BY name_fold, score DESC, reached, device_id LIMIT $3";
+// A piece of one tie group, counted from either end: the inner query steps over the group's
+// entries in the index alone, and only the rows it keeps are read from the table.
+constexpr const char* kGroupForward =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE device_id IN"
+    " (SELECT device_id FROM entries WHERE score = $1"
+    "  ORDER BY reached, device_id LIMIT $2 OFFSET $3) ORDER BY reached, device_id";
+constexpr const char* kGroupBackward =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE device_id IN"
+    " (SELECT device_id FROM entries WHERE score = $1"
+    "  ORDER BY reached DESC, device_id DESC LIMIT $2 OFFSET $3) ORDER BY reached, device_id";
+// What follows a tie group in a range.
+constexpr const char* kBelowGroup =
+    "SELECT device_id, name, score, weapon, avatar FROM entries"
+    " WHERE score >= $1 AND score < $2 ORDER BY score DESC, reached, device_id LIMIT $3";
+// Next to an entry of a tie group, and the groups above one in a range (nearest first).
+constexpr const char* kGroupAfter =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
+    " AND (reached, device_id) > ($2, $3) ORDER BY reached, device_id LIMIT $4";
+constexpr const char* kGroupBefore =
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE score = $1"
+    " AND (reached, device_id) < ($2, $3) ORDER BY reached DESC, device_id DESC LIMIT $4";
+constexpr const char* kAboveGroup =
+    "SELECT device_id, name, score, weapon, avatar FROM entries"
+    " WHERE score > $1 AND score < $2 ORDER BY score, reached DESC, device_id DESC LIMIT $3";
+constexpr const char* kBucketsDown =
+    "SELECT bucket, n FROM score_buckets WHERE bucket >= $1 AND bucket <= $2 ORDER BY bucket DESC";
+constexpr const char* kCountsDown =
+    "SELECT score, n FROM score_counts WHERE score >= $1 AND score < $2 ORDER BY score DESC";
+// The entries of a tie group before or after a place in it (row values, which both databases take
+// as a range of entries_rank), and the group's first and last times.
+constexpr const char* kTieGroupBefore =
+    "SELECT COUNT(*) FROM entries WHERE score = $1 AND (reached, device_id) < ($2, $3)";
+constexpr const char* kTieGroupAfter =
+    "SELECT COUNT(*) FROM entries WHERE score = $1 AND (reached, device_id) > ($2, $3)";
+constexpr const char* kTieGroupEnds =
+    "SELECT (SELECT reached FROM entries WHERE score = $1 ORDER BY reached LIMIT 1),"
+    " (SELECT reached FROM entries WHERE score = $1 ORDER BY reached DESC LIMIT 1),"
+    " (SELECT n FROM score_counts WHERE score = $1)";
+constexpr const char* kPlaceOf = "SELECT score, reached FROM entries WHERE device_id = $1";
 constexpr const char* kIsBanned = "SELECT 1 FROM banned WHERE device_id = $1";
 constexpr const char* kEntryDetails =
     "SELECT reached, token_hash FROM entries WHERE device_id = $1";
@@ -62,7 +107,7 @@ constexpr const char* kBannedRow =
     "SELECT name, score, weapon, avatar, reached, token_hash, banned_at FROM banned"
     " WHERE device_id = $1";
 constexpr const char* kRenameEntry =
-    "UPDATE entries SET name = $2 WHERE device_id = $1 RETURNING 1";
+    "UPDATE entries SET name = $2, name_fold = $3 WHERE device_id = $1 RETURNING 1";
 constexpr const char* kRenameBanned =
     "UPDATE banned SET name = $2 WHERE device_id = $1 AND score >= 0 RETURNING 1";
 constexpr const char* kDeleteEntry =
@@ -78,8 +123,8 @@ constexpr const char* kDeleteBanned =
     "DELETE FROM banned WHERE device_id = $1"
     " RETURNING name, score, weapon, avatar, reached, token_hash";
 constexpr const char* kRestoreEntry =
-    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7)";
+    "INSERT INTO entries (device_id, name, score, weapon, avatar, reached, token_hash, name_fold)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
 constexpr const char* kBest =
     "SELECT device_id FROM entries ORDER BY score DESC, reached, device_id LIMIT 1";
 
@@ -146,8 +191,8 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
     // A banned device has no entry: the post is refused, and a retry reads kBannedDigest.
     if (!session.Run(kIsBanned, id).empty()) return false;
     const SqlValue params[] = {
-        e.idDevice, e.name,        int64_t{e.score}, int64_t{e.weapon}, int64_t{e.indexAvatar},
-        now,        post.newDigest};
+        e.idDevice, e.name,         int64_t{e.score}, int64_t{e.weapon}, int64_t{e.indexAvatar},
+        now,        post.newDigest, CaseFold(e.name)};
     if (!session.Run(kInsertNew, params).empty()) {
       changes.Add(e.score, +1);
       return true;
@@ -164,7 +209,8 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
                              int64_t{e.indexAvatar},
                              digest.empty() || post.newDigest.empty() ? digest : post.newDigest,
                              int64_t{e.score},
-                             now};
+                             now,
+                             CaseFold(e.name)};
   session.Run(kUpdate, params);
   if (old != e.score) {
     changes.Add(old, -1);
@@ -272,9 +318,9 @@ std::optional<PlayerRecord> SqlScoreStore::Player(std::string_view idDevice) {
 
 bool SqlScoreStore::Rename(std::string_view idDevice, const std::string& name) {
   return InWriteTransaction([&](SqlSession& session, CountChanges&) {
-    const SqlValue params[] = {std::string(idDevice), name};
+    const SqlValue params[] = {std::string(idDevice), name, CaseFold(name)};
     return !session.Run(kRenameEntry, params).empty() ||
-           !session.Run(kRenameBanned, params).empty();
+           !session.Run(kRenameBanned, {params, 2}).empty();
   });
 }
 
@@ -322,6 +368,7 @@ bool SqlScoreStore::Unban(std::string_view idDevice) {
     const int64_t score = std::get<int64_t>(row[1]);
     if (score < 0) return true;  // banned without an entry
     row.insert(row.begin(), id[0]);
+    row.emplace_back(CaseFold(std::get<std::string>(row[1])));
     session.Run(kRestoreEntry, row);
     changes.Add(score, +1);
     return true;
@@ -363,6 +410,144 @@ std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t
   const SqlValue params[] = {std::string(name), int64_t{limit}};
   auto session = pool_.Acquire();
   return ToEntries(session->Run(kFindByName, params));
+}
+
+std::vector<ScoreEntry> SqlScoreStore::SearchByName(std::string_view prefix, int32_t limit) {
+  const std::string folded = CaseFold(prefix);
+  if (folded.empty() || limit <= 0) return {};
+  const SqlValue params[] = {folded, PrefixEnd(folded), int64_t{limit}};
+  auto session = pool_.Acquire();
+  return ToEntries(session->Run(kSearchByName, params));
+}
+
+namespace {
+
+// Scores are never negative, so a range's open low end is 0.
+int64_t LowOf(const ScoreRange& range) {
+  return std::max<int64_t>(0, range.minScore.value_or(0));
+}
+int64_t HighOf(const ScoreRange& range) {
+  return range.maxScore ? int64_t{*range.maxScore} : std::numeric_limits<int64_t>::max();
+}
+
+// The tie group that holds the entry at `offset` of [low, high): its score, its size and how
+// many of its entries come before that one. None past the end of the range.
+struct GroupAt {
+  int64_t score = 0;
+  int64_t size = 0;
+  int64_t before = 0;
+};
+
+std::optional<GroupAt> FindGroup(SqlSession& session, int64_t low, int64_t high, int64_t offset) {
+  const int64_t width = kScoreBucketWidth;
+  const SqlValue bounds[] = {low / width, (high - 1) / width};
+  int64_t skipped = 0;
+  for (const SqlRow& bucket : session.Run(kBucketsDown, bounds)) {
+    const int64_t b = std::get<int64_t>(bucket[0]);
+    const int64_t from = std::max(low, b * width), to = std::min(high, (b + 1) * width);
+    int64_t n = std::get<int64_t>(bucket[1]);
+    const bool whole = from == b * width && to == (b + 1) * width;
+    if (whole && skipped + n <= offset) {
+      skipped += n;
+      continue;
+    }
+    // The bucket holds the entry, or only part of it lies in the range: its score rows tell.
+    const SqlValue part[] = {from, to};
+    for (const SqlRow& count : session.Run(kCountsDown, part)) {
+      n = std::get<int64_t>(count[1]);
+      if (skipped + n > offset) return GroupAt{std::get<int64_t>(count[0]), n, offset - skipped};
+      skipped += n;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<ScoreEntry> SqlScoreStore::ListFrom(const ScoreRange& range, int64_t offset,
+                                                int32_t limit) {
+  if (offset <= 0) return List(range, limit);
+  const int64_t low = LowOf(range), high = HighOf(range);
+  if (limit <= 0 || high <= low) return {};
+  auto session = pool_.Acquire();
+  const auto group = FindGroup(*session, low, high, offset);
+  if (!group) return {};
+  const int64_t take = std::min<int64_t>(limit, group->size - group->before);
+  const int64_t after = group->size - group->before - take;
+  std::vector<ScoreEntry> rows;
+  if (group->before <= after) {
+    const SqlValue params[] = {group->score, take, group->before};
+    rows = ToEntries(session->Run(kGroupForward, params));
+  } else {
+    const SqlValue params[] = {group->score, take, after};
+    rows = ToEntries(session->Run(kGroupBackward, params));
+  }
+  if (const int64_t rest = limit - static_cast<int64_t>(rows.size()); rest > 0) {
+    const SqlValue params[] = {low, group->score, rest};
+    for (ScoreEntry& e : ToEntries(session->Run(kBelowGroup, params))) rows.push_back(std::move(e));
+  }
+  return rows;
+}
+
+std::optional<std::vector<ScoreEntry>> SqlScoreStore::ListNear(const ScoreRange& range,
+                                                               std::string_view idDevice,
+                                                               bool after, int32_t limit) {
+  const int64_t low = LowOf(range), high = HighOf(range);
+  const SqlValue id[] = {std::string(idDevice)};
+  auto session = pool_.Acquire();
+  const auto place = session->Run(kPlaceOf, id);
+  if (place.empty()) return std::nullopt;
+  const int64_t score = std::get<int64_t>(place[0][0]);
+  if (score < low || score >= high) return std::nullopt;
+  if (limit <= 0) return std::vector<ScoreEntry>{};
+  const SqlValue near[] = {score, place[0][1], id[0], int64_t{limit}};
+  std::vector<ScoreEntry> rows = ToEntries(session->Run(after ? kGroupAfter : kGroupBefore, near));
+  if (const int64_t rest = limit - static_cast<int64_t>(rows.size()); rest > 0) {
+    const SqlValue below[] = {low, score, rest};
+    const SqlValue above[] = {score, high, rest};
+    for (ScoreEntry& e :
+         ToEntries(after ? session->Run(kBelowGroup, below) : session->Run(kAboveGroup, above))) {
+      rows.push_back(std::move(e));
+    }
+  }
+  // Rows before the entry were read nearest first.
+  if (!after) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+int64_t SqlScoreStore::CountIn(const ScoreRange& range) {
+  const int64_t low = LowOf(range), high = HighOf(range);
+  if (high <= low) return 0;
+  // Entries at or above a score are those strictly above the score before it.
+  const int64_t atOrAboveLow = CountAbove(static_cast<int32_t>(low - 1));
+  const int64_t atOrAboveHigh =
+      range.maxScore ? CountAbove(static_cast<int32_t>(high - 1)) : int64_t{0};
+  return atOrAboveLow - atOrAboveHigh;
+}
+
+std::optional<int64_t> SqlScoreStore::Position(std::string_view idDevice) {
+  const SqlValue params[] = {std::string(idDevice)};
+  auto session = pool_.Acquire();
+  const auto found = session->Run(kFind, params);
+  if (found.empty()) return std::nullopt;
+  const int64_t rank = std::get<int64_t>(found[0][4]);
+  const auto place = session->Run(kPlaceOf, params);
+  if (place.empty()) return std::nullopt;
+  const SqlValue score = place[0][0], reached = place[0][1];
+  const SqlValue group[] = {score};
+  const SqlRow ends = session->Run(kTieGroupEnds, group).at(0);
+  const SqlValue me[] = {score, reached, params[0]};
+  // Counted from the end of the group nearer in time, which is most often nearer in entries. A
+  // group that a concurrent post emptied meanwhile has no ends (NULL): counted from its start.
+  const int64_t at = std::get<int64_t>(reached);
+  const int64_t* first = std::get_if<int64_t>(&ends[0]);
+  const int64_t* last = std::get_if<int64_t>(&ends[1]);
+  const int64_t* size = std::get_if<int64_t>(&ends[2]);
+  if (first && last && size && at - *first > *last - at) {
+    const int64_t after = std::get<int64_t>(session->Run(kTieGroupAfter, me).at(0).at(0));
+    return rank + std::max<int64_t>(0, *size - 1 - after);
+  }
+  return rank + std::get<int64_t>(session->Run(kTieGroupBefore, me).at(0).at(0));
 }
 
 bool SqlScoreStore::StoreTransferCode(std::string_view codeHash, std::string_view idDevice,

@@ -19,6 +19,13 @@ class SqlScoreStore : public ScoreStore {
   int64_t CountAbove(int32_t score) override;
   int64_t CountPlayers() override;
   std::vector<ScoreEntry> FindByName(std::string_view name, int32_t limit) override;
+  std::vector<ScoreEntry> SearchByName(std::string_view prefix, int32_t limit) override;
+  std::vector<ScoreEntry> ListFrom(const ScoreRange& range, int64_t offset, int32_t limit) override;
+  std::optional<std::vector<ScoreEntry>> ListNear(const ScoreRange& range,
+                                                  std::string_view idDevice, bool after,
+                                                  int32_t limit) override;
+  int64_t CountIn(const ScoreRange& range) override;
+  std::optional<int64_t> Position(std::string_view idDevice) override;
   std::optional<PlayerRecord> Player(std::string_view idDevice) override;
   bool Rename(std::string_view idDevice, const std::string& name) override;
   bool Delete(std::string_view idDevice) override;

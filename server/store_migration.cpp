@@ -7,7 +7,7 @@
 namespace pp {
 namespace {
 
-// Rows copied per statement: one multi-row INSERT binds 7 or 8 values a row, within the
+// Rows copied per statement: one multi-row INSERT binds 8 values a row, within the
 // parameter limits of both databases (SQLite 32 766, PostgreSQL 65 535).
 constexpr int64_t kBatchRows = 500;
 
@@ -17,8 +17,8 @@ struct Table {
   int width;
 };
 
-constexpr Table kEntries = {"entries",
-                            "device_id, name, score, weapon, avatar, reached, token_hash", 7};
+constexpr Table kEntries = {
+    "entries", "device_id, name, score, weapon, avatar, reached, token_hash, name_fold", 8};
 constexpr Table kBanned = {
     "banned", "device_id, name, score, weapon, avatar, reached, token_hash, banned_at", 8};
 

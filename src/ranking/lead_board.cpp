@@ -18,6 +18,7 @@
 #include "ranking/avatar_choose.h"
 #include "ranking/avatar_download.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/find_me_link.h"
 #include "ranking/gallery_browser_panel.h"
 #include "ranking/get_infor_top1.h"
 #include "ranking/mine_rank_controller.h"
@@ -101,6 +102,7 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Field("editing", &LeadBoard::editing);
   c.Field("selectAvatar", &LeadBoard::selectAvatar);
   c.Field("butEdit", &LeadBoard::butEdit);
+  c.Field("butFindMe", &LeadBoard::butFindMe);
   c.Op("CallStart", &LeadBoard::CallStart);
   c.Op("CallBack", &LeadBoard::CallBack);
   c.Op("GetWeaponFollowName", &LeadBoard::GetWeaponFollowName);
@@ -109,6 +111,7 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Op("ButtonSaveClick", &LeadBoard::ButtonSaveClick);
   c.Op("ButtonExitClick", &LeadBoard::ButtonExitClick);
   c.Op("ButtonCloseClick", &LeadBoard::ButtonCloseClick);
+  c.Op("ButtonFindMeClick", &LeadBoard::ButtonFindMeClick);
 }
 
 void LeadBoard::Update() {
@@ -133,6 +136,8 @@ void LeadBoard::CallStart() {
   // A player still without a name is asked first; the board opens once it is answered.
   if (NamePrompt::AskFirst(*world(), [this] { CallStart(); })) return;
   HideEditorControls();
+  // Shown only where the score server's page can be named.
+  SetActive(butFindMe.get(), !OwnPageLink().empty());
   if (myIndex) myIndex->SetText("?");
   if (myName)
     myName->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
@@ -341,6 +346,7 @@ void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {
 Routine LeadBoard::FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill) {
   const Ref<GameObject> list = ListOf(tier);
   const Ref<GameObject> first = ChildAt(*list, 1);
+  const std::vector<int> ranks = BoardRowRanks(rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i > 0 && i % kRowsPerFrame == 0) {
       ArrangeLists();
@@ -349,7 +355,7 @@ Routine LeadBoard::FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill
       if (fill != fills_[Slot(tier)] || !first) co_return;
     }
     GameObject* row = i == 0 ? first.get() : world()->Instantiate(*first, list.get());
-    FillRow(tier, *row, static_cast<int>(i), rows[i]);
+    FillRow(tier, *row, static_cast<int>(i), rows[i], ranks[i]);
   }
   if (tier == ScoreTier::D) SetActive(loadingCicle.get(), false);
   ArrangeLists();
@@ -360,7 +366,7 @@ void LeadBoard::ArrangeLists() {
   if (auto* scroll = world()->FindObjectOfType<ScoreListScroll>()) scroll->Arrange();
 }
 
-void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry) {
+void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry, int rank) {
   GameObject* avatarBox = ChildNamed(row, "Avatar");
   Image* picture = nullptr;
   if (avatarBox) {
@@ -369,7 +375,7 @@ void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& 
     SetActive(ChildAt(*avatarBox, 1), f.firstPlace);
     SetActive(ChildAt(*avatarBox, 2), f.ordinary);
     if (GameObject* place = ChildNamed(*avatarBox, "BGIndex"))
-      SetText(ChildAt(*place, 0), std::to_string(i + 1));
+      SetText(ChildAt(*place, 0), BoardRankText(rank));
     if (GameObject* holder = ChildAt(*avatarBox, 0))
       picture = ComponentOf<Image>(ChildAt(*holder, 0));
   }
@@ -503,6 +509,21 @@ void LeadBoard::ButtonCloseClick() {
   ButtonExitClick();
   SetActive(selectAvatar.get(), false);
   gameObject()->SetActive(false);
+}
+
+std::string LeadBoard::OwnPageLink() const {
+  return FindMeLink(Modules::linkGetScores, Device::deviceUniqueIdentifier());
+}
+
+void LeadBoard::ButtonFindMeClick() {
+  const std::string link = OwnPageLink();
+  if (link.empty()) {
+    Log("LeadBoard: the score server's address names no web page: \"" + Modules::linkGetScores +
+        "\"");
+    SetActive(butFindMe.get(), false);
+    return;
+  }
+  Device::OpenURL(link);
 }
 
 }  // namespace pp

@@ -1,10 +1,12 @@
 #pragma once
 // The leaderboard screen: this player's entry (rank, name, level, badge, avatar) above four
-// lists of players by score tier (A from 1000, B 500 to 999, C 100 to 499, D 0 to 99), each
-// ranked from 1. Opening it shows what is known locally at once, posts the player's entry and,
-// once the post is accepted, asks for the own entry and the four tiers together, filling rows
-// from each list's row template. It also writes the play screen's own-rank widget and the
-// top-player widget, and carries the profile editor (Edit, Save, Exit).
+// lists of players by score tier (A from 1000, B 500 to 999, C 100 to 499, D 0 to 99). A row
+// shows the player's shared rank in the whole leaderboard, the number its own entry and the
+// own-rank widget show; its frame goes by its place in the tier. Opening it shows what is known
+// locally at once, posts the player's entry and, once the post is accepted, asks for the own entry
+// and the four tiers together, filling rows from each list's row template. It also writes the play
+// screen's own-rank widget and the top-player widget, and carries the profile editor (Edit, Save,
+// Exit).
 //
 // When the server cannot be reached (the post fails, or neither the post nor the lists have
 // answered within `answerWait` seconds) the loading state gives way to `unreachablePanel`: a
@@ -63,6 +65,7 @@ class LeadBoard : public Component {
   bool editing = false;
   Ref<GameObject> selectAvatar;  // the avatar selection panel
   Ref<GameObject> butEdit;       // hidden while the editor is open
+  Ref<GameObject> butFindMe;     // opens the web leaderboard on this player's row
 
   // The back key leaves the editor (storing nothing), or else the screen.
   void Update() override;
@@ -90,9 +93,13 @@ class LeadBoard : public Component {
   void ButtonExitClick();
   // Back to the play screen; an open editor is left without storing.
   void ButtonCloseClick();
+  // Opens the score server's leaderboard page in the browser, on this player's row.
+  void ButtonFindMeClick();
 
  private:
   static constexpr size_t kTiers = 4;
+  // The page of FindMeLink for this device; empty when the server's address names none.
+  std::string OwnPageLink() const;
   static size_t Slot(ScoreTier tier) { return static_cast<size_t>(tier); }
   GameObject* ListOf(ScoreTier tier) const;
   std::vector<TexturePtr>& TexturesOf(ScoreTier tier);
@@ -104,7 +111,8 @@ class LeadBoard : public Component {
   void FillTier(ScoreTier tier, std::vector<ScoreRow> rows);
   Routine FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill);
   void ArrangeLists();
-  void FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry);
+  // `rank`: the row's shared rank (BoardRowRanks); its frame goes by its place `i` in the tier.
+  void FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry, int rank);
   void ShowOwnEntry(const MyScoreRow& entry);
   Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);
   void ShowLoading(bool loading);

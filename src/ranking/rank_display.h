@@ -2,6 +2,9 @@
 // How a rank is shown: the texts of the own-rank widget and of the leaderboard's own entry, and
 // the frame of a place (the own entry by its rank, a tier row by its position from 1).
 #include <string>
+#include <vector>
+
+#include "ranking/score_rows.h"
 
 namespace pp {
 
@@ -9,6 +12,12 @@ namespace pp {
 std::string WidgetRankText(int rank);
 // The leaderboard's own entry: the rank in decimal, "?" from 1000 (the field is three wide).
 std::string BoardRankText(int rank);
+
+// The rank text of each row of a tier list: the shared rank the server sent with the row, so a
+// player shows the same number in the list, in the own entry and in the own-rank widget. A row
+// without one (another server) is ranked inside its answer the same way: tied scores share the
+// rank of the first of them (1, 2, 2, 4).
+std::vector<int> BoardRowRanks(const std::vector<ScoreRow>& rows);
 
 enum class RankFrameSprite { Top1, Top2, Top3, Top4, Other };
 

@@ -50,6 +50,14 @@ class RowFields {
 
   std::string Text(size_t i) const { return std::string(fields_[i]); }
 
+  // A number from 1, or 0 for anything else; never a fault.
+  int Positive(size_t i) const {
+    int value = 0;
+    const std::string_view f = fields_[i];
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
+    return ec == std::errc() && end == f.data() + f.size() && value > 0 ? value : 0;
+  }
+
   // A decimal 32-bit integer: an optional "-" and digits filling the whole field.
   int Int(size_t i) {
     int value = 0;
@@ -90,7 +98,7 @@ auto ReadRow(std::string_view kind, size_t index, std::string_view row, size_t n
 
 std::optional<ScoreRow> ReadScoreRow(std::string_view row, size_t index) {
   return ReadRow("score list", index, row, 6, [](RowFields& f) {
-    return ScoreRow{f.Text(1), f.Int(2), f.Text(3), f.Int(4), f.Text(5)};
+    return ScoreRow{f.Text(1), f.Int(2), f.Text(3), f.Int(4), f.Text(5), f.Positive(0)};
   });
 }
 

@@ -9,13 +9,16 @@
 
 namespace pp {
 
-// A row of a list answer: position;name;score;weapon;avatarIndex;deviceId (position unread).
+// A row of a list answer: rank;name;score;weapon;avatarIndex;deviceId.
 struct ScoreRow {
   std::string name;
   int score = 0;
   std::string weapon;   // the knife index as text, matched as text with the knife icons
   int avatarIndex = 0;  // n >= 1: built-in avatar n; 0 or less: the entry's own picture
   std::string deviceId;
+  // Field 0: the row's shared rank in the whole leaderboard, as the own entry's rank counts
+  // (the score server sends it); 0 when it is not a number from 1, which never drops the row.
+  int rank = 0;
 
   bool operator==(const ScoreRow&) const = default;
 };

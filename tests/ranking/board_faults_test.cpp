@@ -2,11 +2,16 @@
 // at all, and the rank texts that only a stub can produce.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "board_host.h"
 #include "platform/core/input.h"
+#include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ranking/find_me_link.h"
 #include "ranking/get_infor_top1.h"
 #include "ranking/lead_board.h"
 #include "ranking/mine_rank_controller.h"
@@ -74,6 +79,66 @@ TEST(RankDisplayTest, RankTextsAndFramesByPlace) {
     EXPECT_EQ(got.firstPlace, f.firstPlace) << f.place;
     EXPECT_EQ(got.ordinary, f.ordinary) << f.place;
   }
+}
+
+TEST(RankDisplayTest, BoardRowsShowTheServersRankElseTiesShareOneInsideTheAnswer) {
+  const auto row = [](int score, int rank) { return ScoreRow{"n", score, "0", 1, "d", rank}; };
+  struct Case {
+    std::vector<ScoreRow> rows;
+    std::vector<int> ranks;
+  };
+  const std::vector<Case> cases = {
+      // The server's shared ranks stand as sent, ties included.
+      {{row(9, 41), row(9, 41), row(7, 43)}, {41, 41, 43}},
+      // Without them (another server): 1, 2, 2, 4 by the scores of the answer.
+      {{row(9, 0), row(8, 0), row(8, 0), row(5, 0), row(5, 0), row(5, 0), row(1, 0)},
+       {1, 2, 2, 4, 4, 4, 7}},
+      // A row without one among rows with one follows the row before it when tied.
+      {{row(9, 12), row(9, 0), row(3, 0)}, {12, 12, 3}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoardRowRanks(c.rows), c.ranks);
+}
+
+TEST(FindMeLinkTest, ThePageOnTheRootOfTheScoreServerWithTheDeviceEncoded) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"https://scores.example.org/Harrowmoor/Kestrelpaw/GetScore.php", "abc-1_Z",
+       "https://scores.example.org/?me=abc-1_Z#me"},
+      {"http://127.0.0.1:8088/Harrowmoor/Kestrelpaw/GetScore.php", "a b&c#",
+       "http://127.0.0.1:8088/?me=a%20b%26c%23#me"},
+      {"http://[::1]:8088?x=1", "d", "http://[::1]:8088/?me=d#me"},
+      {"ftp://host/GetScore.php", "d", ""},
+      {"http:///GetScore.php", "d", ""},
+      {"", "d", ""},
+      {"https://host/GetScore.php", "", ""},
+  };
+  for (const auto& [endpoint, device, link] : cases) {
+    EXPECT_EQ(FindMeLink(endpoint, device), link) << endpoint << " " << device;
+  }
+}
+
+TEST_F(BoardFaultsTest, TheWebButtonOpensThePlayersRowOnTheServersPageOrIsNotShown) {
+  StubScores stub({{"PostScore.php", {"Done"}},
+                   {"GetMyScore.php", {"me;Ann;7;3;1\n"}},
+                   {"GetScore.php", {"3;Ann;7;2;1;me\n"}}});
+  OpenAsAnn(stub.base());
+  LogLines log;
+  GameObject* web = Object("leadBoardFindMe");
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(web->activeInHierarchy());
+  web->GetComponent<Button>()->Click();
+  // The headless run's launcher logs the address it is given.
+  const std::string link = FindMeLink(Modules::linkGetScores, Device::deviceUniqueIdentifier());
+  EXPECT_EQ(link.rfind("http://127.0.0.1:", 0), 0u) << link;
+  EXPECT_NE(link.find("/?me=" + Device::deviceUniqueIdentifier() + "#me"), std::string::npos);
+  EXPECT_EQ(log.Count("open address: " + link), 1);
+
+  // A server address that names no web page: the button is not offered.
+  const std::string kept = Modules::linkGetScores;
+  Modules::linkGetScores = "scores.invalid/GetScore.php";
+  board().CallStart();
+  EXPECT_FALSE(web->activeSelf());
+  Modules::linkGetScores = kept;
 }
 
 TEST_F(BoardFaultsTest, TheWidgetShowsRanksUpTo99999AndKeepsItsAvatarAfterALevel) {

@@ -78,7 +78,8 @@ TEST_F(LeaderboardTest, SixRowsAreRankedWithTheirFramesAndARefreshWithThreeLeave
   const char* badges[] = {"badge_9", "badge_9", "badge_9", "badge_9", "badge_8", "badge_7"};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(six[i].name);
-    EXPECT_EQ(RankOf(ScoreTier::D, i), std::to_string(i + 1));
+    // Ranked in the whole leaderboard, below the own entry (1), framed by the place in the tier.
+    EXPECT_EQ(RankOf(ScoreTier::D, i), std::to_string(i + 2));
     EXPECT_EQ(SpriteOf(Avatar(ScoreTier::D, i)), frames[i]);
     EXPECT_EQ(ChildAt(Avatar(ScoreTier::D, i), 1).activeSelf(), i == 0);  // first place
     EXPECT_EQ(ChildAt(Avatar(ScoreTier::D, i), 2).activeSelf(), i >= 4);  // ordinary place
@@ -107,10 +108,12 @@ TEST_F(LeaderboardTest, SixRowsAreRankedWithTheirFramesAndARefreshWithThreeLeave
   EXPECT_EQ(Text("myScore"), "150");
   EXPECT_EQ(RowCount(ScoreTier::C), 1);
 
-  // Three of them move up to tier C; the refresh leaves exactly three rows in tier D.
+  // Three of them move up to tier C, and one ties with the own entry after it; the refresh leaves
+  // exactly three rows in tier D.
   Post({"d1", "Ada", 400, 0, 1});
   Post({"d2", "Bo", 300, 1, 2});
   Post({"d3", "Cy", 200, 2, 0});
+  Post({"d7", "Gus", 150, 0, 1});
   board().CallStart();
   EXPECT_TRUE(Object("loadingCicle")->activeSelf());
   EXPECT_EQ(Text("myIndex"), "?");
@@ -119,9 +122,18 @@ TEST_F(LeaderboardTest, SixRowsAreRankedWithTheirFramesAndARefreshWithThreeLeave
   ASSERT_EQ(RowCount(ScoreTier::D), 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(TextOf(Child(Row(ScoreTier::D, i), "Name")), six[static_cast<size_t>(i) + 3].name);
-  EXPECT_EQ(RowCount(ScoreTier::C), 4);
+  EXPECT_EQ(RowCount(ScoreTier::C), 5);
   EXPECT_EQ(Text("myIndex"), "4");
   EXPECT_EQ(Sprite("containMyAvatar"), "row_top4");
+  // One number for a player everywhere: its row, the own entry and the widget; ties share it.
+  const std::vector<std::pair<std::string, std::string>> tierC = {
+      {"Ada", "1"}, {"Bo", "2"}, {"Cy", "3"}, {"Me", "4"}, {"Gus", "4"}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(TextOf(Child(Row(ScoreTier::C, i), "Name")), tierC[static_cast<size_t>(i)].first);
+    EXPECT_EQ(RankOf(ScoreTier::C, i), tierC[static_cast<size_t>(i)].second);
+  }
+  EXPECT_EQ(widget().myRank->text, "4");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(RankOf(ScoreTier::D, i), std::to_string(i + 6));
 }
 
 TEST_F(LeaderboardTest, OwnRankFiveIsAnOrdinaryPlaceAndFromAThousandTheBoardShowsAQuestionMark) {

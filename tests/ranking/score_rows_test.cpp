@@ -29,14 +29,22 @@ TEST(ScoreRowsTest, RowsSplitAtLineFeedsOnlyWithTrailingOnesRemoved) {
     std::vector<ScoreRow> rows;
   };
   const std::vector<Case> cases = {
-      {"1;A;9;0;1;a\n2;B;8;1;2;b", {{"A", 9, "0", 1, "a"}, {"B", 8, "1", 2, "b"}}},
-      {"1;A;9;0;1;a\n\n\n", {{"A", 9, "0", 1, "a"}}},
+      {"1;A;9;0;1;a\n2;B;8;1;2;b", {{"A", 9, "0", 1, "a", 1}, {"B", 8, "1", 2, "b", 2}}},
+      {"1;A;9;0;1;a\n\n\n", {{"A", 9, "0", 1, "a", 1}}},
       // A CR stays in the last field: only LF ends a row.
-      {"1;A;9;0;1;a\r\n2;B;8;1;2;b\r\n", {{"A", 9, "0", 1, "a\r"}, {"B", 8, "1", 2, "b\r"}}},
+      {"1;A;9;0;1;a\r\n2;B;8;1;2;b\r\n", {{"A", 9, "0", 1, "a\r", 1}, {"B", 8, "1", 2, "b\r", 2}}},
       // Fields after the device id are ignored; a negative avatar index is kept as sent.
-      {"1;A;9;7;-1;a;extra;more\n", {{"A", 9, "7", -1, "a"}}},
+      {"1;A;9;7;-1;a;extra;more\n", {{"A", 9, "7", -1, "a", 1}}},
       // Text fields are taken as they are, empty ones included.
-      {"1;;0;;5;\n", {{"", 0, "", 5, ""}}},
+      {"1;;0;;5;\n", {{"", 0, "", 5, "", 1}}},
+      // Field 0 is the shared rank; one that is no number from 1 is 0 and keeps the row.
+      {"3;A;9;0;1;a\n3;B;9;0;1;b\n", {{"A", 9, "0", 1, "a", 3}, {"B", 9, "0", 1, "b", 3}}},
+      {"x;A;9;0;1;a\n0;B;8;0;1;b\n-2;C;7;0;1;c\n;D;6;0;1;d\n 5;E;5;0;1;e\n",
+       {{"A", 9, "0", 1, "a"},
+        {"B", 8, "0", 1, "b"},
+        {"C", 7, "0", 1, "c"},
+        {"D", 6, "0", 1, "d"},
+        {"E", 5, "0", 1, "e"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseScoreRows(c.answer), c.rows) << c.answer;
 }

@@ -105,7 +105,8 @@ TEST_F(ScoreServerTest, ASecondPostReplacesTheEntry) {
   ASSERT_EQ(PostAs({kTestDeviceId, "Bob", 120, 4, 2}), std::vector<bool>{true});
   EXPECT_EQ(MyEntry(kTestDeviceId), (MyScoreRow{"Bob", 120, 1, 2}));
   const auto tiers = Tiers(30);
-  EXPECT_EQ(tiers.at(ScoreTier::C), (std::vector<ScoreRow>{{"Bob", 120, "4", 2, kTestDeviceId}}));
+  EXPECT_EQ(tiers.at(ScoreTier::C),
+            (std::vector<ScoreRow>{{"Bob", 120, "4", 2, kTestDeviceId, 1}}));
   EXPECT_EQ(Names(tiers.at(ScoreTier::D)), std::vector<std::string>{"Rival"});
 }
 
@@ -120,7 +121,7 @@ TEST_F(ScoreServerTest, TheFourTiersListEveryPlayerOnceBestFirst) {
   EXPECT_EQ(Names(tiers.at(ScoreTier::B)), (std::vector<std::string>{"Nine99", "FiveHundred"}));
   EXPECT_EQ(Names(tiers.at(ScoreTier::C)), (std::vector<std::string>{"Four99", "Hundred"}));
   EXPECT_EQ(Names(tiers.at(ScoreTier::D)), (std::vector<std::string>{"NinetyNine", "Zero"}));
-  EXPECT_EQ(tiers.at(ScoreTier::A)[0], (ScoreRow{"FiveK", 5000, "7", 0, "p5000"}));
+  EXPECT_EQ(tiers.at(ScoreTier::A)[0], (ScoreRow{"FiveK", 5000, "7", 0, "p5000", 1}));
   EXPECT_EQ(Names(Tiers(1).at(ScoreTier::B)), std::vector<std::string>{"Nine99"});
 }
 

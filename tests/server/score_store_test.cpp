@@ -252,7 +252,105 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
   EXPECT_EQ(store_->TokenDigest("old"), "");
   EXPECT_EQ(store_->Find("old")->entry.score, 71);
   EXPECT_EQ(Ids(store_->FindByName("Tom", 5)), std::vector<std::string>{"top"});
+  // Names stored before the search by prefix are folded by the migration.
+  EXPECT_EQ(Ids(store_->SearchByName("tO", 5)), std::vector<std::string>{"top"});
   EXPECT_NO_THROW(store_->Check());
+}
+
+TEST_P(ScoreStoreTest, SearchByNameMatchesFoldedPrefixesThroughRenamesAndBans) {
+  const std::vector<std::pair<std::string, std::string>> players = {
+      {"p1", "Ann"},         {"p2", "ANNA"},       {"p3", "anne"},           {"p4", "Bob"},
+      {"p5", "\xC3\x81nna"}, {"p6", "Zo\xC3\xAB"}, {"p7", "ZO\xC3\x8B Two"}, {"p8", "Hanna"}};
+  int32_t score = 10;
+  for (const auto& [id, name] : players) Post(Entry(id, score++, name));
+  Post(Entry("p9", 12, "ann"));  // ties p3's score; p3 reached it first
+  struct Case {
+    std::string prefix;
+    std::vector<std::string> ids;  // by folded name, then best first
+  };
+  const std::vector<Case> cases = {
+      {"ann", {"p9", "p1", "p2", "p3"}},
+      {"ANNE", {"p3"}},
+      {"\xC3\xA1", {"p5"}},           // á: its own letter, not an "a"
+      {"zo\xC3\xAB", {"p6", "p7"}},   // ë and Ë fold alike
+      {"zoe\xCC\x88", {"p6", "p7"}},  // e + combining diaeresis composes to ë
+      {"nna", {}},                    // prefixes only
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ids(store_->SearchByName(c.prefix, 10)), c.ids) << c.prefix;
+  EXPECT_EQ(Ids(store_->SearchByName("ann", 2)), (std::vector<std::string>{"p9", "p1"}));
+
+  ASSERT_TRUE(store_->Rename("p4", "Annika"));
+  EXPECT_EQ(Ids(store_->SearchByName("anni", 10)), std::vector<std::string>{"p4"});
+  EXPECT_TRUE(store_->SearchByName("bob", 10).empty());
+  ASSERT_TRUE(store_->Ban("p2"));
+  EXPECT_EQ(Ids(store_->SearchByName("anna", 10)), std::vector<std::string>{});
+  ASSERT_TRUE(store_->Unban("p2"));
+  EXPECT_EQ(Ids(store_->SearchByName("anna", 10)), std::vector<std::string>{"p2"});
+  Post(Entry("p2", 99, "Other"));
+  EXPECT_TRUE(store_->SearchByName("anna", 10).empty());
+  ASSERT_TRUE(store_->Delete("p6"));
+  EXPECT_EQ(Ids(store_->SearchByName("zo", 10)), std::vector<std::string>{"p7"});
+}
+
+// Pages of a range, found through the count tables or next to an entry, must be the same slices
+// of the full list, whether they start at a group's first entry, inside a large tie group
+// (stepped over from either end), across bucket boundaries, or past the end.
+TEST_P(ScoreStoreTest, ListFromGivesTheSliceOfTheFullListAtEveryOffset) {
+  std::vector<ScoreEntry> batch;
+  std::mt19937 random(7);
+  char id[16];
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(id, sizeof id, "d%03d", i);
+    // Large groups at 0, 63, 64 and 100; a spread elsewhere up to 1200.
+    const int32_t groups[] = {0, 63, 64, 100};
+    const int32_t score = i % 2 ? groups[random() % 4] : static_cast<int32_t>(random() % 1200);
+    batch.push_back(Entry(id, score));
+  }
+  // Several transactions, so tie groups hold several reaching times.
+  for (size_t at = 0; at < batch.size(); at += 37) {
+    store_->Post({batch.data() + at, std::min<size_t>(37, batch.size() - at)});
+  }
+  const std::vector<ScoreRange> ranges = {
+      {},       {0, 100}, {100, 500}, {500, 1000},          {1000, std::nullopt},
+      {63, 65}, {64, 65}, {1, 63},    {2000, std::nullopt}, {50, 50}};
+  const auto all = store_->List({}, 100000);
+  for (const ScoreRange& range : ranges) {
+    const auto full = store_->List(range, 100000);
+    const std::string shown = std::to_string(range.minScore.value_or(-1)) + ".." +
+                              std::to_string(range.maxScore.value_or(-1));
+    EXPECT_EQ(store_->CountIn(range), static_cast<int64_t>(full.size())) << shown;
+    for (int64_t offset = 0; offset <= static_cast<int64_t>(full.size()) + 1; ++offset) {
+      for (const int32_t limit : {1, 30}) {
+        const auto begin = full.begin() + std::min<int64_t>(offset, full.size());
+        const auto end = full.begin() + std::min<int64_t>(offset + limit, full.size());
+        ASSERT_EQ(Ids(store_->ListFrom(range, offset, limit)), Ids({begin, end}))
+            << shown << " from " << offset << " limit " << limit;
+      }
+    }
+    // Next to an entry: the same slices, after it and before it.
+    for (size_t i = 0; i < full.size(); i += 5) {
+      const std::string& id = full[i].idDevice;
+      const auto after = store_->ListNear(range, id, true, 30);
+      const auto before = store_->ListNear(range, id, false, 30);
+      ASSERT_TRUE(after && before) << shown << " " << id;
+      EXPECT_EQ(Ids(*after),
+                Ids({full.begin() + i + 1, full.begin() + std::min(i + 31, full.size())}))
+          << shown << " after " << id;
+      EXPECT_EQ(Ids(*before), Ids({full.begin() + (i < 30 ? 0 : i - 30), full.begin() + i}))
+          << shown << " before " << id;
+    }
+  }
+  // An entry outside the range, or none at all, leads nowhere.
+  EXPECT_EQ(store_->ListNear({0, 100}, all[0].idDevice, true, 30), std::nullopt);
+  EXPECT_EQ(store_->ListNear({}, "nobody", false, 30), std::nullopt);
+  for (size_t i = 0; i < all.size(); i += 3) {
+    EXPECT_EQ(store_->Position(all[i].idDevice), static_cast<int64_t>(i + 1)) << all[i].idDevice;
+  }
+  EXPECT_EQ(store_->Position("nobody"), std::nullopt);
+  ASSERT_TRUE(store_->Ban(all[0].idDevice));
+  EXPECT_EQ(store_->Position(all[0].idDevice), std::nullopt);
+  EXPECT_EQ(store_->Position(all[1].idDevice), 1);
 }
 
 // PostgreSQL's errors and notices span several lines (DETAIL, HINT, LINE and a caret); the log

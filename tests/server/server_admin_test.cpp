@@ -98,7 +98,7 @@ TEST_P(AdminTest, ModeratesTheDatabaseOfARunningServer) {
   EXPECT_EQ(Admin({"ban", "bob"}, output), 1);
 
   Admin({"unban", "bob"});
-  EXPECT_EQ(List(), "1;Amy;900;2;0;amy\n2;Bob;500;2;0;bob\n3;Amy;500;2;0;cat\n4;Dan;100;2;0;dan\n");
+  EXPECT_EQ(List(), "1;Amy;900;2;0;amy\n2;Bob;500;2;0;bob\n2;Amy;500;2;0;cat\n4;Dan;100;2;0;dan\n");
   EXPECT_EQ(server_->Ask("PostScore.php", Form("bob", 501, "Bob")), "Done");
 
   // rename: the name the rules allow, at once.

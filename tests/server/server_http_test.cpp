@@ -111,23 +111,35 @@ TEST_P(ScoreServerTest, TheFourTiersListEveryPlayerExactlyOnce) {
   EXPECT_EQ(listed, std::multiset<int>(scores.begin(), scores.end()));
 }
 
-TEST_P(ScoreServerTest, OwnRankAgreesWithTheListOrder) {
+TEST_P(ScoreServerTest, ListRowsCarryTheSharedRankTheOwnEntryShows) {
   const std::vector<std::pair<std::string, int>> players = {{"a", 5}, {"b", 9}, {"c", 5},
                                                             {"d", 7}, {"e", 9}, {"f", 1}};
   for (const auto& [id, score] : players) ASSERT_EQ(Post(PostForm(id, id, score)), "Done");
   const auto rows = Lines(List({{"limit", "30"}}));
   ASSERT_EQ(rows.size(), players.size());
-  // Ties are listed in posting order; each one's rank is 1 + the rows of higher score.
+  // Ties are listed in posting order and share the rank of 1 + the rows of higher score.
   EXPECT_EQ(rows[0].substr(0, 4), "1;b;");
-  EXPECT_EQ(rows[1].substr(0, 4), "2;e;");
+  EXPECT_EQ(rows[1].substr(0, 4), "1;e;");
+  EXPECT_EQ(rows[2].substr(0, 4), "3;d;");
   EXPECT_EQ(rows[3].substr(0, 4), "4;a;");
-  EXPECT_EQ(rows[4].substr(0, 4), "5;c;");
+  EXPECT_EQ(rows[4].substr(0, 4), "4;c;");
+  EXPECT_EQ(rows[5].substr(0, 4), "6;f;");
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto fields = Fields(rows[i]);
     size_t better = 0;
     for (const auto& other : rows) better += std::stoi(Fields(other)[2]) > std::stoi(fields[2]);
     const auto mine = Fields(Lines(Mine(fields[5])).at(0));
     EXPECT_EQ(mine.at(3), std::to_string(better + 1)) << rows[i];
+  }
+  // A list of a score range ranks its rows in the whole leaderboard, as the own entry does, not
+  // from 1: the range below 9 starts at rank 3, a range inside a tie group at that group's rank.
+  for (const auto& [low, high] : {std::pair{1, 8}, std::pair{5, 6}, std::pair{0, 2}}) {
+    for (const auto& row : Lines(List({{"limit", "30"},
+                                       {"minScore", std::to_string(low)},
+                                       {"maxScore", std::to_string(high)}}))) {
+      const auto fields = Fields(row);
+      EXPECT_EQ(fields.at(0), Fields(Lines(Mine(fields.at(5))).at(0)).at(3)) << row;
+    }
   }
 }
 

@@ -217,7 +217,7 @@ TEST(ScoreServerProxy, BehindNginxEachClientHasItsOwnLimitAndForgingGainsNothing
                         PostRequest("c", 9, "X-Forwarded-For: 198.51.100.99\r\n")),
             429);
   EXPECT_EQ(server.Ask("GetScore.php", {{"limit", "10"}}),
-            "1;N;2;0;0;a\n2;N;2;0;0;b\n3;N;1;0;0;c\n");
+            "1;N;2;0;0;a\n1;N;2;0;0;b\n3;N;1;0;0;c\n");
 
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(), 0);
