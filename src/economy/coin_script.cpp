@@ -11,6 +11,7 @@
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scene/game_manager.h"
@@ -29,6 +30,8 @@ void CoinScript::Describe(ClassBuilder<CoinScript>& c) {
   c.Field("CoinSound", &CoinScript::CoinSound);
   c.Field("containKnife", &CoinScript::containKnife);
   c.Field("boxBuyKnife", &CoinScript::boxBuyKnife);
+  c.Field("offeredPicture", &CoinScript::offeredPicture);
+  c.Field("offeredPrice", &CoinScript::offeredPrice);
   c.Field("checkBuyKnife", &CoinScript::checkBuyKnife);
   c.Op("cointest", &CoinScript::cointest);
 }

@@ -12,12 +12,17 @@
 
 namespace pp {
 
+class Image;
+class Text;
+
 class CoinScript : public Component {
   PP_COMPONENT(CoinScript)
  public:
   Ref<GameObject> CoinSound;     // spawned at the counter once per pickup, gone after 1 s
   Ref<GameObject> containKnife;  // the knife shop's grid, for the affordable-knife hint
   Ref<GameObject> boxBuyKnife;   // the box the hint opens
+  Ref<Image> offeredPicture;     // the buy box's picture of the offered knife
+  Ref<Text> offeredPrice;        // the buy box's price
   bool checkBuyKnife = false;    // each pickup runs the hint
 
   void Start() override;

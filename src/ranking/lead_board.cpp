@@ -85,11 +85,11 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Field("butSave", &LeadBoard::butSave);
   c.Field("butExit", &LeadBoard::butExit);
   c.Field("myInput", &LeadBoard::myInput);
-  c.Field("myIndex", &LeadBoard::myIndex);
-  c.Field("myName", &LeadBoard::myName);
-  c.Field("myScore", &LeadBoard::myScore);
-  c.Field("myBadge", &LeadBoard::myBadge);
-  c.Field("myAvatar", &LeadBoard::myAvatar);
+  c.Field("myIndex", &LeadBoard::myIndex).Required();
+  c.Field("myName", &LeadBoard::myName).Required();
+  c.Field("myScore", &LeadBoard::myScore).Required();
+  c.Field("myBadge", &LeadBoard::myBadge).Required();
+  c.Field("myAvatar", &LeadBoard::myAvatar).Required();
   c.Field("containMyAvatar", &LeadBoard::containMyAvatar);
   c.Field("containWeapon", &LeadBoard::containWeapon);
   c.Field("avatarTop", &LeadBoard::avatarTop);
@@ -133,11 +133,13 @@ void LeadBoard::CallStart() {
   // A player still without a name is asked first; the board opens once it is answered.
   if (NamePrompt::AskFirst(*world(), [this] { CallStart(); })) return;
   HideEditorControls();
-  if (myIndex) myIndex->SetText("?");
-  if (myName)
-    myName->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
-  if (myScore) myScore->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 1)));
-  if (myBadge) myBadge->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
+  if (Text* rank = Required(*this, myIndex.get(), "myIndex")) rank->SetText("?");
+  if (Text* name = Required(*this, myName.get(), "myName"))
+    name->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
+  if (Text* score = Required(*this, myScore.get(), "myScore"))
+    score->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 1)));
+  if (Image* badge = Required(*this, myBadge.get(), "myBadge"))
+    badge->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
   gm = FindGameManager(*this);
   if (SpritePtr own = SavedOwnAvatar(BuiltInAvatars(*this)); own && myAvatar)
     myAvatar->SetSprite(std::move(own));
@@ -233,7 +235,7 @@ SpritePtr LeadBoard::FrameSprite(int place) const {
 
 void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   const int r = entry.rank;
-  if (myIndex) myIndex->SetText(BoardRankText(r));
+  if (Text* rank = Required(*this, myIndex.get(), "myIndex")) rank->SetText(BoardRankText(r));
   if (GameObject* frame = containMyAvatar.get()) {
     const RankFrame f = RankFrameFor(r);
     SetSprite(frame, FrameSprite(r));
@@ -243,9 +245,11 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   MineRankController* widget =
       gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
   if (widget && widget->myRank) widget->myRank->SetText(WidgetRankText(r));
-  if (myName) myName->SetText(entry.name);
-  if (myScore) myScore->SetText(std::to_string(entry.score));
-  if (myBadge) myBadge->SetSprite(Modules::GetBadgeForLevel(entry.score));
+  if (Text* name = Required(*this, myName.get(), "myName")) name->SetText(entry.name);
+  if (Text* score = Required(*this, myScore.get(), "myScore"))
+    score->SetText(std::to_string(entry.score));
+  if (Image* badge = Required(*this, myBadge.get(), "myBadge"))
+    badge->SetSprite(Modules::GetBadgeForLevel(entry.score));
   const EntryAvatar avatar = RankingEntryAvatar(entry.avatarIndex, Device::deviceUniqueIdentifier(),
                                                 BuiltInAvatars(*this));
   if (!avatar.pictureUrl.empty()) {
@@ -446,7 +450,7 @@ void LeadBoard::MarkChosenAvatar() {
         choose && (choose->typeAvatar == TypeAvatar::Upload
                        ? Modules::useMyAvatar == 1
                        : Modules::useMyAvatar != 1 && choose->indexAvatar == Modules::indexAvatar);
-    SetActive(ChildAt(entry, 0), chosen);
+    if (choose && choose->selectedMark) choose->selectedMark->SetActive(chosen);
   }
 }
 

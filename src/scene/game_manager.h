@@ -68,7 +68,9 @@ class GameManager : public Component {
   std::vector<SpritePtr> listBackground;
   std::vector<SpritePtr> listBackgroundChristmas;  // 22 to 27 December
   std::vector<SpritePtr> listAvatarChoose;         // avatar n is entry n - 1
-  Ref<GameObject> containAvatar;  // the grid; its first child is the entry template
+  Ref<GameObject> containAvatar;                   // the avatar grid
+  // The grid's entry template, copied into the grid for each built-in avatar and then hidden.
+  Ref<GameObject> avatarEntry;
   SpritePtr avatarBrowse;
   SpritePtr bgTop1;
   SpritePtr bgTop2;

@@ -30,6 +30,7 @@ json Scene(const LaunchOptions& o) {
              {"barTimer", "#timer"},
              {"lifeControl", "#lives"},
              {"containAvatar", "#avatars"},
+             {"avatarEntry", "#avatarEntry"},
              {"playWow", "#wow"},
              {"listFriuts", {"#fruit"}},
              {"listIndexFruits", {{{"index", 0}, {"level", 1}}}},
@@ -49,12 +50,14 @@ json Scene(const LaunchOptions& o) {
       {{"name", "Video"}},
       {{"name", "Label"}},
       {{"name", "GiveUp"},
+       {"id", "giveUp"},
        {"components",
         {{{"type", "Button"},
           {"size", {1, 1}},
           {"onClick",
            {{{"target", "#gm"}, {"component", "GameManager"}, {"method", "ScoreSet"}}}}}}}},
       {{"name", "Coins"}}};
+  failed["components"] = {{{"type", "FailedBox"}, {"giveUpButton", "#giveUp"}}};
   return {
       {"objects",
        {{{"name", "GameManager"}, {"id", "gm"}, {"components", {gm}}},
@@ -95,9 +98,11 @@ json Scene(const LaunchOptions& o) {
          {"id", "avatars"},
          {"children",
           {{{"name", "Entry"},
+            {"id", "avatarEntry"},
             {"components",
              {{{"type", "Image"}, {"sprite", "avatar_browse"}},
-              {{"type", "AvatarChoose"}, {"typeAvatar", 1}}}}}}}},
+              {{"type", "AvatarChoose"}, {"typeAvatar", 1}, {"selectedMark", "#entryMark"}}}},
+            {"children", {{{"name", "Selected"}, {"id", "entryMark"}, {"active", false}}}}}}}},
         {{"name", "Knife"},
          {"position", {0, -2.5}},
          {"components", {{{"type", "KnifeScript"}}}}}}}};

@@ -118,6 +118,27 @@ json Box(const char* name, const char* id, json children = json::array()) {
           {"children", children}};
 }
 
+// The failed box and the parts its FailedBox is wired to.
+json FailedBox() {
+  json box =
+      Box("GameOver", "failed",
+          {{{"name", "Title"}},
+           {{"name", "Video"}, {"id", "video"}},
+           {{"name", "Label"}},
+           {{"name", "GiveUp"}, {"id", "giveUp"}, {"components", {{{"type", "Button"}}}}},
+           {{"name", "Coins"},
+            {"id", "coins"},
+            {"active", false},
+            {"children",
+             {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}});
+  box["components"].push_back({{"type", "FailedBox"},
+                               {"videoButton", "#video"},
+                               {"coinButton", "#coins"},
+                               {"coinPrice", "#price"},
+                               {"giveUpButton", "#giveUp"}});
+  return box;
+}
+
 json Scene(const PlayOptions& o) {
   json gm = {{"type", "GameManager"},
              {"Score", "#score"},
@@ -185,16 +206,7 @@ json Scene(const PlayOptions& o) {
        {"children",
         {{{"name", "Icon"},
           {"components", {{{"type", "Animator"}, {"controller", "test_life_icon"}}}}}}}},
-      Box("GameOver", "failed",
-          {{{"name", "Title"}},
-           {{"name", "Video"}, {"id", "video"}},
-           {{"name", "Label"}},
-           {{"name", "GiveUp"}},
-           {{"name", "Coins"},
-            {"id", "coins"},
-            {"active", false},
-            {"children",
-             {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}}),
+      FailedBox(),
       {{"name", "Vignette"},
        {"id", "vignette"},
        {"active", false},
