@@ -29,6 +29,7 @@ PP_DEFINE_COMPONENT(CoinScript)
 void CoinScript::Describe(ClassBuilder<CoinScript>& c) {
   c.Field("CoinSound", &CoinScript::CoinSound);
   c.Field("containKnife", &CoinScript::containKnife);
+  c.Field("countText", &CoinScript::countText);
   c.Field("boxBuyKnife", &CoinScript::boxBuyKnife);
   c.Field("offeredPicture", &CoinScript::offeredPicture);
   c.Field("offeredPrice", &CoinScript::offeredPrice);
@@ -46,13 +47,8 @@ void CoinScript::Start() {
 }
 
 void CoinScript::cointest() {
-  Text* label = transform()->childCount() > 0
-                    ? transform()->GetChild(0)->gameObject()->GetComponent<Text>()
-                    : nullptr;
-  if (!label) {
-    LogMissing(*this, "a Text on child 0");
-    return;
-  }
+  Text* label = Required(*this, countText.get(), "countText");
+  if (!label) return;
   label->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kCoins, 0)));
 }
 

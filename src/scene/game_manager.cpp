@@ -78,6 +78,7 @@ void GameManager::Describe(ClassBuilder<GameManager>& c) {
   c.Field("Score", &GameManager::Score);
   c.Field("LevelText", &GameManager::LevelText);
   c.Field("LevelSlider", &GameManager::LevelSlider);
+  c.Field("levelEffect", &GameManager::levelEffect);
   c.Field("SliderValue", &GameManager::SliderValue);
   c.Field("activeFruitCont", &GameManager::activeFruitCont);
   c.Field("indexBGNow", &GameManager::indexBGNow);
@@ -302,10 +303,7 @@ void GameManager::SliderSet(int xFruits) {
 }
 
 void GameManager::CompleteLevel() {
-  Transform& bar = LevelSlider->gameObject()->transform();
-  Animator* effect =
-      bar.childCount() > 2 ? bar.GetChild(2)->gameObject()->GetComponent<Animator>() : nullptr;
-  if (Required(*this, effect, "an Animator on child 2 of the level bar"))
+  if (Animator* effect = Required(*this, levelEffect.get(), "levelEffect (the level bar's glow)"))
     effect->Play("EffectPlay", 0, 0);
   if (TimerController* timer = Timer(*this)) timer->StopProcess();
   if (Required(*this, LevComp.get(), "LevComp")) LevComp->SetActive(true);

@@ -17,6 +17,7 @@
 
 namespace pp {
 
+class Animator;
 class Text;
 class Image;
 class Slider;
@@ -30,6 +31,7 @@ class GameManager : public Component {
   Ref<Text> Score;
   Ref<Text> LevelText;
   Ref<Slider> LevelSlider;          // range 0..1; its shown value follows SliderValue smoothly
+  Ref<Animator> levelEffect;        // the bar's glow, played ("EffectPlay") when a level is won
   Ref<GameObject> activeFruitCont;  // the container in play; the mixer spawns and clears it
 
   // Boxes and panels, shown by activating them.
