@@ -49,6 +49,8 @@ class StateHash {
 uint64_t HashState(const World& world) {
   StateHash h;
   for (const auto& o : world.objects()) {
+    // Templates never run: how content is split into them is no part of the game's state.
+    if (world.IsTemplate(*o)) continue;
     h.Text(o->name);
     h.Int(o->activeSelf());
     h.Vector(o->transform().localPosition);

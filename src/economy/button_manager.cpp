@@ -1,6 +1,8 @@
 #include "economy/button_manager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "economy/coin_script.h"
@@ -30,6 +32,8 @@
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
+#include "state/revive_price.h"
+#include "state/reward_kind.h"
 #include "state/saved_keys.h"
 #include "targets/rotate_weapon.h"
 #include "throwing/knife_script.h"
@@ -94,6 +98,8 @@ void ButtonManager::Describe(ClassBuilder<ButtonManager>& c) {
   c.Field("isKnife", &ButtonManager::isKnife);
   c.Field("cost", &ButtonManager::cost);
   c.Field("KnifeSel", &ButtonManager::KnifeSel);
+  c.Field("boxSound", &ButtonManager::boxSound);
+  c.Field("box", &ButtonManager::box);
   c.Field("knifeMenAct", &ButtonManager::knifeMenAct);
   c.Op("CloseMe", &ButtonManager::CloseMe);
   c.Op("CloseObject", &ButtonManager::CloseObject);
@@ -115,23 +121,13 @@ void ButtonManager::Describe(ClassBuilder<ButtonManager>& c) {
   c.Op("KnifeCustomizeBack", &ButtonManager::KnifeCustomizeBack);
 }
 
-GameObject* ButtonManager::Up(int levels, const char* what) const {
-  const Transform* t = transform();
-  for (int i = 0; i < levels && t; ++i) t = t->parent();
-  if (!t) LogMissing(*this, what);
-  return t ? t->gameObject() : nullptr;
+void ButtonManager::PlayBoxSound() {
+  if (AudioSource* sound = Required(*this, boxSound.get(), "boxSound")) sound->Play();
 }
 
-// The sound of the parent (1), grandparent (2) or great-grandparent (3).
-void ButtonManager::PlaySoundOn(int levels) {
-  static constexpr const char* kWhat[] = {"", "a parent with a sound", "a grandparent with a sound",
-                                          "a great-grandparent with a sound"};
-  GameObject* holder = Up(levels, kWhat[levels]);
-  if (!holder) return;
-  if (auto* sound = holder->GetComponent<AudioSource>())
-    sound->Play();
-  else
-    LogMissing(*this, kWhat[levels]);
+void ButtonManager::CloseBox() {
+  if (GameObject* shown = Required(*this, box.get(), "box (the box to close)"))
+    shown->SetActive(false);
 }
 
 void ButtonManager::OnEnable() {
@@ -168,7 +164,10 @@ void ButtonManager::Update() {
 // Generic buttons.
 
 void ButtonManager::CloseMe() {
-  if (GameObject* parent = Up(1, "a parent to close")) parent->SetActive(false);
+  if (Transform* parent = transform()->parent())
+    parent->gameObject()->SetActive(false);
+  else
+    LogMissing(*this, "a parent to close");
 }
 
 void ButtonManager::CloseObject(Ref<GameObject> parent) {
@@ -180,7 +179,7 @@ void ButtonManager::CloseObject(Ref<GameObject> parent) {
 
 void ButtonManager::Continue() {
   Log("continue");
-  PlaySoundOn(2);
+  PlayBoxSound();
   CloseMe();
 }
 
@@ -193,8 +192,8 @@ void ButtonManager::ShareFacebook() {
 }
 
 void ButtonManager::RateBut(std::string URL) {
-  PlaySoundOn(3);
-  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+  PlayBoxSound();
+  CloseBox();
   if (GameManager* gm = world()->FindObjectOfType<GameManager>(); gm && gm->RateUsUI)
     gm->RateUsUI->SetActive(false);
   Device::OpenURL(URL);
@@ -240,7 +239,7 @@ bool ButtonManager::ReplayLevel() const {
 
 void ButtonManager::NextLevel() {
   HideDrink();
-  PlaySoundOn(2);
+  PlayBoxSound();
   if (GameObject* camera = MainCameraObject()) PlayOn(camera);
   CloseMe();
   GameManager* gm;
@@ -267,7 +266,7 @@ void ButtonManager::NextLevel() {
 // Back to the menu at the same level, from the failed box.
 void ButtonManager::NoThanks() {
   ProgressionComplete();
-  PlaySoundOn(2);
+  PlayBoxSound();
   CloseMe();
   if (GameObject* camera = MainCameraObject()) PlayOn(camera);
   HideDrink();
@@ -280,35 +279,35 @@ void ButtonManager::NoThanks() {
 void ButtonManager::ExitYes() {
   ProgressionComplete();
   LogFacebookAppEvent("LogGame_endEvent");
-  PlaySoundOn(3);
-  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+  PlayBoxSound();
+  CloseBox();
   if (!ReplayLevel()) return;
   Modules::CheckShowInterAd();
 }
 
 void ButtonManager::ExitNo() {
-  PlaySoundOn(3);
+  PlayBoxSound();
   GameManager* gm = world()->FindObjectOfType<GameManager>();
   if (auto* timer = gm ? Carried<TimerController>(gm->barTimer) : nullptr)
     timer->CallStart(0);
   else
     LogMissing(*this, "the level timer on GameManager.barTimer");
-  if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
+  CloseBox();
 }
 
 void ButtonManager::WatchVideo() {
-  PlaySoundOn(2);
-  Modules::typeReward = 0;
+  PlayBoxSound();
+  Modules::typeReward = kRewardRevive;
   reward_video::Show(*this);
 }
 
 void ButtonManager::WatchVideoGetCoin() {
-  Modules::typeReward = 1;
+  Modules::typeReward = kRewardCoins;
   reward_video::Show(*this);
 }
 
 void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
-  const int price = 10 * (Modules::countTimeRebornCoin + 1);
+  const int price = CoinRevivePrice();
   const int balance = Coins();
   if (balance < price) {
     auto* shortfall =
@@ -334,7 +333,8 @@ bool ButtonManager::CheckBought() const {
 void ButtonManager::UpdateRotateKnife(GameObject* objectElement, GameObject* objectShow) {
   if (!objectElement || !objectShow) return;
   auto* spin = objectShow->GetComponent<RotateWeapon>();
-  if (objectElement->GetComponent<RotateWeapon>()) {
+  if (const auto* shown = objectElement->GetComponent<RotateWeapon>();
+      shown && shown->speedRotate != 0) {
     if (!spin) objectShow->AddComponent<RotateWeapon>();
     return;
   }
@@ -370,10 +370,8 @@ void ButtonManager::KnifeSelect() {
   RefreshCoinCounter(*this);
   if (GameObject* effect = knife_entry::DeductionEffect(*this, entry)) {
     effect->SetActive(true);
-    const Transform& t = effect->transform();
-    if (t.childCount() > 0 && t.GetChild(0)->childCount() > 0)
-      if (auto* label = t.GetChild(0)->GetChild(0)->gameObject()->GetComponent<Text>())
-        label->SetText(std::string("-").append(std::to_string(cost)));
+    if (Text* label = knife_entry::DeductionLabel(*this, entry))
+      label->SetText(std::string("-").append(std::to_string(cost)));
     effect->transform().SetPosition(entry.transform().position());
     if (auto* animation = effect->GetComponent<Animator>()) animation->Play("ReductCoinPlay", 0, 0);
   }
@@ -398,22 +396,43 @@ void ButtonManager::RefreshGrid() const {
     if (auto* sel = entry->gameObject()->GetComponent<pp::KnifeSel>()) sel->Check();
 }
 
-// The buy box's button: the hint offered the knife only when the balance covered it.
+// The buy box's button. The balance may have changed since the hint offered the knife (the box
+// is modal, but the driver and the saved keys can change it), so the offer is checked before
+// anything is taken: a knife number not yet owned, and a balance that covers its price. A
+// refused offer closes the box with nothing taken; the coin counter shows the balance as it is.
 void ButtonManager::BuyKnife() {
-  PlaySoundOn(2);
+  PlayBoxSound();
   CloseMe();
-  SetCoins(Coins() - Modules::knifeCost);
-  int offered = 0;
-  auto [end, error] = std::from_chars(
-      Modules::knifeName.data(), Modules::knifeName.data() + Modules::knifeName.size(), offered);
-  if (error == std::errc() && end == Modules::knifeName.data() + Modules::knifeName.size()) {
-    BuyThisKnife(offered);
-    ShowBoughtInShop();
-  } else {
+  const std::optional<int> offered = OfferedKnife();
+  const int price = std::max(0, Modules::knifeCost);
+  const int balance = Coins();
+  if (!offered) {
     Log("BuyKnife: the offered knife '" + Modules::knifeName + "' is not a knife number");
+    return;
   }
+  if (knife_entry::Owned(*offered)) {
+    Log("BuyKnife: knife " + Modules::knifeName + " is owned already; nothing is taken");
+    return;
+  }
+  if (balance < price) {
+    Log("BuyKnife: the balance " + std::to_string(balance) + " does not cover knife " +
+        Modules::knifeName + " at " + std::to_string(price) + "; nothing is taken");
+    return;
+  }
+  SetCoins(balance - price);
+  BuyThisKnife(*offered);
+  ShowBoughtInShop();
   RefreshCoinCounter(*this);
   if (KnifeScript* thrower = KnifeScript::Thrower()) thrower->KnifeSpriteChange();
+}
+
+// The knife number `Modules::knifeName` holds, if it holds one.
+std::optional<int> ButtonManager::OfferedKnife() {
+  const std::string& name = Modules::knifeName;
+  int knife = 0;
+  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), knife);
+  if (error != std::errc() || end != name.data() + name.size() || knife < 0) return std::nullopt;
+  return knife;
 }
 
 // The shop's message names the knife bought from the buy box the next time the shop opens, never

@@ -11,6 +11,7 @@
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scene/game_manager.h"
@@ -28,7 +29,10 @@ PP_DEFINE_COMPONENT(CoinScript)
 void CoinScript::Describe(ClassBuilder<CoinScript>& c) {
   c.Field("CoinSound", &CoinScript::CoinSound);
   c.Field("containKnife", &CoinScript::containKnife);
+  c.Field("countText", &CoinScript::countText);
   c.Field("boxBuyKnife", &CoinScript::boxBuyKnife);
+  c.Field("offeredPicture", &CoinScript::offeredPicture);
+  c.Field("offeredPrice", &CoinScript::offeredPrice);
   c.Field("checkBuyKnife", &CoinScript::checkBuyKnife);
   c.Op("cointest", &CoinScript::cointest);
 }
@@ -43,13 +47,8 @@ void CoinScript::Start() {
 }
 
 void CoinScript::cointest() {
-  Text* label = transform()->childCount() > 0
-                    ? transform()->GetChild(0)->gameObject()->GetComponent<Text>()
-                    : nullptr;
-  if (!label) {
-    LogMissing(*this, "a Text on child 0");
-    return;
-  }
+  Text* label = Required(*this, countText.get(), "countText");
+  if (!label) return;
   label->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kCoins, 0)));
 }
 

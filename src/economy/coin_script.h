@@ -1,5 +1,5 @@
 #pragma once
-// The coin counter: shows the saved balance ("Coins") in the label at its child 0 and credits one
+// The coin counter: shows the saved balance ("Coins") in `countText` and credits one
 // coin for every "Coin"-tagged object that enters its trigger area. The balance has no copy in
 // memory: every change is a read-modify-write of the saved key, followed by `cointest`.
 // The knife a new balance can buy is offered only between levels (on the level-complete box or
@@ -12,12 +12,18 @@
 
 namespace pp {
 
+class Image;
+class Text;
+
 class CoinScript : public Component {
   PP_COMPONENT(CoinScript)
  public:
   Ref<GameObject> CoinSound;     // spawned at the counter once per pickup, gone after 1 s
   Ref<GameObject> containKnife;  // the knife shop's grid, for the affordable-knife hint
+  Ref<Text> countText;           // the balance as the counter shows it
   Ref<GameObject> boxBuyKnife;   // the box the hint opens
+  Ref<Image> offeredPicture;     // the buy box's picture of the offered knife
+  Ref<Text> offeredPrice;        // the buy box's price
   bool checkBuyKnife = false;    // each pickup runs the hint
 
   void Start() override;

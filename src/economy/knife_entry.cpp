@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "economy/knife_grid.h"
+#include "economy/shop_entry.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/wiring_log.h"
@@ -14,24 +16,14 @@
 namespace pp::knife_entry {
 namespace {
 
-GameObject* Up(const GameObject& from, int levels) {
-  const Transform* t = &from.transform();
-  for (int i = 0; i < levels && t; ++i) t = t->parent();
-  return t ? t->gameObject() : nullptr;
+const ShopEntry* Parts(const Component& who, const GameObject& entry) {
+  return Required(who, entry.GetComponent<ShopEntry>(), "a ShopEntry on the knife entry");
 }
 
-GameObject* ChildOf(const Component& who, const GameObject* holder, int index, const char* what) {
-  if (holder && index < holder->transform().childCount())
-    return holder->transform().GetChild(index)->gameObject();
-  LogMissing(who, what);
-  return nullptr;
-}
-
-template <class T>
-T* On(const Component& who, GameObject* o, const char* what) {
-  T* found = o ? o->GetComponent<T>() : nullptr;
-  if (!found && o) LogMissing(who, what);
-  return found;
+const KnifeGrid* ShopParts(const Component& who, const GameObject& entry) {
+  const Transform* grid = entry.transform().parent();
+  return Required(who, grid ? grid->gameObject()->GetComponent<KnifeGrid>() : nullptr,
+                  "a KnifeGrid on the knife entry's parent");
 }
 
 }  // namespace
@@ -48,31 +40,40 @@ std::optional<int> Index(const Component& who, const GameObject& entry) {
 }
 
 GameObject* Icon(const Component& who, const GameObject& entry) {
-  return ChildOf(who, &entry, 0, "the knife icon at child 0");
+  const ShopEntry* parts = Parts(who, entry);
+  return parts ? Required(who, parts->icon.get(), "the entry's icon") : nullptr;
 }
 
 GameObject* PriceTag(const Component& who, const GameObject& entry) {
-  return ChildOf(who, &entry, 1, "the price tag at child 1");
+  const ShopEntry* parts = Parts(who, entry);
+  return parts ? Required(who, parts->priceTag.get(), "the entry's priceTag") : nullptr;
 }
 
 GameObject* Grid(const Component& who, const GameObject& entry) {
-  GameObject* grid = Up(entry, 1);
-  if (!grid) LogMissing(who, "the grid (the entry's parent)");
-  return grid;
+  const KnifeGrid* shop = ShopParts(who, entry);
+  return shop ? shop->gameObject() : nullptr;
 }
 
 Text* Message(const Component& who, const GameObject& entry) {
-  GameObject* o = ChildOf(who, Up(entry, 3), 2, "the shop message at child 2 of the panel");
-  return On<Text>(who, o, "a Text on the shop message");
+  const KnifeGrid* shop = ShopParts(who, entry);
+  return shop ? Required(who, shop->message.get(), "the KnifeGrid's message") : nullptr;
 }
 
 GameObject* DeductionEffect(const Component& who, const GameObject& entry) {
-  return ChildOf(who, Up(entry, 3), 3, "the coin-deduction effect at child 3 of the panel");
+  const KnifeGrid* shop = ShopParts(who, entry);
+  return shop ? Required(who, shop->deductionEffect.get(), "the KnifeGrid's deductionEffect")
+              : nullptr;
+}
+
+Text* DeductionLabel(const Component& who, const GameObject& entry) {
+  const KnifeGrid* shop = ShopParts(who, entry);
+  return shop ? Required(who, shop->deductionLabel.get(), "the KnifeGrid's deductionLabel")
+              : nullptr;
 }
 
 Image* Preview(const Component& who, const GameObject& entry) {
-  GameObject* o = ChildOf(who, Up(entry, 4), 2, "the knife preview at child 2 of the shop");
-  return On<Image>(who, o, "an Image on the knife preview");
+  const KnifeGrid* shop = ShopParts(who, entry);
+  return shop ? Required(who, shop->preview.get(), "the KnifeGrid's preview") : nullptr;
 }
 
 bool Owned(int knife) {

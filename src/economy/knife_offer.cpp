@@ -12,28 +12,6 @@
 #include "state/modules.h"
 
 namespace pp {
-namespace {
-
-// The buy box's knife picture: child 0 of its child 2.
-Image* OfferedPicture(const CoinScript& counter) {
-  const Transform& box = counter.boxBuyKnife->transform();
-  if (box.childCount() > 2 && box.GetChild(2)->childCount() > 0)
-    if (auto* picture = box.GetChild(2)->GetChild(0)->gameObject()->GetComponent<Image>())
-      return picture;
-  LogMissing(counter, "an Image at child 0 of child 2 of boxBuyKnife");
-  return nullptr;
-}
-
-// The buy box's price: a Text on its child 4.
-Text* OfferedPrice(const CoinScript& counter) {
-  const Transform& box = counter.boxBuyKnife->transform();
-  if (box.childCount() > 4)
-    if (auto* price = box.GetChild(4)->gameObject()->GetComponent<Text>()) return price;
-  LogMissing(counter, "a Text on child 4 of boxBuyKnife (the price)");
-  return nullptr;
-}
-
-}  // namespace
 
 void OfferAffordableKnife(CoinScript& counter, int balance, std::vector<std::string>& offered) {
   if (!counter.containKnife || !counter.boxBuyKnife) {
@@ -54,9 +32,10 @@ void OfferAffordableKnife(CoinScript& counter, int balance, std::vector<std::str
     offered.push_back(entry.name);
     Modules::knifeName = entry.name;
     Modules::knifeCost = button->cost;
-    if (Text* price = OfferedPrice(counter)) price->SetText(std::to_string(button->cost));
+    if (Text* price = Required(counter, counter.offeredPrice.get(), "offeredPrice"))
+      price->SetText(std::to_string(button->cost));
     GameObject* icon = knife_entry::Icon(counter, entry);
-    if (Image* picture = OfferedPicture(counter)) {
+    if (Image* picture = Required(counter, counter.offeredPicture.get(), "offeredPicture")) {
       if (auto* iconPicture = icon ? icon->GetComponent<Image>() : nullptr)
         picture->SetSprite(iconPicture->sprite);
       ButtonManager::UpdateRotateKnife(icon, picture->gameObject());

@@ -7,13 +7,10 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "state/modules.h"
+#include "state/reward_kind.h"
 #include "state/saved_keys.h"
 
 namespace pp {
-
-namespace {
-constexpr int kCoinVideo = 1;  // the reward kind of the coin video
-}  // namespace
 
 PP_DEFINE_COMPONENT(ReviveShortfall)
 
@@ -50,7 +47,7 @@ void ReviveShortfall::Refused(int price) {
 
 void ReviveShortfall::GetCoins() {
   if (reward_video::Ready(*this)) {
-    Modules::typeReward = kCoinVideo;
+    Modules::typeReward = kRewardCoins;
     reward_video::Show(*this);
   } else if (Required(*this, coinPanel.get(), "coinPanel")) {
     coinPanel->SetActive(true);

@@ -31,6 +31,8 @@ constexpr Vec3 kFruitSplashAt{-1.8f, -1.8f, 0};
 constexpr Vec3 kExtraSplashAt{-1.8f, -1.6f, 0};
 constexpr Vec3 kContainerAt{0, 1.8f, 0};
 constexpr int kReuseFromLevel = 100;
+constexpr int kTossOneIn = 5;      // one container in five is a toss container, the others wheels
+constexpr int kNewShapeOneIn = 3;  // from kReuseFromLevel, one wheel in three takes a new shape
 
 // Blocks or frees throws while a cocktail is served; a scene without a knife is broken wiring.
 void SetCantPlay(const Component& mixer, bool on) {
@@ -117,10 +119,10 @@ void MixerScript::InsFruitCon() {
   if (!Required(*this, gm.get(), "the scene's GameManager")) return;
   world()->Destroy(gm->activeFruitCont.get());
   const GameObject* shape = nullptr;
-  if (Random::Range(0, 5) != 0) {
+  if (Random::Range(0, kTossOneIn) != 0) {
     const auto& list = gm->FruitStorageRotate;
-    const bool reuse =
-        PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) >= kReuseFromLevel && Random::Range(0, 3) != 0;
+    const bool reuse = PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) >= kReuseFromLevel &&
+                       Random::Range(0, kNewShapeOneIn) != 0;
     const int index = reuse ? indexOldShape : DrawShape(list);
     if (index >= 0 && index < static_cast<int>(list.size())) {
       indexOldShape = index;

@@ -36,6 +36,7 @@ PP_DEFINE_COMPONENT(AvatarChoose)
 void AvatarChoose::Describe(ClassBuilder<AvatarChoose>& c) {
   c.Field("typeAvatar", &AvatarChoose::typeAvatar);
   c.Field("indexAvatar", &AvatarChoose::indexAvatar);
+  c.Field("selectedMark", &AvatarChoose::selectedMark).Required();
   c.Op("ButAvatarClick", &AvatarChoose::ButAvatarClick);
   c.Op("HideAllSelected", &AvatarChoose::HideAllSelected);
   c.Op("OnImageSelect", &AvatarChoose::OnImageSelect);
@@ -87,15 +88,13 @@ void AvatarChoose::HideAllSelected() {
   Transform* grid = gameObject()->transform().parent();
   if (!grid) return;
   for (Transform* entry : grid->children())
-    if (Transform* mark = entry->GetChild(0)) mark->gameObject()->SetActive(false);
+    if (const auto* other = entry->gameObject()->GetComponent<AvatarChoose>())
+      if (other->selectedMark) other->selectedMark->SetActive(false);
 }
 
 void AvatarChoose::ButAvatarClick() {
   HideAllSelected();
-  if (Transform* mark = gameObject()->transform().GetChild(0))
-    mark->gameObject()->SetActive(true);
-  else
-    LogMissing(*this, "a selection mark on child 0");
+  if (GameObject* mark = Required(*this, selectedMark.get(), "selectedMark")) mark->SetActive(true);
   if (typeAvatar == TypeAvatar::Upload) {
     if (IGalleryPicker* picker = Picker())
       picker->BrowseImage(true, 1, 1);
@@ -105,15 +104,15 @@ void AvatarChoose::ButAvatarClick() {
   }
   Modules::indexAvatar = indexAvatar;
   Modules::useMyAvatar = 0;
-  // The gallery entry no longer shows a picked picture: back to the browse picture. The grid's
-  // first child is the entry template; the gallery entry may be any child.
+  // The gallery entry no longer shows a picked picture: back to the browse picture, on it and
+  // on the grid's entry template.
   const GameManager* gm = FindGameManager(*this);
   Transform* grid = gameObject()->transform().parent();
   if (!gm || !grid) return;
   for (Transform* entry : grid->children()) {
     const auto* choose = entry->gameObject()->GetComponent<AvatarChoose>();
     const bool upload = choose && choose->typeAvatar == TypeAvatar::Upload;
-    if (upload || entry == grid->GetChild(0))
+    if (upload || entry->gameObject() == gm->avatarEntry.get())
       if (auto* picture = entry->gameObject()->GetComponent<Image>())
         picture->SetSprite(gm->avatarBrowse);
   }

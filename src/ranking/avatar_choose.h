@@ -1,13 +1,15 @@
 #pragma once
 // An entry of the avatar grid: a built-in avatar (`Choose`, numbered from 1) or the entry that
-// picks a gallery picture (`Upload`). Each entry's object shows its picture and has its
-// selection mark on child 0; all entries are children of the game manager's `containAvatar`.
+// picks a gallery picture (`Upload`). Each entry's object shows its picture and shows
+// `selectedMark` while it is the chosen one; all entries are children of the game manager's
+// `containAvatar`.
 // A picked gallery picture becomes Modules::imageAvatar, scaled so its shorter side is 128.
 #include <array>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
 #include "platform/image/texture.h"
 #include "platform/services/service_event.h"
 
@@ -25,6 +27,7 @@ class AvatarChoose : public Component {
  public:
   TypeAvatar typeAvatar = TypeAvatar::Choose;
   int indexAvatar = 0;
+  Ref<GameObject> selectedMark;
 
   // An Upload entry listens to the gallery picker while it is enabled.
   void OnEnable() override;

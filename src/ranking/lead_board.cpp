@@ -86,11 +86,11 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Field("butSave", &LeadBoard::butSave);
   c.Field("butExit", &LeadBoard::butExit);
   c.Field("myInput", &LeadBoard::myInput);
-  c.Field("myIndex", &LeadBoard::myIndex);
-  c.Field("myName", &LeadBoard::myName);
-  c.Field("myScore", &LeadBoard::myScore);
-  c.Field("myBadge", &LeadBoard::myBadge);
-  c.Field("myAvatar", &LeadBoard::myAvatar);
+  c.Field("myIndex", &LeadBoard::myIndex).Required();
+  c.Field("myName", &LeadBoard::myName).Required();
+  c.Field("myScore", &LeadBoard::myScore).Required();
+  c.Field("myBadge", &LeadBoard::myBadge).Required();
+  c.Field("myAvatar", &LeadBoard::myAvatar).Required();
   c.Field("containMyAvatar", &LeadBoard::containMyAvatar);
   c.Field("containWeapon", &LeadBoard::containWeapon);
   c.Field("avatarTop", &LeadBoard::avatarTop);
@@ -138,11 +138,13 @@ void LeadBoard::CallStart() {
   HideEditorControls();
   // Shown only where the score server's page can be named.
   SetActive(butFindMe.get(), !OwnPageLink().empty());
-  if (myIndex) myIndex->SetText("?");
-  if (myName)
-    myName->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
-  if (myScore) myScore->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 1)));
-  if (myBadge) myBadge->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
+  if (Text* rank = Required(*this, myIndex.get(), "myIndex")) rank->SetText("?");
+  if (Text* name = Required(*this, myName.get(), "myName"))
+    name->SetText(PlayerPrefs::GetString(SavedKeys::kYourName, SavedKeys::kDefaultName));
+  if (Text* score = Required(*this, myScore.get(), "myScore"))
+    score->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::kLevCount, 1)));
+  if (Image* badge = Required(*this, myBadge.get(), "myBadge"))
+    badge->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
   gm = FindGameManager(*this);
   if (SpritePtr own = SavedOwnAvatar(BuiltInAvatars(*this)); own && myAvatar)
     myAvatar->SetSprite(std::move(own));
@@ -238,7 +240,7 @@ SpritePtr LeadBoard::FrameSprite(int place) const {
 
 void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   const int r = entry.rank;
-  if (myIndex) myIndex->SetText(BoardRankText(r));
+  if (Text* rank = Required(*this, myIndex.get(), "myIndex")) rank->SetText(BoardRankText(r));
   if (GameObject* frame = containMyAvatar.get()) {
     const RankFrame f = RankFrameFor(r);
     SetSprite(frame, FrameSprite(r));
@@ -248,9 +250,11 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   MineRankController* widget =
       gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
   if (widget && widget->myRank) widget->myRank->SetText(WidgetRankText(r));
-  if (myName) myName->SetText(entry.name);
-  if (myScore) myScore->SetText(std::to_string(entry.score));
-  if (myBadge) myBadge->SetSprite(Modules::GetBadgeForLevel(entry.score));
+  if (Text* name = Required(*this, myName.get(), "myName")) name->SetText(entry.name);
+  if (Text* score = Required(*this, myScore.get(), "myScore"))
+    score->SetText(std::to_string(entry.score));
+  if (Image* badge = Required(*this, myBadge.get(), "myBadge"))
+    badge->SetSprite(Modules::GetBadgeForLevel(entry.score));
   const EntryAvatar avatar = RankingEntryAvatar(entry.avatarIndex, Device::deviceUniqueIdentifier(),
                                                 BuiltInAvatars(*this));
   if (!avatar.pictureUrl.empty()) {
@@ -452,7 +456,7 @@ void LeadBoard::MarkChosenAvatar() {
         choose && (choose->typeAvatar == TypeAvatar::Upload
                        ? Modules::useMyAvatar == 1
                        : Modules::useMyAvatar != 1 && choose->indexAvatar == Modules::indexAvatar);
-    SetActive(ChildAt(entry, 0), chosen);
+    if (choose && choose->selectedMark) choose->selectedMark->SetActive(chosen);
   }
 }
 

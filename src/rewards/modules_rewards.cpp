@@ -12,6 +12,7 @@
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
+#include "state/reward_kind.h"
 #include "state/saved_keys.h"
 #include "throwing/knife_script.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kVideoCoins = 200;
 constexpr float kReviveTimeShare = 0.2f;   // a revive runs the timer with at least this share
 constexpr float kInterEventInterval = 60;  // game seconds between interstitial app events
+constexpr int kSpeedBoostFromLevel = 4;    // the speed boost bar is offered from this level on
 
 GameManager* FindGameManager() {
   World* world = World::current();
@@ -53,14 +55,14 @@ void StartSpeedBoost() {
 
 void Modules::RewardVideo() {
   switch (typeReward) {
-    case 0:
+    case kRewardRevive:
       RebornMe();
       ++countTimeAdAllow;
       break;
-    case 1:
+    case kRewardCoins:
       PayVideoCoins();
       break;
-    case 2:
+    case kRewardSpeedBoost:
       StartSpeedBoost();
       break;
     default:
@@ -105,7 +107,8 @@ void Modules::CheckShowXSpeed() {
     LogMissing("rewards", "Modules.barXSpeed (the speed boost bar)");
     return;
   }
-  if (!barXSpeed->activeSelf() && PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) > 3)
+  if (!barXSpeed->activeSelf() &&
+      PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) >= kSpeedBoostFromLevel)
     barXSpeed->SetActive(true);
 }
 

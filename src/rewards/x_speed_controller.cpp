@@ -8,8 +8,13 @@
 #include "platform/ui/image.h"
 #include "rewards/ad_controller.h"
 #include "state/modules.h"
+#include "state/reward_kind.h"
 
 namespace pp {
+
+namespace {
+constexpr int kBoostedSpeed = 3;  // the boost triples what cuts score and fill
+}  // namespace
 
 PP_DEFINE_COMPONENT(XSpeedController)
 
@@ -25,7 +30,7 @@ void XSpeedController::Describe(ClassBuilder<XSpeedController>& c) {
 
 void XSpeedController::CallWatchAd() {
   if (runProcess > 0) return;
-  Modules::typeReward = 2;
+  Modules::typeReward = kRewardSpeedBoost;
   if (auto* ads = world()->FindObjectOfType<AdController>())
     ads->showRewardVideo();
   else
@@ -38,7 +43,7 @@ void XSpeedController::CallStart() {
     process->SetFillAmount(1);
   else
     LogMissing(*this, "the process image");
-  Modules::xSpeed = 3;
+  Modules::xSpeed = kBoostedSpeed;
   startRun = true;
   PlayBar("Bar3XProcessShow");
 }

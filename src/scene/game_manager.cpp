@@ -24,6 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "scene/failed_box.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
@@ -35,6 +36,13 @@ namespace pp {
 namespace {
 
 constexpr const char* kAppId = "com.brackenfold.wrenbarrow";
+constexpr int kFrameRate = 60;
+// The shown level bar closes this share of its gap to SliderValue per second (smoothed frames).
+constexpr float kBarFollowRate = 10;
+// A cut fills kFirstLevelCutStep of the bar on level 1, and less on each level up to
+// kSlowestBarLevel, from where a level always takes as many cuts.
+constexpr float kFirstLevelCutStep = 0.1f;
+constexpr int kSlowestBarLevel = 7;
 
 IAttributionService* Attribution() {
   Services* outside = EngineServices::Current().outside;
@@ -70,6 +78,7 @@ void GameManager::Describe(ClassBuilder<GameManager>& c) {
   c.Field("Score", &GameManager::Score);
   c.Field("LevelText", &GameManager::LevelText);
   c.Field("LevelSlider", &GameManager::LevelSlider);
+  c.Field("levelEffect", &GameManager::levelEffect);
   c.Field("SliderValue", &GameManager::SliderValue);
   c.Field("activeFruitCont", &GameManager::activeFruitCont);
   c.Field("indexBGNow", &GameManager::indexBGNow);
@@ -105,6 +114,7 @@ void GameManager::Describe(ClassBuilder<GameManager>& c) {
   c.Field("listBackgroundChristmas", &GameManager::listBackgroundChristmas);
   c.Field("listAvatarChoose", &GameManager::listAvatarChoose);
   c.Field("containAvatar", &GameManager::containAvatar);
+  c.Field("avatarEntry", &GameManager::avatarEntry);
   c.Field("avatarBrowse", &GameManager::avatarBrowse);
   c.Field("bgTop1", &GameManager::bgTop1);
   c.Field("bgTop2", &GameManager::bgTop2);
@@ -125,7 +135,7 @@ void GameManager::Describe(ClassBuilder<GameManager>& c) {
 // Runs before any other component of the scene starts: they rely on the published fields.
 void GameManager::Awake() {
   Modules::ApplySettings(EngineServices::Current().settings);
-  Application::targetFrameRate = 60;
+  Application::targetFrameRate = kFrameRate;
   SetUpSavedState();
   Modules::LoadSavedAvatarChoice();
   ShowLevel();
@@ -201,11 +211,8 @@ void GameManager::Publish() {
 }
 
 void GameManager::BuildAvatarGrid() {
-  if (!containAvatar || containAvatar->transform().childCount() == 0) {
-    LogMissing(*this, "containAvatar with its grid template as first child");
-    return;
-  }
-  GameObject* entry = containAvatar->transform().GetChild(0)->gameObject();
+  GameObject* entry = Required(*this, avatarEntry.get(), "avatarEntry (the grid's template)");
+  if (!Required(*this, containAvatar.get(), "containAvatar (the avatar grid)") || !entry) return;
   for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
     GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
     if (auto* picture = copy->GetComponent<Image>()) picture->SetSprite(listAvatarChoose[n - 1]);
@@ -243,7 +250,7 @@ void GameManager::SubscribePush() {
 
 void GameManager::SmoothLevelBar() {
   if (!Required(*this, LevelSlider.get(), "LevelSlider")) return;
-  const float t = std::clamp(Time::smoothDeltaTime() * 10, 0.0f, 1.0f);
+  const float t = std::clamp(Time::smoothDeltaTime() * kBarFollowRate, 0.0f, 1.0f);
   const float shown = LevelSlider->value;
   LevelSlider->SetValue(shown + (SliderValue - shown) * t);
 }
@@ -261,10 +268,10 @@ void GameManager::HandleBackKey() {
     // The coin video offer: over the title, or over the failed box that sent the player here.
     boxShowVideo->SetActive(false);
   } else if (IsActive(boxFailed)) {
-    auto* button = boxFailed->transform().childCount() > 3
-                       ? boxFailed->transform().GetChild(3)->gameObject()->GetComponent<Button>()
-                       : nullptr;
-    if (!Required(*this, button, "a Button on child 3 of boxFailed")) return;
+    auto* box = RequiredOn<FailedBox>(*this, boxFailed, "a FailedBox on boxFailed");
+    Button* button =
+        box ? Required(*this, box->giveUpButton.get(), "boxFailed's giveUpButton") : nullptr;
+    if (!button) return;
     if (UiSystem* ui = UiSystem::Current())
       ui->ClickButton(*button);
     else
@@ -291,15 +298,12 @@ void GameManager::SliderSet(int xFruits) {
   // The level counter reads at least 1 once the game has started; the floor keeps a missing
   // counter from dividing by zero.
   const int level = std::max(1, PlayerPrefs::GetInt(SavedKeys::kLevCount, 0));
-  SliderValue += 0.1f / static_cast<float>(std::min(level, 7)) *
+  SliderValue += kFirstLevelCutStep / static_cast<float>(std::min(level, kSlowestBarLevel)) *
                  static_cast<float>(Modules::xSpeed) * static_cast<float>(xFruits);
 }
 
 void GameManager::CompleteLevel() {
-  Transform& bar = LevelSlider->gameObject()->transform();
-  Animator* effect =
-      bar.childCount() > 2 ? bar.GetChild(2)->gameObject()->GetComponent<Animator>() : nullptr;
-  if (Required(*this, effect, "an Animator on child 2 of the level bar"))
+  if (Animator* effect = Required(*this, levelEffect.get(), "levelEffect (the level bar's glow)"))
     effect->Play("EffectPlay", 0, 0);
   if (TimerController* timer = Timer(*this)) timer->StopProcess();
   if (Required(*this, LevComp.get(), "LevComp")) LevComp->SetActive(true);

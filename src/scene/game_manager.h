@@ -17,6 +17,7 @@
 
 namespace pp {
 
+class Animator;
 class Text;
 class Image;
 class Slider;
@@ -30,6 +31,7 @@ class GameManager : public Component {
   Ref<Text> Score;
   Ref<Text> LevelText;
   Ref<Slider> LevelSlider;          // range 0..1; its shown value follows SliderValue smoothly
+  Ref<Animator> levelEffect;        // the bar's glow, played ("EffectPlay") when a level is won
   Ref<GameObject> activeFruitCont;  // the container in play; the mixer spawns and clears it
 
   // Boxes and panels, shown by activating them.
@@ -68,7 +70,9 @@ class GameManager : public Component {
   std::vector<SpritePtr> listBackground;
   std::vector<SpritePtr> listBackgroundChristmas;  // 22 to 27 December
   std::vector<SpritePtr> listAvatarChoose;         // avatar n is entry n - 1
-  Ref<GameObject> containAvatar;  // the grid; its first child is the entry template
+  Ref<GameObject> containAvatar;                   // the avatar grid
+  // The grid's entry template, copied into the grid for each built-in avatar and then hidden.
+  Ref<GameObject> avatarEntry;
   SpritePtr avatarBrowse;
   SpritePtr bgTop1;
   SpritePtr bgTop2;

@@ -53,9 +53,9 @@ class Modules {
   // Revive and reward state.
   static int timeWatchAdAllow;
   static int countTimeAdAllow;
-  static int countTimeRebornCoin;  // next coin revive costs countTimeRebornCoin * 10 + 10
+  static int countTimeRebornCoin;  // coin revives since the last new level (CoinRevivePrice)
   static int countReviveLevel;     // revives (coins or video) in the level now in play
-  static int typeReward;           // 0 revive, 1 two hundred coins, 2 speed boost
+  static int typeReward;           // what the next video pays (state/reward_kind.h)
   static int timeReward;
   static int timeInterAdShow;
   static int countTimeInterAd;

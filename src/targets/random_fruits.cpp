@@ -17,6 +17,10 @@ namespace pp {
 
 namespace {
 
+constexpr int kBombOneIn = 5;  // a slot that may hold a bomb holds one one time in five
+constexpr int kBombKinds = 2;  // the plain bomb (kind 0) and the gold one (kind 1)
+constexpr int kGoldOneIn = 4;  // one bomb in four is the gold one
+
 // The level from which `kind` may be drawn: its first row's, or 0 for a kind without a row.
 int UnlockLevel(const std::vector<IndexLevelFruits>& table, int kind) {
   for (const IndexLevelFruits& row : table)
@@ -65,7 +69,7 @@ void RandomFruits::Describe(ClassBuilder<RandomFruits>& c) {
 }
 
 void RandomFruits::Start() {
-  if (haveBoom && Random::Range(0, 5) == 0)
+  if (haveBoom && Random::Range(0, kBombOneIn) == 0)
     CreateBooms();
   else
     CreateFruits();
@@ -86,9 +90,8 @@ void RandomFruits::CreateFruits() {
 
 void RandomFruits::CreateBooms() {
   const int level = PlayerPrefs::GetInt(SavedKeys::kLevCount, 0);
-  // One bomb in four is the rarer kind 1.
-  const auto draw = [] { return Random::Range(0, 4) == 0 ? 1 : 0; };
-  const int kinds = std::min(2, static_cast<int>(Modules::listBooms.size()));
+  const auto draw = [] { return Random::Range(0, kGoldOneIn) == 0 ? 1 : 0; };
+  const int kinds = std::min(kBombKinds, static_cast<int>(Modules::listBooms.size()));
   if (!ChooseKind(indexFruits, kinds, Modules::listIndexBooms, level, draw)) {
     Log("Slot " + gameObject()->name + ": no bomb kind is unlocked at level " +
         std::to_string(level));

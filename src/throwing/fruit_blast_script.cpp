@@ -1,5 +1,6 @@
 #include "throwing/fruit_blast_script.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -51,6 +52,11 @@ void FruitBlastScript::Describe(ClassBuilder<FruitBlastScript>& c) {
   c.Field("mot", &FruitBlastScript::mot);
   c.Field("gm", &FruitBlastScript::gm);
   c.Field("animationCurves", &FruitBlastScript::animationCurves);
+  c.Field("splash", &FruitBlastScript::splash);
+  c.Field("halfRight", &FruitBlastScript::halfRight);
+  c.Field("halfLeft", &FruitBlastScript::halfLeft);
+  c.Field("scorePop", &FruitBlastScript::scorePop);
+  c.Field("scoreLabel", &FruitBlastScript::scoreLabel);
   c.Field("useCurves", &FruitBlastScript::useCurves);
   c.Field("indexCurves", &FruitBlastScript::indexCurves);
   c.Field("dauCurves", &FruitBlastScript::dauCurves);
@@ -111,13 +117,12 @@ void FruitBlastScript::Explode(KnifeScript& knife) {
 void FruitBlastScript::Cut(KnifeScript& knife) {
   ++knife.FruitsDes;
   const int points = xScore * knife.FruitsDes * Modules::xSpeed;
-  std::array<GameObject*, 4> parts{};  // splash, right half, left half, score pop-up
-  for (int i = 0; i < 4 && i < transform()->childCount(); ++i)
-    parts[i] = transform()->GetChild(i)->gameObject();
-  if (!parts[3]) LogMissing(*this, "its four parts (splash, two halves, score pop-up)");
-  if (parts[3] && parts[3]->transform().childCount() > 0)
-    if (auto* label = parts[3]->transform().GetChild(0)->gameObject()->GetComponent<Text>())
-      label->SetText(std::string("+").append(std::to_string(points)));
+  const std::array<GameObject*, 4> parts{splash.get(), halfRight.get(), halfLeft.get(),
+                                         scorePop.get()};
+  if (std::find(parts.begin(), parts.end(), nullptr) != parts.end())
+    LogMissing(*this, "its parts (splash, halfRight, halfLeft, scorePop)");
+  if (Text* label = Required(*this, scoreLabel.get(), "scoreLabel"))
+    label->SetText(std::string("+").append(std::to_string(points)));
   if (Required(*this, gm.get(), "the scene's GameManager")) {
     gm->ScoreCount += points;
     gm->ScoreSet();

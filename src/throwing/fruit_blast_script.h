@@ -1,7 +1,8 @@
 #pragma once
 // On every fruit and bomb of a fruit container: turns the target about its own hinge (a constant
 // random speed, or a speed curve played back and forth) and handles a knife's contact from the
-// target's side: a fruit is cut, scores and releases its halves; a bomb explodes.
+// target's side: a fruit is cut, scores and releases its parts (the juice splash, the two halves
+// and the score pop-up with its label, wired in the fruit's template); a bomb explodes.
 #include <vector>
 
 #include "platform/components/asset_traits.h"
@@ -13,6 +14,7 @@ namespace pp {
 
 class GameManager;
 class KnifeScript;
+class Text;
 
 class FruitBlastScript : public Component {
   PP_COMPONENT(FruitBlastScript)
@@ -20,6 +22,11 @@ class FruitBlastScript : public Component {
   int xScore = 1;  // points per cut and level-bar weight
   JointMotor2D mot;
   std::vector<AnimationCurve> animationCurves;
+  Ref<GameObject> splash;
+  Ref<GameObject> halfRight;
+  Ref<GameObject> halfLeft;
+  Ref<GameObject> scorePop;
+  Ref<Text> scoreLabel;  // on the pop-up: "+POINTS"
 
   void Start() override;
   void Update() override;

@@ -21,6 +21,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/text.h"
+#include "scene/failed_box.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
 #include "scene/main_camera.h"
@@ -43,6 +44,13 @@ constexpr float kGameOvDelay = 0.5f;    // the failed box follows the last life 
 constexpr Vec2 kThrowForce{0, 1300};
 constexpr float kTurnPerFrame = -20;  // degrees, per frame whatever its duration
 constexpr Color kGreyedOut{1, 1, 1, 0.5f};
+constexpr Vec3 kWaitingAt{0, -2.5f, 0};  // where a knife waits to be thrown
+constexpr float kGoldBombBarCut = 0.3f;  // a gold bomb takes this share off the level bar
+// A lost life shakes the camera hard and briefly: magnitude, roughness, fade in, fade out.
+constexpr float kLossShakeMagnitude = 2;
+constexpr float kLossShakeRoughness = 30;
+constexpr float kLossShakeFadeIn = 0;
+constexpr float kLossShakeFadeOut = 0.5f;
 
 GameManager* FindGameManager() {
   return World::current()->FindObjectOfType<GameManager>();
@@ -224,7 +232,7 @@ void KnifeScript::Throw() {
 // The copy is made from the thrown knife, so what the throw changed is put back: the waiting
 // knife rests on a kinematic body and has not been thrown.
 void KnifeScript::Inst() {
-  GameObject* copy = world()->Instantiate(*gameObject(), {0, -2.5f, 0}, {0, 0, 0});
+  GameObject* copy = world()->Instantiate(*gameObject(), kWaitingAt, {0, 0, 0});
   copy->name = "Knife";
   auto* knife = copy->GetComponent<KnifeScript>();
   knife->clicked = false;
@@ -255,7 +263,7 @@ void KnifeScript::OnTriggerEnter2D(Collider2D& other) {
     GreyOut(other);
   } else if (target.CompareTag("Boom") || target.CompareTag("BoomGold")) {
     if (target.CompareTag("BoomGold"))
-      if (GameManager* gm = FindGameManager()) gm->SliderReduct(0.3f);
+      if (GameManager* gm = FindGameManager()) gm->SliderReduct(kGoldBombBarCut);
     GreyOut(other);
     HandleOver(true, 1);
   } else if (target.CompareTag("MainCamera")) {
@@ -270,7 +278,8 @@ void KnifeScript::HandleOver(bool boom, int numLife) {
   canCheck = false;
   if (auto* shaker =
           RequiredOn<CameraShaker>(*this, MainCameraObject(), "a CameraShaker on the main camera"))
-    shaker->ShakeOnce(2, 30, 0, 0.5f);
+    shaker->ShakeOnce(kLossShakeMagnitude, kLossShakeRoughness, kLossShakeFadeIn,
+                      kLossShakeFadeOut);
   Device::Vibrate();
   if (auto* label = RequiredOn<AutoDeactive>(*this, Vignette, "an AutoDeactive on Vignette")) {
     if (Required(*this, label->textShow.get(), "the Vignette's textShow"))
@@ -320,22 +329,10 @@ void KnifeScript::gameOv() {
   LogFacebookAppEvent("LogGame_endEvent");
   LogFacebookAppEvent("LogGame_end_endlessEvent");
   GameManager* gm = FindGameManager();
-  if (gm && gm->GameOver) {
-    const Transform& box = gm->GameOver->transform();
-    if (box.childCount() > 1)
-      box.GetChild(1)->gameObject()->SetActive(Modules::countTimeAdAllow <
-                                               Modules::timeWatchAdAllow);
-    if (box.childCount() > 4) {
-      const Transform& coinButton = *box.GetChild(4);
-      coinButton.gameObject()->SetActive(true);
-      if (coinButton.childCount() > 0)
-        if (auto* price = coinButton.GetChild(0)->gameObject()->GetComponent<Text>())
-          price->SetText(std::to_string(Modules::countTimeRebornCoin * 10 + 10) + " COINS?");
-    }
-    gm->GameOver->SetActive(true);
-  } else {
-    LogMissing(*this, "GameManager.GameOver");
-  }
+  if (auto* box =
+          gm ? RequiredOn<FailedBox>(*this, gm->GameOver, "a FailedBox on GameManager.GameOver")
+             : nullptr)
+    box->Open();
   cantPlay = false;
   if (KnifeScript* thrower = Thrower()) thrower->SetThrowBlocked(false);
 }

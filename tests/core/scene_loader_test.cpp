@@ -83,6 +83,60 @@ TEST_F(SceneLoaderTest, IncludedFilesBuildInPlaceAndShareIds) {
   EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
 }
 
+// One template, many entries: an entry's "override" reaches fields of the copy's top object,
+// components of its children by path, and the children's placement; the template stays as it is.
+TEST_F(SceneLoaderTest, OverridesReachTheCopysChildrenByPath) {
+  Write("templates/entry.json", R"({"name": "Entry", "id": "self",
+      "components": [{"type": "Probe", "label": "entry", "target": "#self"}],
+      "children": [{"name": "Icon", "children": [{"name": "Glyph",
+                      "components": [{"type": "Probe", "label": "glyph"}]}]},
+                   {"name": "Tag", "position": [0, 1]}]})");
+  Write("scene.json", R"({"objects": [{"name": "Other", "id": "other"},
+      {"template": "entry", "name": "Seven", "id": "seven", "override": {
+        "Probe": {"count": 7},
+        "Icon/Glyph/Probe": {"label": "seven", "target": "#other"},
+        "Tag": {"active": false, "position": [2, 3]}}}]})");
+  SceneLoader loader(world, dir, nullptr);
+  std::string error;
+  ASSERT_TRUE(loader.LoadScene("scene.json", &error)) << error;
+  GameObject* seven = world.Find("Seven");
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->GetComponent<Probe>()->count, 7);
+  EXPECT_EQ(seven->GetComponent<Probe>()->target.get(), seven) << "inner references re-pointed";
+  const Transform& icon = *seven->transform().GetChild(0);
+  auto* glyph = icon.GetChild(0)->gameObject()->GetComponent<Probe>();
+  EXPECT_EQ(glyph->label, "seven");
+  EXPECT_EQ(glyph->target.get(), world.Find("Other"));
+  const GameObject& tag = *seven->transform().GetChild(1)->gameObject();
+  EXPECT_FALSE(tag.activeSelf());
+  EXPECT_FLOAT_EQ(tag.transform().localPosition.y, 3);
+  GameObject* original = loader.Template("entry", &error);
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(
+      original->transform().GetChild(0)->GetChild(0)->gameObject()->GetComponent<Probe>()->label,
+      "glyph");
+  EXPECT_TRUE(original->transform().GetChild(1)->gameObject()->activeSelf());
+
+  struct Case {
+    const char* override;
+    const char* expect;
+  } cases[] = {
+      {R"({"Icon/Nope/Probe": {"label": "x"}})", "the template has no child 'Icon/Nope'"},
+      {R"({"Icon/Probe": {"label": "x"}})", "no component Probe to override"},
+      {R"({"Badge": {"active": false}})", "no component type and no child of the template"},
+      {R"({"Tag": {"colour": 1}})", "'colour' is not a child's placement"},
+      {R"({"Tag": {"active": "no"}})", "override.Tag.active: expected true or false"},
+      {R"({"Icon/Glyph/Probe": 3})", "override.Icon/Glyph/Probe: expected an object of fields"},
+  };
+  for (const Case& c : cases) {
+    SceneLoader again(world, dir, nullptr);
+    const std::string scene = R"({"objects": [{"template": "entry", "name": "Bad", "override": )" +
+                              std::string(c.override) + "}]}";
+    EXPECT_FALSE(again.LoadSceneJson(Json::parse(scene), "t.json", &error)) << c.override;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+}
+
 TEST_F(SceneLoaderTest, BadContentIsReportedWithWhereItIs) {
   struct Case {
     const char* scene;

@@ -1,6 +1,8 @@
 // The driver's commands that reach buttons by their bound operation and components of named
 // objects, on the shipped scene.
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/script_driver.h"
 #include "game_fixture.h"
@@ -51,6 +53,38 @@ TEST_F(DriverCommandsTest, ClickByOperationReadAndCallOnNamedObjects) {
   ASSERT_TRUE(Run("set GameManager.Score.text")) << err.str();
   ASSERT_TRUE(Run("get GameManager.Score.text")) << err.str();
   EXPECT_EQ(out.str(), "{\"get\":\"GameManager.Score.text\",\"value\":\"\"}\n");
+}
+
+// The buy box's offer is checked when its button is pressed, not only when the box opened: what
+// the driver changes in between never takes coins for nothing or drives the balance below 0.
+TEST_F(DriverCommandsTest, BuyingTheOfferedKnifeChecksTheOfferAndTheBalanceFirst) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // driver lines run while the box is up
+    int coins;                        // the balance after the buy button
+    const char* owned;                // "KnifeSel2" after it (null: never written)
+  };
+  const Case cases[] = {
+      {"the offer as made", {}, 50, "1"},
+      {"a balance short of the price", {"set prefs.Coins 40"}, 40, "null"},
+      {"an empty balance", {"set prefs.Coins 0"}, 0, "null"},
+      {"a knife bought meanwhile", {"set prefs.KnifeSel2 1"}, 150, "1"},
+      {"an offer that names no knife", {"set Modules.knifeName two"}, 150, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch({.coins = 150});
+    ASSERT_TRUE(Run("set Modules.knifeName 2")) << err.str();
+    ASSERT_TRUE(Run("set Modules.knifeCost 100")) << err.str();
+    Object("boxBuyKnife")->SetActive(true);
+    for (const std::string& line : c.before) ASSERT_TRUE(Run(line)) << err.str();
+    ASSERT_TRUE(Run("click ButtonManager.BuyKnife")) << err.str();
+    EXPECT_FALSE(Object("boxBuyKnife")->activeSelf()) << "the box closes either way";
+    ASSERT_TRUE(Run("get prefs.Coins")) << err.str();
+    EXPECT_EQ(out.str(), "{\"get\":\"prefs.Coins\",\"value\":" + std::to_string(c.coins) + "}\n");
+    ASSERT_TRUE(Run("get prefs.KnifeSel2")) << err.str();
+    EXPECT_EQ(out.str(), std::string("{\"get\":\"prefs.KnifeSel2\",\"value\":") + c.owned + "}\n");
+  }
 }
 
 TEST_F(DriverCommandsTest, AnArgumentNestedPastTheLimitIsRefused) {

@@ -1,5 +1,5 @@
-// Content that is wired wrong: a knife entry whose name is no number, handlers whose parents
-// carry no sound, buttons with nothing to act on. Each is logged, naming what is missing, and
+// Content that is wired wrong: a knife entry whose name is no number, box buttons given no
+// sound, buttons with nothing to act on. Each is logged, naming what is missing, and
 // nothing crashes.
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ TEST_F(WiringTest, BrokenContentIsLoggedOnceAndTheHandlerStops) {
   EXPECT_TRUE(LoggedMissing("a knife number as the entry's name (it is 'x')"));
   EXPECT_EQ(Coins(), 500) << "nothing is bought from a broken entry";
   On("lonely").Continue();
-  EXPECT_TRUE(LoggedMissing("a grandparent with a sound"));
+  EXPECT_TRUE(LoggedMissing("boxSound"));
   On("lonely").CloseObject(nullptr);
   EXPECT_TRUE(LoggedMissing("the object to close"));
   const size_t before = lines.size();

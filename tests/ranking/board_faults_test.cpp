@@ -196,6 +196,23 @@ TEST_F(BoardFaultsTest, WithTheServerUnreachableTheBoardSaysSoAndKeepsItsLocalVa
   EXPECT_FALSE(board().editing);
 }
 
+// The own entry's rank label left unwired: the board still opens and fills the rest, and the
+// wiring log names the label once, not once an opening.
+TEST_F(BoardFaultsTest, AnUnwiredOwnRankLabelIsLoggedOnceAndTheRestIsShown) {
+  const RefusingPort nobody;
+  LogLines log;
+  Launch(nobody.base());
+  ASSERT_TRUE(Settle());
+  PlayerPrefs::SetString("yourName", "Ann");
+  SetField(board(), "myIndex", nullptr);
+  OpenBoard();
+  ASSERT_TRUE(Settle());
+  board().CallStart();  // opened again
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Text("myName"), "Ann");
+  EXPECT_EQ(log.Count("LeadBoard: missing myIndex"), 1);
+}
+
 TEST_F(BoardFaultsTest, ARefusedPostFetchesNothing) {
   for (const StubAnswer& post :
        {StubAnswer{"Error: busy", 200}, StubAnswer{"Done", 500}, StubAnswer{"null", 200}}) {

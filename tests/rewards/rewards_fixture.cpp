@@ -74,7 +74,7 @@ json Objects(const RewardsOptions& o) {
   json objects = {
       {{"name", "AdController"}, {"id", "adController"}, {"components", {ad}}},
       {{"name", "CoinCounter"},
-       {"components", {{{"type", "CoinScript"}}}},
+       {"components", {{{"type", "CoinScript"}, {"countText", "#coinCount"}}}},
        {"children", {Labelled("Count", "coinCount")}}},
       Box("BoxShowVideo", "coinBox"),
       Box("ExitMen", "exit"),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "mixer/mixer_script.h"
 #include "platform/core/scene_loader.h"
@@ -55,18 +57,31 @@ json Target(const std::string& id, const std::string& tag, int body, json blast)
     components.push_back({{"type", "HingeJoint2D"},
                           {"useMotor", true},
                           {"motor", {{"motorSpeed", 0}, {"maxMotorTorque", 1000}}}});
+  // The parts' ids are the target's followed by the part's name.
+  const auto part = [&id](json o) {
+    o["id"] = id + o["name"].get<std::string>();
+    return o;
+  };
   blast["type"] = "FruitBlastScript";
+  const std::pair<const char*, const char*> wired[] = {{"splash", "Splash"},
+                                                       {"halfRight", "HalfR"},
+                                                       {"halfLeft", "HalfL"},
+                                                       {"scorePop", "Popup"},
+                                                       {"scoreLabel", "PopupLabel"}};
+  for (auto [field, name] : wired) blast[field] = "#" + id + name;
   components.push_back(blast);
-  json popup = Part("Popup", "Untagged", json::array(),
-                    {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}});
+  json popup =
+      Part("Popup", "Untagged", json::array(),
+           {{{"name", "Label"}, {"id", id + "PopupLabel"}, {"components", {{{"type", "Text"}}}}}});
   return {{"name", id},
           {"id", id},
           {"tag", tag},
           {"components", components},
           {"children",
-           {Part("Splash", "Untagged",
-                 {{{"type", "ParticleSystem"}, {"startColor", {0.9, 0.2, 0.1, 1}}}}),
-            Half("HalfR", "Cutted", 0.15f), Half("HalfL", "CuttedExtra", -0.15f), popup}}};
+           {part(Part("Splash", "Untagged",
+                      {{{"type", "ParticleSystem"}, {"startColor", {0.9, 0.2, 0.1, 1}}}})),
+            part(Half("HalfR", "Cutted", 0.15f)), part(Half("HalfL", "CuttedExtra", -0.15f)),
+            part(popup)}}};
 }
 
 json Wheel(const std::string& id, int slots, json rotation) {
@@ -118,11 +133,33 @@ json Box(const char* name, const char* id, json children = json::array()) {
           {"children", children}};
 }
 
+// The failed box and the parts its FailedBox is wired to.
+json FailedBox() {
+  json box =
+      Box("GameOver", "failed",
+          {{{"name", "Title"}},
+           {{"name", "Video"}, {"id", "video"}},
+           {{"name", "Label"}},
+           {{"name", "GiveUp"}, {"id", "giveUp"}, {"components", {{{"type", "Button"}}}}},
+           {{"name", "Coins"},
+            {"id", "coins"},
+            {"active", false},
+            {"children",
+             {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}});
+  box["components"].push_back({{"type", "FailedBox"},
+                               {"videoButton", "#video"},
+                               {"coinButton", "#coins"},
+                               {"coinPrice", "#price"},
+                               {"giveUpButton", "#giveUp"}});
+  return box;
+}
+
 json Scene(const PlayOptions& o) {
   json gm = {{"type", "GameManager"},
              {"Score", "#score"},
              {"LevelText", "#level"},
              {"LevelSlider", "#bar"},
+             {"levelEffect", "#levelEffect"},
              {"GameOver", "#failed"},
              {"boxFailed", "#failed"},
              {"barTimer", "#timer"},
@@ -171,6 +208,7 @@ json Scene(const PlayOptions& o) {
         {{{"name", "Back"}},
          {{"name", "Fill"}},
          {{"name", "Effect"},
+          {"id", "levelEffect"},
           {"components", {{{"type", "Animator"}, {"controller", "test_level_effect"}}}}}}}},
       {{"name", "Timer"},
        {"id", "timer"},
@@ -185,16 +223,7 @@ json Scene(const PlayOptions& o) {
        {"children",
         {{{"name", "Icon"},
           {"components", {{{"type", "Animator"}, {"controller", "test_life_icon"}}}}}}}},
-      Box("GameOver", "failed",
-          {{{"name", "Title"}},
-           {{"name", "Video"}, {"id", "video"}},
-           {{"name", "Label"}},
-           {{"name", "GiveUp"}},
-           {{"name", "Coins"},
-            {"id", "coins"},
-            {"active", false},
-            {"children",
-             {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}}),
+      FailedBox(),
       {{"name", "Vignette"},
        {"id", "vignette"},
        {"active", false},

@@ -57,6 +57,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // Marks the field described last as a reference that content must always set, so a check
+  // of the content can name every instance that leaves it empty.
+  ClassBuilder& Required() {
+    info_.fields.back().required = true;
+    return *this;
+  }
+
   template <class R, class C, class... A>
   ClassBuilder& Op(const char* name, R (C::*fn)(A...)) {
     info_.ops.push_back(

@@ -106,6 +106,31 @@ int TreeHeight(const GameObject& root) {
   return height;
 }
 
+// The descendant of `top` that `path` ("Child/Grandchild", each the first child of that name)
+// leads to; nullptr when one is missing.
+GameObject* FollowPath(GameObject& top, std::string_view path) {
+  GameObject* at = &top;
+  while (at && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    GameObject* next = nullptr;
+    for (Transform* child : at->transform().children())
+      if (child->gameObject()->name == name) {
+        next = child->gameObject();
+        break;
+      }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at;
+}
+
+bool IsPlacementKey(const std::string& key) {
+  for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+    if (key == k) return true;
+  return false;
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(World& world, std::filesystem::path assetsDir, AssetDatabase* assets)
@@ -168,14 +193,8 @@ void SceneLoader::BuildContent(const Json& entry, GameObject& o, Scope& scope,
     const Json& overrides = entry["override"];
     if (!overrides.is_object())
       throw FieldError(here + ".override: expected an object of component types");
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      const TypeInfo* type = TypeRegistry::Find(it.key());
-      Component* c = type ? o.GetComponent(*type) : nullptr;
-      if (!c) throw FieldError(here + ": no component " + it.key() + " to override");
-      if (!it.value().is_object())
-        throw FieldError(here + ".override." + it.key() + ": expected an object of fields");
-      pending.push_back({c, &it.value(), here + "/" + it.key()});
-    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+      Override(it.key(), it.value(), o, pending, here + ".override");
   } else if (!entry.contains("template") && entry.contains("components")) {
     const Json& components = entry["components"];
     if (!components.is_array()) throw FieldError(here + ".components: expected a list");
@@ -200,6 +219,30 @@ void SceneLoader::BuildContent(const Json& entry, GameObject& o, Scope& scope,
   ApplyPlacement(entry, o, here);
   if (entry.contains("children"))
     BuildList(entry["children"], &o, scope, pending, here, depth + 1, nullptr);
+}
+
+void SceneLoader::Override(const std::string& key, const Json& values, GameObject& top,
+                           std::vector<PendingFields>& pending, const std::string& where) {
+  const std::string here = where + "." + key;
+  if (!values.is_object()) throw FieldError(here + ": expected an object of fields");
+  const size_t slash = key.rfind('/');
+  const std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+  if (const TypeInfo* type = TypeRegistry::Find(last)) {
+    const std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+    GameObject* holder = FollowPath(top, path);
+    if (!holder) throw FieldError(here + ": the template has no child '" + path + "'");
+    Component* c = holder->GetComponent(*type);
+    if (!c) throw FieldError(here + ": no component " + last + " to override");
+    pending.push_back({c, &values, here});
+    return;
+  }
+  GameObject* child = FollowPath(top, key);
+  if (!child || child == &top)
+    throw FieldError(here + ": no component type and no child of the template by that name");
+  for (auto it = values.begin(); it != values.end(); ++it)
+    if (!IsPlacementKey(it.key()))
+      throw FieldError(here + ": '" + it.key() + "' is not a child's placement or \"active\"");
+  ApplyPlacement(values, *child, here);
 }
 
 void SceneLoader::BuildList(const Json& list, GameObject* parent, Scope& scope,

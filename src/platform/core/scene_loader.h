@@ -6,7 +6,9 @@
 // [x, y, z], "scale": s or [x, y, z], "components": [{"type": "Name", "enabled": b, FIELD:
 // VALUE...}], "children": [OBJECT...]}, or {"template": "name", ...} to start from a template's
 // copy (name, id, placement and "active" may then be given; "override": {"Type": {FIELD:
-// VALUE}} changes fields of its top object). In field values "#id" names an object of the same
+// VALUE}} changes fields of its top object, "Child/.../Type": {FIELD: VALUE} those of a
+// component of the child reached by those names, and "Child/...": {"active": b, "position":
+// ...} that child's placement). In field values "#id" names an object of the same
 // file and "$name" a template. An entry {"include": "path/under/assets.json"} in any list of
 // objects stands for the objects of that file ({"objects": [...]}), built in place with the
 // same ids, so a large scene can keep each screen in a file of its own.
@@ -59,6 +61,9 @@ class SceneLoader {
   // Builds one entry at `depth` (1 at the top of a file) with its subtree.
   GameObject* Build(const Json& entry, GameObject* parent, Scope& scope,
                     std::vector<PendingFields>& pending, const std::string& where, int depth);
+  // One "override" entry of a template copy whose top object is `top`.
+  void Override(const std::string& key, const Json& values, GameObject& top,
+                std::vector<PendingFields>& pending, const std::string& where);
   void BuildContent(const Json& entry, GameObject& o, Scope& scope,
                     std::vector<PendingFields>& pending, const std::string& here, int depth);
   // Builds every entry of `list` under `parent`, expanding includes; appends them to `built`.

@@ -51,6 +51,8 @@ struct FieldInfo {
   std::function<void(Component&, const RemapContext&)> remap;
   // The object a reference field points to (nullptr when empty); empty for other fields.
   std::function<Object*(const Component&)> target;
+  // A reference every instance's content must set (see ClassBuilder::Required).
+  bool required = false;
 };
 
 struct OpInfo {
