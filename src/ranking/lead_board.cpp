@@ -379,7 +379,7 @@ void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& 
     SetActive(ChildAt(*avatarBox, 1), f.firstPlace);
     SetActive(ChildAt(*avatarBox, 2), f.ordinary);
     if (GameObject* place = ChildNamed(*avatarBox, "BGIndex"))
-      SetText(ChildAt(*place, 0), BoardRankText(rank));
+      SetText(ChildAt(*place, 0), RowRankText(rank));
     if (GameObject* holder = ChildAt(*avatarBox, 0))
       picture = ComponentOf<Image>(ChildAt(*holder, 0));
   }

@@ -10,6 +10,8 @@ std::string BoardRankText(int rank) {
   return rank >= 1000 ? "?" : std::to_string(rank);
 }
 
+std::string RowRankText(int rank) { return WidgetRankText(rank); }
+
 std::vector<int> BoardRowRanks(const std::vector<ScoreRow>& rows) {
   std::vector<int> ranks;
   ranks.reserve(rows.size());

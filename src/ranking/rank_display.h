@@ -12,6 +12,9 @@ namespace pp {
 std::string WidgetRankText(int rank);
 // The leaderboard's own entry: the rank in decimal, "?" from 1000 (the field is three wide).
 std::string BoardRankText(int rank);
+// A tier row: the rank in decimal, "???" above 99999. Rows carry the shared rank, which in the
+// lower tiers is past 999; their label shrinks its text to fit.
+std::string RowRankText(int rank);
 
 // The rank text of each row of a tier list: the shared rank the server sent with the row, so a
 // player shows the same number in the list, in the own entry and in the own-rank widget. A row

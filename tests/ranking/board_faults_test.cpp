@@ -62,6 +62,8 @@ TEST(RankDisplayTest, RankTextsAndFramesByPlace) {
         Case{1500, "1500", "?"}, Case{99999, "99999", "?"}, Case{100000, "???", "?"}}) {
     EXPECT_EQ(WidgetRankText(c.rank), c.widget) << c.rank;
     EXPECT_EQ(BoardRankText(c.rank), c.board) << c.rank;
+    // A row shows the shared rank as the widget does: a lower tier's ranks pass 999.
+    EXPECT_EQ(RowRankText(c.rank), c.widget) << c.rank;
   }
   struct Frame {
     int place;
