@@ -89,9 +89,6 @@ class Modules {
 
   // True from 22 to 27 December (local date), both included.
   static bool CheckChristmas();
-  // Counts a scoring throw (reset false) or breaks the streak (reset true); every
-  // `timePlayWow`-th throw of a streak plays a cheer.
-  static void CheckPlayWow(bool reset);
   static void CheckShowXSpeed();
   static void CheckShowInterAd();
   static void RebornMe();
@@ -114,11 +111,13 @@ class Modules {
   // keep the built-in defaults. Part of setting up a process, before the scene starts.
   static void ApplySettings(const nlohmann::json& settings);
   static const StaticTypeInfo& StaticType();
+  // The driver reaches every shared operation as `Modules.NAME`, wherever the code that does the
+  // work lives: the owning folders add theirs here when the program starts.
+  static void AddOperations(void (*describe)(StaticBuilder&));
 
- private:
-  static void RewardShareFB(const SocialResult& result);
-  static void Describe(StaticBuilder& s);
-
+ protected:
+  // Progress kept by the operations of the cheer streak (sound), the cocktail schedule (mixer)
+  // and the badges (ranking), which derive from Modules.
   static int countPlayWow;
   static SpritePtr cocktailNext;
   static float processCocktail;
@@ -126,6 +125,11 @@ class Modules {
   static int oldIndexFinal;
   static bool firstTime;
   static bool firstTimeBadge;
+
+ private:
+  static void RewardShareFB(const SocialResult& result);
+  static StaticTypeInfo& Info();
+  static void Describe(StaticBuilder& s);
 };
 
 }  // namespace pp
