@@ -31,6 +31,7 @@
 #include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
+#include "state/share_seam.h"
 #include "targets/rotate_weapon.h"
 #include "throwing/knife_script.h"
 
@@ -189,7 +190,7 @@ void ButtonManager::QuitGame() {
 }
 
 void ButtonManager::ShareFacebook() {
-  Modules::ClickShareFB();
+  ShareSeam::ClickShareFB();
 }
 
 void ButtonManager::RateBut(std::string URL) {

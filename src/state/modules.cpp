@@ -216,7 +216,6 @@ void Modules::Describe(StaticBuilder& s) {
   s.Op("UpdateListCocktailNow", &UpdateListCocktailNow);
   s.Op("CheckNewBadge", &CheckNewBadge);
   s.Op("GetBadgeForLevel", &GetBadgeForLevel);
-  s.Op("ClickShareFB", &ClickShareFB);
   s.Op("Reset", &Reset);
 }
 

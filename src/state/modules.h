@@ -18,7 +18,6 @@
 
 namespace pp {
 
-struct SocialResult;
 struct StaticTypeInfo;
 class StaticBuilder;
 
@@ -102,7 +101,6 @@ class Modules {
   // `indexAvatar` and `useMyAvatar` from the saved "IndexAvatar" and "UseMyImage", so the
   // profile editor starts from the avatar saved last.
   static void LoadSavedAvatarChoice();
-  static void ClickShareFB();
 
   // Every field back at its initial value, as at the start of a process.
   static void Reset();
@@ -127,7 +125,6 @@ class Modules {
   static bool firstTimeBadge;
 
  private:
-  static void RewardShareFB(const SocialResult& result);
   static StaticTypeInfo& Info();
   static void Describe(StaticBuilder& s);
 };
