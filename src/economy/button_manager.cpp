@@ -8,6 +8,7 @@
 #include "economy/knife_sel.h"
 #include "economy/revive_shortfall.h"
 #include "economy/reward_video.h"
+#include "mixer/cocktail_schedule.h"
 #include "mixer/mixer_script.h"
 #include "platform/components/animator.h"
 #include "platform/components/audio_source.h"
@@ -258,9 +259,9 @@ void ButtonManager::NextLevel() {
     gm->RandomBackground();
   }
   Modules::countTimeRebornCoin = 0;
-  Modules::UpdateListCocktailNow();
+  CocktailSchedule::UpdateListCocktailNow();
   Modules::CheckNewBadge();
-  Modules::CheckShowNewFruits();
+  CocktailSchedule::CheckShowNewFruits();
   Modules::CheckShowXSpeed();
   Modules::CheckShowInterAd();
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "scene/cocktail_seam.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
@@ -132,7 +133,7 @@ void GameManager::Awake() {
   indexBGNow = Random::Range(0, static_cast<int>(BackgroundList().size()));
   ShowBackground(indexBGNow);
   Publish();
-  Modules::UpdateListCocktailNow();
+  CocktailSeam::UpdateListCocktailNow();
   Modules::CheckNewBadge();
   if (IAttributionService* attribution = Attribution())
     attribution->SetCustomerUserId(attribution->ServiceDeviceId());

@@ -92,8 +92,6 @@ class Modules {
   static void CheckShowInterAd();
   static void RebornMe();
   static void RewardVideo();
-  static void CheckShowNewFruits();
-  static void UpdateListCocktailNow();
   static void CheckNewBadge();
   static SpritePtr GetBadgeForLevel(int level);
   // Posts the player's entry; the routine calls `CallBack` once with whether it was accepted.
