@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ranking/mine_rank_controller.h"
+#include "ranking/ranking_ops.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
 #include "scene/main_camera.h"
@@ -260,7 +261,7 @@ void ButtonManager::NextLevel() {
   }
   Modules::countTimeRebornCoin = 0;
   CocktailSchedule::UpdateListCocktailNow();
-  Modules::CheckNewBadge();
+  RankingOps::CheckNewBadge();
   CocktailSchedule::CheckShowNewFruits();
   Modules::CheckShowXSpeed();
   Modules::CheckShowInterAd();

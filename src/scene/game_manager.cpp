@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scene/cocktail_seam.h"
+#include "scene/ranking_seam.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
@@ -128,13 +129,13 @@ void GameManager::Awake() {
   Modules::ApplySettings(EngineServices::Current().settings);
   Application::targetFrameRate = 60;
   SetUpSavedState();
-  Modules::LoadSavedAvatarChoice();
+  RankingSeam::LoadSavedAvatarChoice();
   ShowLevel();
   indexBGNow = Random::Range(0, static_cast<int>(BackgroundList().size()));
   ShowBackground(indexBGNow);
   Publish();
   CocktailSeam::UpdateListCocktailNow();
-  Modules::CheckNewBadge();
+  RankingSeam::CheckNewBadge();
   if (IAttributionService* attribution = Attribution())
     attribution->SetCustomerUserId(attribution->ServiceDeviceId());
 }

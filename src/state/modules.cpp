@@ -212,8 +212,6 @@ void Modules::Describe(StaticBuilder& s) {
   s.Op("CheckShowInterAd", &CheckShowInterAd);
   s.Op("RebornMe", &RebornMe);
   s.Op("RewardVideo", &RewardVideo);
-  s.Op("CheckNewBadge", &CheckNewBadge);
-  s.Op("GetBadgeForLevel", &GetBadgeForLevel);
   s.Op("Reset", &Reset);
 }
 

@@ -3,7 +3,6 @@
 // publishes at start-up, counters and thresholds several components consult, the avatar choice
 // of this run and the score server's addresses. Nothing here is saved; every process starts from
 // the initial values (Reset restores them, which tests use to simulate a restart).
-#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "platform/components/asset_traits.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
-#include "platform/core/routine.h"
 #include "state/index_level_fruits.h"
 #include "state/level_badge.h"
 #include "state/level_cocktail.h"
@@ -92,13 +90,6 @@ class Modules {
   static void CheckShowInterAd();
   static void RebornMe();
   static void RewardVideo();
-  static void CheckNewBadge();
-  static SpritePtr GetBadgeForLevel(int level);
-  // Posts the player's entry; the routine calls `CallBack` once with whether it was accepted.
-  static Routine PostScore(std::function<void(bool)> CallBack);
-  // `indexAvatar` and `useMyAvatar` from the saved "IndexAvatar" and "UseMyImage", so the
-  // profile editor starts from the avatar saved last.
-  static void LoadSavedAvatarChoice();
 
   // Every field back at its initial value, as at the start of a process.
   static void Reset();
