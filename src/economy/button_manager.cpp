@@ -29,6 +29,7 @@
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
 #include "scene/main_camera.h"
+#include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
@@ -263,8 +264,8 @@ void ButtonManager::NextLevel() {
   CocktailSchedule::UpdateListCocktailNow();
   RankingOps::CheckNewBadge();
   CocktailSchedule::CheckShowNewFruits();
-  Modules::CheckShowXSpeed();
-  Modules::CheckShowInterAd();
+  RewardSeam::CheckShowXSpeed();
+  RewardSeam::CheckShowInterAd();
 }
 
 // Back to the menu at the same level, from the failed box.
@@ -276,7 +277,7 @@ void ButtonManager::NoThanks() {
   HideDrink();
   if (!ReplayLevel()) return;
   if (KnifeScript* knife = KnifeScript::Thrower()) ShowKnife(*knife);
-  Modules::CheckShowInterAd();
+  RewardSeam::CheckShowInterAd();
 }
 
 // Back to the menu at the same level, leaving a level in play.
@@ -286,7 +287,7 @@ void ButtonManager::ExitYes() {
   PlaySoundOn(3);
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
   if (!ReplayLevel()) return;
-  Modules::CheckShowInterAd();
+  RewardSeam::CheckShowInterAd();
 }
 
 void ButtonManager::ExitNo() {
@@ -323,7 +324,7 @@ void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
   PlayOn(audioCoin.get());
   SetCoins(balance - price);
   RefreshCoinCounter(*this);
-  Modules::RebornMe();
+  RewardSeam::RebornMe();
   ++Modules::countTimeRebornCoin;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_system.h"
 #include "scene/cocktail_seam.h"
 #include "scene/ranking_seam.h"
+#include "scene/reward_seam.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
@@ -141,7 +142,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  Modules::CheckShowXSpeed();
+  RewardSeam::CheckShowXSpeed();
   BuildAvatarGrid();
   SetUpAttribution();
   SubscribePush();

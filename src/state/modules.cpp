@@ -208,10 +208,6 @@ void Modules::Describe(StaticBuilder& s) {
   s.Field("linkIconGame", &linkIconGame);
   s.Field("linkStoreNow", &linkStoreNow);
   s.Op("CheckChristmas", &CheckChristmas);
-  s.Op("CheckShowXSpeed", &CheckShowXSpeed);
-  s.Op("CheckShowInterAd", &CheckShowInterAd);
-  s.Op("RebornMe", &RebornMe);
-  s.Op("RewardVideo", &RewardVideo);
   s.Op("Reset", &Reset);
 }
 

@@ -86,10 +86,6 @@ class Modules {
 
   // True from 22 to 27 December (local date), both included.
   static bool CheckChristmas();
-  static void CheckShowXSpeed();
-  static void CheckShowInterAd();
-  static void RebornMe();
-  static void RewardVideo();
 
   // Every field back at its initial value, as at the start of a process.
   static void Reset();

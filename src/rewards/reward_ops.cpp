@@ -1,14 +1,16 @@
-// The shared reward operations: paying a rewarded video, the revive, the loading box after a
-// level end and the speed boost offer.
+#include "rewards/reward_ops.h"
+
 #include <string>
 
 #include "economy/coin_script.h"
+#include "platform/core/static_builder.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "rewards/x_speed_controller.h"
 #include "scene/game_manager.h"
+#include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
@@ -51,7 +53,7 @@ void StartSpeedBoost() {
 
 }  // namespace
 
-void Modules::RewardVideo() {
+void RewardOps::RewardVideo() {
   switch (typeReward) {
     case 0:
       RebornMe();
@@ -68,7 +70,7 @@ void Modules::RewardVideo() {
   }
 }
 
-void Modules::RebornMe() {
+void RewardOps::RebornMe() {
   ++countReviveLevel;
   if (boxFailed) boxFailed->SetActive(false);
   if (KnifeScript* knife = KnifeScript::Thrower())
@@ -85,7 +87,7 @@ void Modules::RebornMe() {
   LogFacebookAppEvent("LogOmc_shownEvent");
 }
 
-void Modules::CheckShowInterAd() {
+void RewardOps::CheckShowInterAd() {
   if (++countTimeInterAd >= timeInterAdShow) {
     if (interPopupBox)
       interPopupBox->SetActive(true);
@@ -100,7 +102,7 @@ void Modules::CheckShowInterAd() {
   }
 }
 
-void Modules::CheckShowXSpeed() {
+void RewardOps::CheckShowXSpeed() {
   if (!barXSpeed) {
     LogMissing("rewards", "Modules.barXSpeed (the speed boost bar)");
     return;
@@ -108,5 +110,19 @@ void Modules::CheckShowXSpeed() {
   if (!barXSpeed->activeSelf() && PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) > 3)
     barXSpeed->SetActive(true);
 }
+
+namespace {
+[[maybe_unused]] const bool pp_reward_ops_installed =
+    (RewardSeam::Install({.rebornMe = &RewardOps::RebornMe,
+                          .checkShowXSpeed = &RewardOps::CheckShowXSpeed,
+                          .checkShowInterAd = &RewardOps::CheckShowInterAd}),
+     Modules::AddOperations([](StaticBuilder& s) {
+       s.Op("CheckShowXSpeed", &RewardOps::CheckShowXSpeed);
+       s.Op("CheckShowInterAd", &RewardOps::CheckShowInterAd);
+       s.Op("RebornMe", &RewardOps::RebornMe);
+       s.Op("RewardVideo", &RewardOps::RewardVideo);
+     }),
+     true);
+}  // namespace
 
 }  // namespace pp
