@@ -10,6 +10,7 @@
 #include "economy/knife_sel.h"
 #include "economy/revive_shortfall.h"
 #include "economy/reward_video.h"
+#include "mixer/cocktail_schedule.h"
 #include "mixer/mixer_script.h"
 #include "platform/components/animator.h"
 #include "platform/components/audio_source.h"
@@ -26,15 +27,18 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ranking/mine_rank_controller.h"
+#include "ranking/ranking_ops.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
 #include "scene/main_camera.h"
+#include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/revive_price.h"
 #include "state/reward_kind.h"
 #include "state/saved_keys.h"
+#include "state/share_seam.h"
 #include "targets/rotate_weapon.h"
 #include "throwing/knife_script.h"
 
@@ -188,7 +192,7 @@ void ButtonManager::QuitGame() {
 }
 
 void ButtonManager::ShareFacebook() {
-  Modules::ClickShareFB();
+  ShareSeam::ClickShareFB();
 }
 
 void ButtonManager::RateBut(std::string URL) {
@@ -256,11 +260,11 @@ void ButtonManager::NextLevel() {
     gm->RandomBackground();
   }
   Modules::countTimeRebornCoin = 0;
-  Modules::UpdateListCocktailNow();
-  Modules::CheckNewBadge();
-  Modules::CheckShowNewFruits();
-  Modules::CheckShowXSpeed();
-  Modules::CheckShowInterAd();
+  CocktailSchedule::UpdateListCocktailNow();
+  RankingOps::CheckNewBadge();
+  CocktailSchedule::CheckShowNewFruits();
+  RewardSeam::CheckShowXSpeed();
+  RewardSeam::CheckShowInterAd();
 }
 
 // Back to the menu at the same level, from the failed box.
@@ -272,7 +276,7 @@ void ButtonManager::NoThanks() {
   HideDrink();
   if (!ReplayLevel()) return;
   if (KnifeScript* knife = KnifeScript::Thrower()) ShowKnife(*knife);
-  Modules::CheckShowInterAd();
+  RewardSeam::CheckShowInterAd();
 }
 
 // Back to the menu at the same level, leaving a level in play.
@@ -282,7 +286,7 @@ void ButtonManager::ExitYes() {
   PlayBoxSound();
   CloseBox();
   if (!ReplayLevel()) return;
-  Modules::CheckShowInterAd();
+  RewardSeam::CheckShowInterAd();
 }
 
 void ButtonManager::ExitNo() {
@@ -319,7 +323,7 @@ void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {
   PlayOn(audioCoin.get());
   SetCoins(balance - price);
   RefreshCoinCounter(*this);
-  Modules::RebornMe();
+  RewardSeam::RebornMe();
   ++Modules::countTimeRebornCoin;
 }
 

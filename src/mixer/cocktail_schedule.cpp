@@ -1,11 +1,14 @@
-// The shared cocktail schedule and the announcement of new fruit and bomb kinds.
+#include "mixer/cocktail_schedule.h"
+
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/static_builder.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "scene/cocktail_seam.h"
 #include "scene/game_manager.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
@@ -39,7 +42,7 @@ void ShowBar(SpritePtr next, float progress) {
 
 }  // namespace
 
-void Modules::UpdateListCocktailNow() {
+void CocktailSchedule::UpdateListCocktailNow() {
   listCocktailNow = {};
   const int level = PlayerPrefs::GetInt(SavedKeys::kLevCount, 0);
   const auto& schedule = listLevelCocktail;
@@ -82,7 +85,7 @@ void Modules::UpdateListCocktailNow() {
     ShowBar(cocktailNext, processCocktail);
 }
 
-void Modules::CheckShowNewFruits() {
+void CocktailSchedule::CheckShowNewFruits() {
   const int level = PlayerPrefs::GetInt(SavedKeys::kLevCount, 0);
   auto reached = [level](const IndexLevelFruits& row) { return row.level == level; };
   if (auto it = std::find_if(listIndexFruits.begin(), listIndexFruits.end(), reached);
@@ -100,5 +103,15 @@ void Modules::CheckShowNewFruits() {
       it != listIndexBooms.end() && it->boxShow)
     it->boxShow->SetActive(true);
 }
+
+namespace {
+[[maybe_unused]] const bool pp_cocktail_schedule_installed =
+    (CocktailSeam::Install(&CocktailSchedule::UpdateListCocktailNow),
+     Modules::AddOperations([](StaticBuilder& s) {
+       s.Op("CheckShowNewFruits", &CocktailSchedule::CheckShowNewFruits);
+       s.Op("UpdateListCocktailNow", &CocktailSchedule::UpdateListCocktailNow);
+     }),
+     true);
+}  // namespace
 
 }  // namespace pp

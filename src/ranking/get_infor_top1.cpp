@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "ranking/avatar_download.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/ranking_ops.h"
 #include "ranking/ranking_scene.h"
 #include "ranking/score_requests.h"
 #include "state/modules.h"
@@ -36,7 +37,7 @@ void GetInforTop1::Start() {
 }
 
 void GetInforTop1::CallReload() {
-  StartCoroutine(Modules::PostScore([this](bool result) { CallBack(result); }));
+  StartCoroutine(RankingOps::PostScore([this](bool result) { CallBack(result); }));
 }
 
 void GetInforTop1::CallBack(bool result) {
@@ -49,7 +50,7 @@ Routine GetInforTop1::GetScore() {
       [this](std::vector<ScoreRow> rows) {
         for (const ScoreRow& row : rows) {
           if (nameTop) nameTop->SetText(row.name);
-          if (bagdeTop) bagdeTop->SetSprite(Modules::GetBadgeForLevel(row.score));
+          if (bagdeTop) bagdeTop->SetSprite(RankingOps::GetBadgeForLevel(row.score));
           const EntryAvatar avatar =
               RankingEntryAvatar(row.avatarIndex, row.deviceId, BuiltInAvatars(*this));
           if (!avatar.pictureUrl.empty())

@@ -25,6 +25,7 @@
 #include "ranking/name_prompt.h"
 #include "ranking/profile_name.h"
 #include "ranking/rank_display.h"
+#include "ranking/ranking_ops.h"
 #include "ranking/ranking_scene.h"
 #include "ranking/score_list_scroll.h"
 #include "scene/game_manager.h"
@@ -162,7 +163,7 @@ void LeadBoard::CallStart() {
   const int opening = ++opening_;
   reached_ = false;
   // Every opening posts and loads, whichever avatar the player uses.
-  StartCoroutine(Modules::PostScore([this, opening](bool result) {
+  StartCoroutine(RankingOps::PostScore([this, opening](bool result) {
     if (opening == opening_) CallBack(result);
   }));
   StartCoroutine(GiveUpWaiting(opening));
@@ -254,7 +255,7 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   if (Text* score = Required(*this, myScore.get(), "myScore"))
     score->SetText(std::to_string(entry.score));
   if (Image* badge = Required(*this, myBadge.get(), "myBadge"))
-    badge->SetSprite(Modules::GetBadgeForLevel(entry.score));
+    badge->SetSprite(RankingOps::GetBadgeForLevel(entry.score));
   const EntryAvatar avatar = RankingEntryAvatar(entry.avatarIndex, Device::deviceUniqueIdentifier(),
                                                 BuiltInAvatars(*this));
   if (!avatar.pictureUrl.empty()) {
@@ -388,7 +389,7 @@ void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& 
   SetText(ChildNamed(row, "Name"), entry.name);
   if (i == 0 && top && top->nameTop) top->nameTop->SetText(entry.name);
   SetText(ChildNamed(row, "Score"), std::to_string(entry.score));
-  SetSprite(ChildNamed(row, "Badge"), Modules::GetBadgeForLevel(entry.score));
+  SetSprite(ChildNamed(row, "Badge"), RankingOps::GetBadgeForLevel(entry.score));
   SetSprite(ChildNamed(row, "Weapon"), GetWeaponFollowName(entry.weapon));
   TexturesOf(tier).emplace_back();
   const EntryAvatar avatar =

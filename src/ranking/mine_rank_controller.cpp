@@ -11,6 +11,7 @@
 #include "ranking/avatar_download.h"
 #include "ranking/name_prompt.h"
 #include "ranking/rank_display.h"
+#include "ranking/ranking_ops.h"
 #include "ranking/ranking_scene.h"
 #include "ranking/score_requests.h"
 #include "state/modules.h"
@@ -39,7 +40,7 @@ void MineRankController::CallReload(bool reloadAvatar) {
   }
   // The post after a level asks a player still without a name first, and goes on once answered.
   if (!reloadAvatar && NamePrompt::AskFirst(*world(), [this] { CallReload(false); })) return;
-  StartCoroutine(Modules::PostScore([this](bool result) { CallBack(result); }));
+  StartCoroutine(RankingOps::PostScore([this](bool result) { CallBack(result); }));
 }
 
 void MineRankController::CallBack(bool result) {

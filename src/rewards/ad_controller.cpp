@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
+#include "rewards/reward_ops.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
 
@@ -120,7 +121,7 @@ void AdController::HandleRewardBasedVideoRewarded(double amount, const std::stri
   std::ostringstream line;
   line << "User rewarded with: " << amount << " " << type;
   Log(line.str());
-  Modules::RewardVideo();
+  RewardOps::RewardVideo();
   loadRewardVideo();
 }
 
@@ -134,7 +135,7 @@ void AdController::HandleRewardBasedVideoFailedToLoad(const std::string& /*messa
 
 void AdController::OnNetworkEvent(const std::string& text) {
   if (text.find("REWARDAPPROVEDINFO") != std::string::npos) {
-    Modules::RewardVideo();
+    RewardOps::RewardVideo();
     return;
   }
   if (text.find("LOADEDREWARDED") != std::string::npos ||

@@ -3,7 +3,7 @@
 // networks their consent settings and loads a video on start; any later one destroys itself at
 // once. Showing a video attaches the service's three handlers (each exactly once however often a
 // video is shown); a reward, reported by the service or by a network's own event text, pays
-// through Modules::RewardVideo. The engine never unloads the scene, so the controller lives as
+// through RewardOps::RewardVideo. The engine never unloads the scene, so the controller lives as
 // long as the process.
 #include <string>
 

@@ -24,7 +24,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "scene/cocktail_seam.h"
 #include "scene/failed_box.h"
+#include "scene/ranking_seam.h"
+#include "scene/reward_seam.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
@@ -137,19 +140,19 @@ void GameManager::Awake() {
   Modules::ApplySettings(EngineServices::Current().settings);
   Application::targetFrameRate = kFrameRate;
   SetUpSavedState();
-  Modules::LoadSavedAvatarChoice();
+  RankingSeam::LoadSavedAvatarChoice();
   ShowLevel();
   indexBGNow = Random::Range(0, static_cast<int>(BackgroundList().size()));
   ShowBackground(indexBGNow);
   Publish();
-  Modules::UpdateListCocktailNow();
-  Modules::CheckNewBadge();
+  CocktailSeam::UpdateListCocktailNow();
+  RankingSeam::CheckNewBadge();
   if (IAttributionService* attribution = Attribution())
     attribution->SetCustomerUserId(attribution->ServiceDeviceId());
 }
 
 void GameManager::Start() {
-  Modules::CheckShowXSpeed();
+  RewardSeam::CheckShowXSpeed();
   BuildAvatarGrid();
   SetUpAttribution();
   SubscribePush();

@@ -1,5 +1,8 @@
 #include "scene/thrower_seam.h"
 
+#include "platform/core/wiring_log.h"
+#include "state/seam_call.h"
+
 namespace pp {
 
 ThrowerSeam::Ops& ThrowerSeam::Installed() {
@@ -12,19 +15,19 @@ void ThrowerSeam::Install(Ops ops) {
 }
 
 std::optional<ThrowerView> ThrowerSeam::Find() {
-  return Installed().find ? Installed().find() : std::nullopt;
+  if (Installed().find) return Installed().find();
+  LogMissing("thrower seam", "find (the knife thrower's state)");
+  return std::nullopt;
 }
 
 bool ThrowerSeam::SetGameOver() {
-  if (!Find() || !Installed().setGameOver) return false;
-  Installed().setGameOver();
-  return true;
+  return Find() && CallInstalled(Installed().setGameOver, "thrower seam",
+                                 "setGameOver (the knife thrower's level end)");
 }
 
 bool ThrowerSeam::SetThrowBlocked(bool blocked) {
-  if (!Find() || !Installed().setThrowBlocked) return false;
-  Installed().setThrowBlocked(blocked);
-  return true;
+  return Find() && CallInstalled(Installed().setThrowBlocked, "thrower seam",
+                                 "setThrowBlocked (the knife thrower's block)", blocked);
 }
 
 }  // namespace pp

@@ -1,7 +1,8 @@
 #pragma once
 // What the level flow below the knife thrower (the game manager, the level timer, the mixer)
 // asks of it without including it: the thrower's folder installs these operations when the
-// program starts. Each answers "none" while the scene has no knife.
+// program starts. Each answers "none" while the scene has no knife, and logs once (the wiring
+// log) when nothing installed it.
 #include <functional>
 #include <optional>
 

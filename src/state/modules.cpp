@@ -208,20 +208,10 @@ void Modules::Describe(StaticBuilder& s) {
   s.Field("linkIconGame", &linkIconGame);
   s.Field("linkStoreNow", &linkStoreNow);
   s.Op("CheckChristmas", &CheckChristmas);
-  s.Op("CheckPlayWow", &CheckPlayWow);
-  s.Op("CheckShowXSpeed", &CheckShowXSpeed);
-  s.Op("CheckShowInterAd", &CheckShowInterAd);
-  s.Op("RebornMe", &RebornMe);
-  s.Op("RewardVideo", &RewardVideo);
-  s.Op("CheckShowNewFruits", &CheckShowNewFruits);
-  s.Op("UpdateListCocktailNow", &UpdateListCocktailNow);
-  s.Op("CheckNewBadge", &CheckNewBadge);
-  s.Op("GetBadgeForLevel", &GetBadgeForLevel);
-  s.Op("ClickShareFB", &ClickShareFB);
   s.Op("Reset", &Reset);
 }
 
-const StaticTypeInfo& Modules::StaticType() {
+StaticTypeInfo& Modules::Info() {
   static StaticTypeInfo info = [] {
     StaticTypeInfo t;
     t.name = "Modules";
@@ -232,6 +222,15 @@ const StaticTypeInfo& Modules::StaticType() {
   static const bool added = (StaticTypeInfo::Add(&info), true);
   (void)added;
   return info;
+}
+
+const StaticTypeInfo& Modules::StaticType() {
+  return Info();
+}
+
+void Modules::AddOperations(void (*describe)(StaticBuilder&)) {
+  StaticBuilder b(Info());
+  describe(b);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 // publishes at start-up, counters and thresholds several components consult, the avatar choice
 // of this run and the score server's addresses. Nothing here is saved; every process starts from
 // the initial values (Reset restores them, which tests use to simulate a restart).
-#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -11,14 +10,12 @@
 #include "platform/components/asset_traits.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
-#include "platform/core/routine.h"
 #include "state/index_level_fruits.h"
 #include "state/level_badge.h"
 #include "state/level_cocktail.h"
 
 namespace pp {
 
-struct SocialResult;
 struct StaticTypeInfo;
 class StaticBuilder;
 
@@ -89,23 +86,6 @@ class Modules {
 
   // True from 22 to 27 December (local date), both included.
   static bool CheckChristmas();
-  // Counts a scoring throw (reset false) or breaks the streak (reset true); every
-  // `timePlayWow`-th throw of a streak plays a cheer.
-  static void CheckPlayWow(bool reset);
-  static void CheckShowXSpeed();
-  static void CheckShowInterAd();
-  static void RebornMe();
-  static void RewardVideo();
-  static void CheckShowNewFruits();
-  static void UpdateListCocktailNow();
-  static void CheckNewBadge();
-  static SpritePtr GetBadgeForLevel(int level);
-  // Posts the player's entry; the routine calls `CallBack` once with whether it was accepted.
-  static Routine PostScore(std::function<void(bool)> CallBack);
-  // `indexAvatar` and `useMyAvatar` from the saved "IndexAvatar" and "UseMyImage", so the
-  // profile editor starts from the avatar saved last.
-  static void LoadSavedAvatarChoice();
-  static void ClickShareFB();
 
   // Every field back at its initial value, as at the start of a process.
   static void Reset();
@@ -114,11 +94,13 @@ class Modules {
   // keep the built-in defaults. Part of setting up a process, before the scene starts.
   static void ApplySettings(const nlohmann::json& settings);
   static const StaticTypeInfo& StaticType();
+  // The driver reaches every shared operation as `Modules.NAME`, wherever the code that does the
+  // work lives: the owning folders add theirs here when the program starts.
+  static void AddOperations(void (*describe)(StaticBuilder&));
 
- private:
-  static void RewardShareFB(const SocialResult& result);
-  static void Describe(StaticBuilder& s);
-
+ protected:
+  // Progress kept by the operations of the cheer streak (sound), the cocktail schedule (mixer)
+  // and the badges (ranking), which derive from Modules.
   static int countPlayWow;
   static SpritePtr cocktailNext;
   static float processCocktail;
@@ -126,6 +108,10 @@ class Modules {
   static int oldIndexFinal;
   static bool firstTime;
   static bool firstTimeBadge;
+
+ private:
+  static StaticTypeInfo& Info();
+  static void Describe(StaticBuilder& s);
 };
 
 }  // namespace pp

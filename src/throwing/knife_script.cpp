@@ -27,6 +27,7 @@
 #include "scene/main_camera.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
+#include "state/cheer_seam.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
@@ -268,7 +269,7 @@ void KnifeScript::OnTriggerEnter2D(Collider2D& other) {
     HandleOver(true, 1);
   } else if (target.CompareTag("MainCamera")) {
     if (FruitsDes != 0)
-      Modules::CheckPlayWow(false);
+      CheerSeam::CheckPlayWow(false);
     else
       HandleOver(false, 1);
   }
@@ -286,7 +287,7 @@ void KnifeScript::HandleOver(bool boom, int numLife) {
       label->textShow->SetText(boom ? "BOOM" : "MISSED");
     Vignette->SetActive(true);
   }
-  Modules::CheckPlayWow(true);
+  CheerSeam::CheckPlayWow(true);
   GameManager* gm = Required(*this, FindGameManager(), "the scene's GameManager");
   auto* lives =
       gm ? RequiredOn<LifeController>(*this, gm->lifeControl, "a LifeController on lifeControl")

@@ -9,6 +9,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/ranking_ops.h"
 #include "state/modules.h"
 #include "stub_scores.h"
 
@@ -38,10 +39,10 @@ TEST(BadgeLookupTest, TheLastEntryStrictlyBelowTheLevelWins) {
 
   Modules::Reset();
   Modules::listLevelBadge = table;
-  EXPECT_EQ(Modules::GetBadgeForLevel(15)->name, "second");
-  EXPECT_EQ(Modules::GetBadgeForLevel(10)->name, "first");
+  EXPECT_EQ(RankingOps::GetBadgeForLevel(15)->name, "second");
+  EXPECT_EQ(RankingOps::GetBadgeForLevel(10)->name, "first");
   Modules::listLevelBadge.clear();
-  EXPECT_EQ(Modules::GetBadgeForLevel(15), nullptr);
+  EXPECT_EQ(RankingOps::GetBadgeForLevel(15), nullptr);
   EXPECT_EQ(BadgeAt(table, 3), nullptr);
   EXPECT_EQ(BadgeAt(table, -1), nullptr);
   Modules::Reset();
@@ -70,12 +71,12 @@ TEST_F(BadgeSceneTest, TheFirstCheckShowsTheBadgeAtOnceAndALaterChangePlaysTheAn
   Frames(2);
   EXPECT_EQ(animator().currentStateName(), "BadgeIdle");
 
-  Modules::CheckNewBadge();  // unchanged level: nothing happens
+  RankingOps::CheckNewBadge();  // unchanged level: nothing happens
   Frames(2);
   EXPECT_EQ(animator().currentStateName(), "BadgeIdle");
 
   PlayerPrefs::SetInt("LevCount", 21);  // level 20 won
-  Modules::CheckNewBadge();
+  RankingOps::CheckNewBadge();
   EXPECT_EQ(Modules::oldIndexBadge, 7);
   EXPECT_EQ(Shown(), "badge_5");  // the picture waits for the animation
   Frames(2);
@@ -89,7 +90,7 @@ TEST_F(BadgeSceneTest, TheFirstCheckShowsTheBadgeAtOnceAndALaterChangePlaysTheAn
   EXPECT_EQ(animator().currentStateName(), "BadgeIdle");
 
   PlayerPrefs::SetInt("LevCount", 3);  // a lower level also plays the change, to the lower badge
-  Modules::CheckNewBadge();
+  RankingOps::CheckNewBadge();
   EXPECT_EQ(Modules::oldIndexBadge, 1);
   Wait(0.5f);
   EXPECT_EQ(Shown(), "badge_1");
@@ -102,7 +103,7 @@ TEST_F(BadgeSceneTest, AMissingLevelCounterReadsAsZeroNotOne) {
   Modules::myBadge = Object("myBadge");
   // Level 1 would give "zero and up"; level 0 gives "below zero".
   Modules::listLevelBadge = {{-1, Named("below zero")}, {0, Named("zero and up")}};
-  Modules::CheckNewBadge();
+  RankingOps::CheckNewBadge();
   EXPECT_EQ(Modules::oldIndexBadge, 0);
   EXPECT_EQ(Shown(), "below zero");
 }

@@ -10,6 +10,7 @@
 #include "ranking/avatar_download.h"
 #include "ranking/entry_avatar.h"
 #include "ranking/post_score.h"
+#include "ranking/ranking_ops.h"
 #include "ranking/score_requests.h"
 #include "ranking_world.h"
 #include "server/server_process.h"
@@ -92,7 +93,7 @@ TEST_F(ScoreServerTest, SharedStatePostsToTheServerNamedBySettings) {
       {{"scoreServer", "http://127.0.0.1:" + std::to_string(server.port()) + "/"}});
   PlayerPrefs::SetInt("LevCount", 7);
   std::vector<bool> calls;
-  Start(Modules::PostScore([&](bool ok) { calls.push_back(ok); }));
+  Start(RankingOps::PostScore([&](bool ok) { calls.push_back(ok); }));
   ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
   EXPECT_EQ(calls, std::vector<bool>{true});
   EXPECT_EQ(MyEntry(kTestDeviceId), (MyScoreRow{"NoName", 7, 1, 1}));

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 #include "rewards/ad_controller.h"
+#include "rewards/reward_ops.h"
 #include "rewards_fixture.h"
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
@@ -112,13 +113,13 @@ TEST_F(RewardTest, TheCoinVideoPays200ClosesItsBoxAndLeavesTypeRewardAt1) {
 TEST_F(RewardTest, TheLoadingBoxReadsLoadingWithTwoStopsAfterASecondAndClosesAfterTwo) {
   LaunchRewards();
   const auto label = [this] { return Object("loadingLabel")->GetComponent<Text>()->text; };
-  Modules::CheckShowInterAd();
+  RewardOps::CheckShowInterAd();
   EXPECT_TRUE(Active("loadingBox"));
   Frames(59);
   EXPECT_EQ(label(), "Loading.");
   Frames(2);
   EXPECT_EQ(label(), "Loading..");
-  Modules::CheckShowInterAd();  // a level end while it is open changes nothing on it
+  RewardOps::CheckShowInterAd();  // a level end while it is open changes nothing on it
   Frames(57);
   EXPECT_TRUE(Active("loadingBox"));
   Frames(3);
@@ -127,7 +128,7 @@ TEST_F(RewardTest, TheLoadingBoxReadsLoadingWithTwoStopsAfterASecondAndClosesAft
   // Every later opening starts over from one stop, so its dots move too.
   for (int opening = 2; opening <= 3; ++opening) {
     SCOPED_TRACE(opening);
-    Modules::CheckShowInterAd();
+    RewardOps::CheckShowInterAd();
     Frames(1);
     EXPECT_EQ(label(), "Loading.");
     Frames(57);
@@ -141,12 +142,12 @@ TEST_F(RewardTest, TheLoadingBoxReadsLoadingWithTwoStopsAfterASecondAndClosesAft
 
 TEST_F(RewardTest, LevelEndsOpenTheLoadingBoxEachTimeAndLogTheEventOncePerMinuteAfterTheFirst) {
   LaunchRewards();
-  Modules::CheckShowInterAd();
+  RewardOps::CheckShowInterAd();
   EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 0) << "never in the first 60 s";
   Wait(61);
   int opened = 0;
   for (int end = 0; end < 3; ++end) {
-    Modules::CheckShowInterAd();
+    RewardOps::CheckShowInterAd();
     opened += Active("loadingBox");
     Wait(3);
     EXPECT_FALSE(Active("loadingBox"));
@@ -154,7 +155,7 @@ TEST_F(RewardTest, LevelEndsOpenTheLoadingBoxEachTimeAndLogTheEventOncePerMinute
   EXPECT_EQ(opened, 3);
   EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 1);
   Wait(55);
-  Modules::CheckShowInterAd();
+  RewardOps::CheckShowInterAd();
   EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 2);
 }
 

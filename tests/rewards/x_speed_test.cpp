@@ -2,6 +2,7 @@
 #include "platform/components/animator.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "rewards/reward_ops.h"
 #include "rewards/x_speed_controller.h"
 #include "rewards_fixture.h"
 #include "state/modules.h"
@@ -30,7 +31,7 @@ TEST_F(XSpeedTest, TheBarShowsFromLevelFourAndWithTheAdvanceThatReachesIt) {
   }
   LaunchRewards({.level = 3});
   PlayerPrefs::SetInt(SavedKeys::kLevCount, 4);
-  Modules::CheckShowXSpeed();
+  RewardOps::CheckShowXSpeed();
   EXPECT_TRUE(Active("boostBar"));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "social/facebook_controller.h"
+#include "social/share_link.h"
 #include "social_fixture.h"
 #include "state/modules.h"
 
@@ -116,7 +117,7 @@ TEST_F(SocialDialogsTest, TheShareLinkSharesTheStoreLinkWithTheGameTitle) {
   Frames(1);
   Modules::ApplySettings({{"linkStoreNow", "https://store.example/pp"},
                           {"linkIconGame", "https://img.example/icon.png"}});
-  Modules::ClickShareFB();
+  ShareLink::ClickShareFB();
   ASSERT_TRUE(Up("confirm"));
   EXPECT_EQ(Shown("confirmTitle"), "SHARE LINK");
   EXPECT_EQ(

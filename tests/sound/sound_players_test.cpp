@@ -16,6 +16,7 @@
 #include "sound/play_audio.h"
 #include "sound/play_list_audio.h"
 #include "sound/random_wow_audio.h"
+#include "sound/wow_streak.h"
 #include "sound_world.h"
 #include "state/modules.h"
 
@@ -38,7 +39,7 @@ TEST_P(CheerStreakTest, EveryEighthSuccessfulKnifeOfAnUnbrokenStreakCheers) {
   Modules::playWow = wow;
   std::vector<int> cheers;
   for (size_t i = 0; i < GetParam().knives.size(); ++i) {
-    Modules::CheckPlayWow(GetParam().knives[i] != 'h');
+    WowStreak::CheckPlayWow(GetParam().knives[i] != 'h');
     if (Source(wow).isPlaying()) cheers.push_back(static_cast<int>(i) + 1);
     Source(wow).Stop();
   }

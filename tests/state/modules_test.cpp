@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "sound/random_wow_audio.h"
+#include "sound/wow_streak.h"
 #include "state/saved_keys.h"
 
 namespace pp {
@@ -77,7 +78,7 @@ TEST_F(ModulesTest, ResetRestoresEveryFieldAfterAPlayedRun) {
   Modules::countTimeAdAllow = 15;
   Modules::xSpeed = 3;
   Modules::TotalFruit = 9;
-  Modules::CheckPlayWow(false);
+  WowStreak::CheckPlayWow(false);
   Modules::indexAvatar = 4;
   Modules::knifeName = "12";
   Modules::linkPostScore = "elsewhere";
@@ -224,7 +225,7 @@ class CheerTest : public ModulesTest {
   std::vector<int> Throw(const std::string& knives) {
     std::vector<int> cheers;
     for (size_t i = 0; i < knives.size(); ++i) {
-      Modules::CheckPlayWow(knives[i] == '-');
+      WowStreak::CheckPlayWow(knives[i] == '-');
       if (source->isPlaying()) cheers.push_back(static_cast<int>(i) + 1);
       source->Stop();
     }

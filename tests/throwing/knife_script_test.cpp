@@ -21,6 +21,7 @@
 #include "scene/game_manager.h"
 #include "scene/life_controller.h"
 #include "scene/timer_controller.h"
+#include "sound/wow_streak.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
 #include "targets/rotate_weapon.h"
@@ -205,7 +206,7 @@ TEST_F(KnifeTest, ABombCostsOneLifeAndTheKnifeIgnoresEverythingAfter) {
   LaunchEmpty({.extra = {content::Target("bomb1", "Boom", 1), content::Target("bomb2", "Boom", 1),
                          content::Target("late", "Fruits", 1)}});
   for (const char* id : {"bomb1", "bomb2", "late"}) Object(id)->transform().SetPosition({4, 0, 0});
-  Modules::CheckPlayWow(false);
+  WowStreak::CheckPlayWow(false);
   knife().OnTriggerEnter2D(ColliderOf("bomb1"));
   EXPECT_EQ(LivesUsed(), 1);
   EXPECT_TRUE(Object("vignette")->activeSelf());

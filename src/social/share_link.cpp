@@ -1,12 +1,15 @@
-// The shared share-link operation and its callback.
+#include "social/share_link.h"
+
 #include "platform/components/engine_services.h"
+#include "platform/core/static_builder.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "state/modules.h"
+#include "state/share_seam.h"
 
 namespace pp {
 
-void Modules::ClickShareFB() {
+void ShareLink::ClickShareFB() {
   Services* outside = EngineServices::Current().outside;
   if (!outside || !outside->social) {
     Log("ClickShareFB: no social service; nothing shared");
@@ -18,6 +21,14 @@ void Modules::ClickShareFB() {
 }
 
 // Sharing pays nothing.
-void Modules::RewardShareFB(const SocialResult& /*result*/) {}
+void ShareLink::RewardShareFB(const SocialResult& /*result*/) {}
+
+namespace {
+[[maybe_unused]] const bool pp_share_link_installed =
+    (ShareSeam::Install(&ShareLink::ClickShareFB), Modules::AddOperations([](StaticBuilder& s) {
+       s.Op("ClickShareFB", &ShareLink::ClickShareFB);
+     }),
+     true);
+}  // namespace
 
 }  // namespace pp

@@ -1,14 +1,16 @@
-// The shared reward operations: paying a rewarded video, the revive, the loading box after a
-// level end and the speed boost offer.
+#include "rewards/reward_ops.h"
+
 #include <string>
 
 #include "economy/coin_script.h"
+#include "platform/core/static_builder.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "rewards/x_speed_controller.h"
 #include "scene/game_manager.h"
+#include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
 #include "state/facebook_events.h"
 #include "state/modules.h"
@@ -53,7 +55,7 @@ void StartSpeedBoost() {
 
 }  // namespace
 
-void Modules::RewardVideo() {
+void RewardOps::RewardVideo() {
   switch (typeReward) {
     case kRewardRevive:
       RebornMe();
@@ -70,7 +72,7 @@ void Modules::RewardVideo() {
   }
 }
 
-void Modules::RebornMe() {
+void RewardOps::RebornMe() {
   ++countReviveLevel;
   if (boxFailed) boxFailed->SetActive(false);
   if (KnifeScript* knife = KnifeScript::Thrower())
@@ -87,7 +89,7 @@ void Modules::RebornMe() {
   LogFacebookAppEvent("LogOmc_shownEvent");
 }
 
-void Modules::CheckShowInterAd() {
+void RewardOps::CheckShowInterAd() {
   if (++countTimeInterAd >= timeInterAdShow) {
     if (interPopupBox)
       interPopupBox->SetActive(true);
@@ -102,7 +104,7 @@ void Modules::CheckShowInterAd() {
   }
 }
 
-void Modules::CheckShowXSpeed() {
+void RewardOps::CheckShowXSpeed() {
   if (!barXSpeed) {
     LogMissing("rewards", "Modules.barXSpeed (the speed boost bar)");
     return;
@@ -111,5 +113,19 @@ void Modules::CheckShowXSpeed() {
       PlayerPrefs::GetInt(SavedKeys::kLevCount, 0) >= kSpeedBoostFromLevel)
     barXSpeed->SetActive(true);
 }
+
+namespace {
+[[maybe_unused]] const bool pp_reward_ops_installed =
+    (RewardSeam::Install({.rebornMe = &RewardOps::RebornMe,
+                          .checkShowXSpeed = &RewardOps::CheckShowXSpeed,
+                          .checkShowInterAd = &RewardOps::CheckShowInterAd}),
+     Modules::AddOperations([](StaticBuilder& s) {
+       s.Op("CheckShowXSpeed", &RewardOps::CheckShowXSpeed);
+       s.Op("CheckShowInterAd", &RewardOps::CheckShowInterAd);
+       s.Op("RebornMe", &RewardOps::RebornMe);
+       s.Op("RewardVideo", &RewardOps::RewardVideo);
+     }),
+     true);
+}  // namespace
 
 }  // namespace pp

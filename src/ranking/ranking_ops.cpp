@@ -1,10 +1,13 @@
-// The shared ranking operations: the score post, the badges and the avatar choice of the run.
+#include "ranking/ranking_ops.h"
+
 #include "platform/components/animator.h"
+#include "platform/core/static_builder.h"
 #include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "ranking/badge_lookup.h"
 #include "ranking/post_score.h"
+#include "scene/ranking_seam.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
 
@@ -37,7 +40,7 @@ void PlayBadgeChange() {
 
 }  // namespace
 
-void Modules::CheckNewBadge() {
+void RankingOps::CheckNewBadge() {
   if (listLevelBadge.empty()) return;
   // A missing counter is level 0 here, not the usual 1.
   const int index =
@@ -53,18 +56,29 @@ void Modules::CheckNewBadge() {
   PlayBadgeChange();
 }
 
-SpritePtr Modules::GetBadgeForLevel(int level) {
+SpritePtr RankingOps::GetBadgeForLevel(int level) {
   if (listLevelBadge.empty()) return nullptr;
   return BadgeAt(listLevelBadge, BadgeIndexForLevel(listLevelBadge, level));
 }
 
-Routine Modules::PostScore(std::function<void(bool)> CallBack) {
+Routine RankingOps::PostScore(std::function<void(bool)> CallBack) {
   return PostScoreRoutine(std::move(CallBack), linkPostScore, {requestTime, maxTime});
 }
 
-void Modules::LoadSavedAvatarChoice() {
+void RankingOps::LoadSavedAvatarChoice() {
   indexAvatar = PlayerPrefs::GetInt(SavedKeys::kIndexAvatar, 1);
   useMyAvatar = PlayerPrefs::GetInt(SavedKeys::kUseMyImage, 0) == 1 ? 1 : 0;
 }
+
+namespace {
+[[maybe_unused]] const bool pp_ranking_ops_installed =
+    (RankingSeam::Install({.loadSavedAvatarChoice = &RankingOps::LoadSavedAvatarChoice,
+                           .checkNewBadge = &RankingOps::CheckNewBadge}),
+     Modules::AddOperations([](StaticBuilder& s) {
+       s.Op("CheckNewBadge", &RankingOps::CheckNewBadge);
+       s.Op("GetBadgeForLevel", &RankingOps::GetBadgeForLevel);
+     }),
+     true);
+}  // namespace
 
 }  // namespace pp
