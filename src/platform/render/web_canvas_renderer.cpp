@@ -28,6 +28,23 @@ namespace {
 constexpr float kCapHeightEm = 0.73f;
 constexpr uint64_t kSweepEveryFrames = 60;
 constexpr uint64_t kTextIdleFrames = 120;
+// Text above this size is drawn into its picture at the next size of a ladder of steps of
+// 2^(1/8) (about 9 %) and shrunk at draw time, so a text whose scale is animated reuses a few
+// pictures instead of making one a frame.
+constexpr int kExactTextEmPx = 24;
+constexpr float kTextSizeSteps = 8;
+
+// The picture's scale over the drawn size: 1, or the step up the ladder.
+float PictureScale(int emPx) {
+  if (emPx <= kExactTextEmPx) return 1;
+  const float step = std::ceil(std::log2(static_cast<float>(emPx)) * kTextSizeSteps - 1e-4f);
+  const float size = std::ceil(std::exp2(step / kTextSizeSteps));
+  return std::max(1.0f, size / static_cast<float>(emPx));
+}
+
+int Scaled(int px, float q) {
+  return px > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * q))) : 0;
+}
 const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
 
 uint8_t ToByte(float v) {
@@ -126,11 +143,21 @@ WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
 
 void WebCanvasRenderer::DrawText(const TextDraw& text) {
   if (text.color.a <= 0 || text.utf8.empty()) return;
-  const WebTextImage* image = texts_.Get(TextKey(text), frame_);
+  WebTextKey key = TextKey(text);
+  const float q = PictureScale(key.emPx);
+  if (q > 1) {
+    key.emPx = static_cast<int>(std::lround(static_cast<float>(key.emPx) * q));
+    key.outlinePx = Scaled(key.outlinePx, q);
+    key.wrapPx = Scaled(key.wrapPx, q);
+    key.minEmPx = Scaled(key.minEmPx, q);
+    key.boxHeightPx = Scaled(key.boxHeightPx, q);
+  }
+  const WebTextImage* image = texts_.Get(key, frame_);
   if (!image || image->width <= 0 || image->height <= 0) return;
   // Shrunk uniformly to fit the box, never grown; placed in it by the alignments.
   const float ppu = View().PixelsPerUnit();
-  const float iw = static_cast<float>(image->width), ih = static_cast<float>(image->height);
+  const float iw = static_cast<float>(image->width) / q;
+  const float ih = static_cast<float>(image->height) / q;
   float scale = 1;
   if (text.boxSize.x > 0) scale = std::min(scale, text.boxSize.x * ppu / iw);
   if (text.boxSize.y > 0) scale = std::min(scale, text.boxSize.y * ppu / ih);
