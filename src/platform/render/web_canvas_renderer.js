@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     smooth: null,   // id -> bilinear filtering
     tinted: null,   // "id rgb" -> canvas holding the tinted pixels
     texts: null,    // id -> canvas holding a text's picture
+    spare: null,    // canvases of forgotten texts, for the next ones (a new context is slow)
     scratch: null,  // a 2D context for measuring
     colour: function (r, g, b, a) {
       var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
@@ -91,6 +92,7 @@ mergeInto(LibraryManager.library, {
     PPCanvas.smooth = new Map();
     PPCanvas.tinted = new Map();
     PPCanvas.texts = new Map();
+    PPCanvas.spare = [];
     PPCanvas.scratch = document.createElement('canvas').getContext('2d');
     PPCanvas.canvas = document.getElementById('screen');
     PPCanvas.ctx = PPCanvas.canvas ? PPCanvas.canvas.getContext('2d', {alpha: false}) : null;
@@ -172,8 +174,8 @@ mergeInto(LibraryManager.library, {
     var lineH = PPCanvas.lineHeight(em);
     var w = Math.ceil(lay.width + 2 * outline), h = lay.lines.length * lineH + 2 * outline;
     if (!(w > 0 && h > 0)) return 0;
-    var c = document.createElement('canvas');
-    c.width = w;
+    var c = PPCanvas.spare.pop() || document.createElement('canvas');
+    c.width = w;  // also clears it and resets its context
     c.height = h;
     var ctx = c.getContext('2d');
     ctx.font = m.font;
@@ -199,7 +201,14 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   pp_canvas_text_forget__deps: ['$PPCanvas'],
-  pp_canvas_text_forget: function (id) { PPCanvas.texts.delete(id); },
+  pp_canvas_text_forget: function (id) {
+    var c = PPCanvas.texts.get(id);
+    PPCanvas.texts.delete(id);
+    if (!c || PPCanvas.spare.length >= 64) return;
+    c.width = 0;  // its pixels go; its context stays for the next text
+    c.height = 0;
+    PPCanvas.spare.push(c);
+  },
 
   pp_canvas_text_draw__deps: ['$PPCanvas'],
   pp_canvas_text_draw: function (id, x, y, w, h, cx, cy, rot, alpha) {
