@@ -27,6 +27,7 @@ namespace {
 // The desktop's font metrics: a font size is the height of a capital, 0.73 em in DejaVu Sans.
 constexpr float kCapHeightEm = 0.73f;
 constexpr uint64_t kSweepEveryFrames = 60;
+const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
 constexpr uint64_t kTextIdleFrames = 120;
 // Text above this size is drawn into its picture at the next size of a ladder of steps of
 // 2^(1/8) (about 9 %) and shrunk at draw time, so a text whose scale is animated reuses a few
@@ -45,7 +46,6 @@ float PictureScale(int emPx) {
 int Scaled(int px, float q) {
   return px > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * q))) : 0;
 }
-const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
 
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
