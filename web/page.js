@@ -15,7 +15,7 @@
 
   var query = new URLSearchParams(location.search);
   var options = {scoreServer: location.origin};
-  ['seed', 'date', 'manual', 'autoplay'].forEach(function (k) { if (query.has(k)) options[k] = query.get(k); });
+  ['seed', 'date', 'manual', 'autoplay', 'offline'].forEach(function (k) { if (query.has(k)) options[k] = query.get(k); });
   var files = {'pulp-parade.wasm': '@GAME_WASM@', 'pulp-parade.data': '@GAME_DATA@'};
 
   function fail(message) {

@@ -84,6 +84,9 @@ void Declare(CLI::App& app, AppOptions& o, OptionTexts& t) {
   app.add_option("--score-server", t.scoreServer, "base address of the score server")
       ->check(Accepting(IsAddress, "needs an http:// or https:// address"))
       ->type_name("URL");
+  app.add_flag("--offline", o.host.offline,
+               "no network: every score-server request fails at once, for runs that must not "
+               "depend on when answers arrive");
   app.add_option("--config", t.config, "settings file (JSON) over the defaults")->type_name("FILE");
   app.add_option("--assets", t.assets,
                  "content folder (default: assets beside the program, else "

@@ -19,4 +19,8 @@ std::unique_ptr<IRenderer> OpenOffscreenRenderer(int width, int height) {
   return OffscreenRenderer::Create(width, height);
 }
 
+GalleryPickerMaker OwnGalleryPicker() {
+  return {};
+}
+
 }  // namespace pp

@@ -130,9 +130,10 @@ bool EngineHost::Boot(std::string* error) {
   DesktopServicesSettings serviceSettings = ServiceSettingsFrom(settings);
   serviceSettings.browseGalleryFolders = !options_.headless;
   serviceSettings.serviceLog = StateDir() / "services.jsonl";
+  serviceSettings.makeGallery = OwnGalleryPicker();
   services_ = std::make_unique<Services>(MakeDesktopServices(options_.dataDir, serviceSettings));
   EngineServices& es = EngineServices::Current();
-  es.http = http_.get();
+  es.http = options_.offline ? nullptr : http_.get();
   es.outside = services_.get();
   es.store = store_.get();
   es.settings = settings;

@@ -33,9 +33,12 @@ struct HostOptions {
   std::filesystem::path artDir;
   std::string scene = "scenes/game.json";
   std::optional<uint64_t> seed;
-  std::optional<std::array<int, 3>> date;              // the device's local date (year, month, day)
-  bool headless = true;                                // silent audio, URL opening only logged
-  bool memoryStore = false;                            // keep saved keys in memory only (tests)
+  std::optional<std::array<int, 3>> date;  // the device's local date (year, month, day)
+  bool headless = true;                    // silent audio, URL opening only logged
+  bool memoryStore = false;                // keep saved keys in memory only (tests)
+  // No network: every request to the score server fails at once, in the frame that sends it,
+  // so a seeded run does not depend on when answers arrive.
+  bool offline = false;
   nlohmann::json settings = nlohmann::json::object();  // over the config files
   std::vector<std::string> extraComponents;            // added on a new object after loading
 

@@ -4,6 +4,7 @@
 #include "platform/audio/web_audio_backend.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
+#include "platform/services/web_gallery_picker.h"
 #include "platform/store/web_prefs_store.h"
 
 namespace pp {
@@ -26,6 +27,13 @@ std::unique_ptr<IAudioBackend> OpenAudio(bool) {
 std::unique_ptr<IRenderer> OpenOffscreenRenderer(int, int) {
   Log("render: the browser build draws into the page's canvas only, not offscreen");
   return nullptr;
+}
+
+// The page's file chooser instead of a list of the pictures folder.
+GalleryPickerMaker OwnGalleryPicker() {
+  return [](std::shared_ptr<ServiceLog> log) -> std::unique_ptr<IGalleryPicker> {
+    return std::make_unique<WebGalleryPicker>(std::move(log));
+  };
 }
 
 }  // namespace pp

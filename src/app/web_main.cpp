@@ -15,6 +15,7 @@
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
 #include "app/script_driver.h"
+#include "app/web_text_entry.h"
 #include "app/whole_number.h"
 #include "platform/components/render_system.h"
 #include "platform/core/world.h"
@@ -35,6 +36,7 @@ struct WebGame {
   std::unique_ptr<WebCanvasRenderer> renderer;
   std::unique_ptr<WebPageEvents> events;
   std::unique_ptr<FocusPause> focus;
+  std::unique_ptr<WebTextEntry> textEntry;
   InputEvents ev;
   double lastMs = 0;
   bool stepping = true;        // false: only the driver advances the game; frames are still drawn
@@ -93,7 +95,10 @@ HostOptions PageHostOptions() {
     else
       Log("page: date needs a real date as YYYY-MM-DD, got '" + date + "'; today is used");
   }
-  if (std::string server = PageOption("scoreServer"); !server.empty())
+  // Offline, nothing is sent: the address stays the built-in one, so that a seeded offline run
+  // ends in the same state as on the desktop.
+  o.offline = PageOption("offline") == "1";
+  if (std::string server = PageOption("scoreServer"); !server.empty() && !o.offline)
     o.settings["scoreServer"] = server;
   if (PageOption("autoplay") == "1") o.extraComponents.push_back("AutoPlayer");
   return o;
@@ -120,8 +125,10 @@ void Frame() {
   g.lastMs = now;
   Device::SetScreenSize(g.renderer->OutputWidth(), g.renderer->OutputHeight());
   if (g.stepping) {
+    g.textEntry->BeforeFrame();
     g.host->SetInput(std::move(in));
     g.host->Frame(std::clamp(dt, 0.0f, 0.1f));
+    g.textEntry->AfterFrame();
   } else {
     g.host->world().GetSystem<RenderSystem>()->DrawFrame(*g.renderer);
   }
@@ -157,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE char* pp_web_command(const char* line) {
     pp::ScriptDriver driver(*pp::game->host, out, err);
     if (!driver.Run(command) && err.str().empty()) err << "command failed: " << command;
     pp::game->host->SetRenderer(pp::game->renderer.get());
+    pp::game->textEntry->AfterFrame();
   }
   std::string text = out.str();
   if (!err.str().empty()) text += "error: " + err.str();
@@ -195,6 +203,7 @@ int main() {
   }
   game->events = std::make_unique<WebPageEvents>();
   game->focus = std::make_unique<FocusPause>(game->host->world());
+  game->textEntry = std::make_unique<WebTextEntry>(*game->events);
   game->host->SetRenderer(game->renderer.get());
   if (PageOption("manual") == "1") game->stepping = false;
   EM_ASM({

@@ -246,6 +246,18 @@ TEST_F(DriverTest, FramesOptionRunsAndExitsAndBadOptionsAreRefused) {
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
 }
 
+// Offline, the game scene's start-up posts reach no network: they fail at once, in the frame
+// that sends them, so nothing waits on an answer.
+TEST_F(DriverTest, OfflineRequestsFailAtOnceWithoutTheNetwork) {
+  const std::string cmd = std::string(PP_GAME_BINARY) +
+                          " --headless --offline --seed 3 --data-dir " + (dir / "data").string() +
+                          " --frames 3 > /dev/null 2> " + (dir / "err.txt").string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
+  const std::string err = ReadAll(dir / "err.txt");
+  EXPECT_NE(err.find("no HTTP client to reach http://127.0.0.1:8088/"), std::string::npos) << err;
+  EXPECT_EQ(err.find("net: "), std::string::npos) << "a request went out: " << err;
+}
+
 // The state digest follows the state: unchanged by reading, changed by a frame that moves
 // something, and the same for two runs of one seed.
 TEST_F(DriverTest, HashFollowsTheStateAndRepeatsForOneSeed) {

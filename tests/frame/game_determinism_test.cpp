@@ -1,4 +1,5 @@
-// The game scene played from a fixed seed, date and tap script must end in one known state.
+// The game scene played from a fixed seed, date and tap script, offline, must end in one known
+// state. The browser test plays the same run in the page and expects this same hash.
 //
 // When a change is meant to alter how the game plays (content, rules, physics), the test fails
 // and prints the new hash: put that value in kExpectedStateHash below, in the same commit.
@@ -38,6 +39,7 @@ class GameDeterminism : public HostTest {
     o.seed = kSeed;
     o.date = {{2024, 6, 15}};
     o.memoryStore = true;
+    o.offline = true;  // no answer's arrival time can enter the state
     host = std::make_unique<EngineHost>(o);
     std::string error;
     ASSERT_TRUE(host->Boot(&error)) << error;

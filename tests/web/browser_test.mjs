@@ -1,16 +1,19 @@
 // The browser build played in headless Chromium at a phone's size, served by a real
 // pulp-scores: the first frame shows the title, touch taps start a level and throw, a saved key
-// survives a reload, a score posted from the page reaches the leaderboard, the console stays
-// free of errors.
-//   node --experimental-websocket browser_test.mjs SCORES_BIN PLAY_DIR [SHOT.png]
+// survives a reload, a score posted from the page reaches the leaderboard, the name field brings
+// up the on-screen keyboard, a picture from the device becomes the avatar, a seeded offline run
+// ends in the desktop's pinned state, the console stays free of errors.
+//   node --experimental-websocket browser_test.mjs SCORES_BIN PLAY_DIR PICTURE.png [SHOT.png]
 // Exits 77 (skipped) when there is no browser build.
-import {existsSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import {launchBrowser, openPage} from './cdp.mjs';
 import {startScoreServer} from './score_server.mjs';
 
-const [scoresBin, playDir, shotFile] = process.argv.slice(2);
+const [scoresBin, playDir, pictureFile, shotFile] = process.argv.slice(2);
 if (!existsSync(join(playDir, 'index.html'))) {
   console.log(`no browser build in ${playDir}: run make web first`);
   process.exit(77);
@@ -20,6 +23,37 @@ const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, mobile: true};
 // The play area below the waiting knife, in CSS pixels of the phone: the world point (0, -3.2)
 // through the 9:16 design area letterboxed into 390 x 844.
 const kTapPoint = {x: 195, y: 644};
+// A world point on the phone's screen, in CSS pixels, through the same letterbox.
+function onScreen([x, y]) {
+  const unit = kPhone.width / (9 / 16 * 10);  // the design area is 10 units high
+  return {x: kPhone.width / 2 + x * unit, y: kPhone.height / 2 - y * unit};
+}
+
+// The desktop's pinned state of the seeded determinism run, and that run's taps as driver lines.
+const kPinFile = join(dirname(fileURLToPath(import.meta.url)), '../frame/game_determinism_test.cpp');
+const kSeed = '20240615', kDate = '2024-06-15';
+function pinnedHash() {
+  const m = readFileSync(kPinFile, 'utf8').match(/kExpectedStateHash = (0x[0-9a-f]+)/);
+  if (!m) throw new Error(`no kExpectedStateHash in ${kPinFile}`);
+  return m[1];
+}
+function seededScript() {
+  const lines = [];
+  let frames = 0;
+  for (let f = 0; f < 3000; ++f) {
+    const t = f - 60;
+    if (f >= 60 && t % 37 === 0 && t % 555 < 480) {
+      if (frames) lines.push(`frames ${frames}`);
+      frames = 0;
+      lines.push('tap');
+    } else {
+      frames++;
+    }
+  }
+  if (frames) lines.push(`frames ${frames}`);
+  lines.push('hash');
+  return lines;
+}
 
 let failures = 0;
 function check(ok, what, detail = '') {
@@ -41,8 +75,10 @@ async function until(what, probe, seconds = 10) {
 // A page at the phone's size with touch, whose console errors are collected.
 async function phonePage(browser, errors, browserContextId) {
   const page = await openPage(browser, browserContextId);
+  page.logs = [];
   page.on('Runtime.consoleAPICalled', (e) => {
     const text = e.args.map((a) => a.value ?? a.description).join(' ');
+    page.logs.push(text);
     if (process.env.PULP_WEB_VERBOSE) console.log(`  page ${e.type}: ${text}`);
     if (e.type === 'warning' && /cannot keep|cannot be saved|cannot read/.test(text)) errors.push('console: ' + text);
     if (e.type === 'error' || e.type === 'assert')
@@ -68,8 +104,8 @@ async function load(page, url) {
 const run = (page, line) => page.eval(`pulp.run(${JSON.stringify(line)})`);
 const value = async (page, expr) => (await run(page, `get ${expr}`))[0].value;
 
-async function tap(page) {
-  await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [kTapPoint]});
+async function tap(page, point = kTapPoint) {
+  await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
   await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
@@ -194,6 +230,86 @@ try {
   await until('the retried write', async () => await banner() === false, 10);
   await load(full, `${server.origin}/play/`);
   check(await value(full, 'prefs.WebCheck') === 77, 'once the storage takes writes again the kept value reaches it');
+
+  // Name entry (on the first page, whose player has a name, so no first-run prompt is up): the editor's focused name field brings up the keyboard (the page's hidden text
+  // box takes the focus) holding the field's text; what is typed is the field's, cut to its
+  // limit; the return key ends editing and takes the keyboard away; a tap on the field brings it
+  // back; putting it away ends editing too.
+  const field = (expr) => value(page, `@NameInput.InputField.${expr}`);
+  const box = () => page.eval(`(() => { const e = document.activeElement;
+    return e && e.tagName === 'INPUT' && e.type === 'text' ? e.value : null; })()`);
+  check(await box() === null, 'no keyboard on the play screen');
+  await run(page, 'click LeadBoard.CallStart');
+  await run(page, 'click LeadBoard.ButtonEditClick');
+  await until('the editor focuses the name field', async () => await field('isFocused') === true);
+  await until('the keyboard', async () => await box() !== null);
+  check(await box() === await field('text'), 'the focused name field brings up the keyboard with its text', await box());
+  await page.eval('document.activeElement.select()');
+  await page.send('Input.insertText', {text: 'Mia'});
+  await until('the typed name', async () => await field('text') === 'Mia');
+  check(true, 'the keyboard\'s text is the field\'s');
+  await page.send('Input.insertText', {text: ' Rosalind Featherstone'});
+  await until('the name cut to the limit', async () => await field('text') === 'Mia Rosalind Fea');
+  check(await box() === 'Mia Rosalind Fea', 'the field keeps 16 characters and so does the keyboard', await box());
+  const enter = {key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13};
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...enter});
+  await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...enter});
+  await until('editing ends', async () => await field('isFocused') === false);
+  check(await box() === null, 'the return key ends editing and takes the keyboard away');
+  check(await field('text') === 'Mia Rosalind Fea', 'the name stays typed');
+  await tap(page, onScreen(await value(page, '@NameInput.position')));
+  await until('the tapped name field is focused', async () => await field('isFocused') === true);
+  await until('the keyboard again', async () => await box() === 'Mia Rosalind Fea');
+  await new Promise((r) => setTimeout(r, 300));
+  check(await box() === 'Mia Rosalind Fea' && await field('isFocused'), 'a tap on the name field brings the keyboard back and keeps it');
+  await page.eval('document.activeElement.blur()');
+  await until('editing ends with the keyboard', async () => await field('isFocused') === false);
+  check(true, 'putting the keyboard away ends editing');
+
+  // The avatar from the device: the gallery entry opens the page's file chooser; a file that is
+  // no picture and a closed chooser leave the avatar as it was; a picture becomes it.
+  await page.send('Page.setInterceptFileChooserDialog', {enabled: true});
+  const chooser = () => new Promise((resolve) => page.on('Page.fileChooserOpened', resolve));
+  const avatar = async () => [await value(page, 'Modules.useMyAvatar'), await value(page, '@AvatarUpload.sprite')];
+  const galleryTap = async () => {
+    const opened = chooser();
+    await tap(page, onScreen(await value(page, '@AvatarUpload.position')));
+    return opened;
+  };
+  const shown = await avatar();
+  const scratch = mkdtempSync(join(tmpdir(), 'pulp-web-gallery-'));
+  try {
+    const notPicture = join(scratch, 'notes.png');
+    writeFileSync(notPicture, 'these are no pixels');
+    let opened = await galleryTap();
+    check(opened.mode === 'selectSingle', 'the gallery entry opens a file chooser for one file', opened.mode);
+    await page.send('DOM.setFileInputFiles', {files: [notPicture], backendNodeId: opened.backendNodeId});
+    await until('the refusal', async () => page.logs.some((l) => l.includes('Cannot read the image notes.png')));
+    check(JSON.stringify(await avatar()) === JSON.stringify(shown), 'a file that is no picture leaves the avatar as it was',
+          JSON.stringify(await avatar()));
+
+    opened = await galleryTap();
+    await page.send('DOM.setFileInputFiles', {files: [resolve(pictureFile)], backendNodeId: opened.backendNodeId});
+    await until('the picked picture', async () => await value(page, 'Modules.useMyAvatar') === 1);
+    const picked = await avatar();
+    check(picked[1] !== shown[1], 'a picked picture becomes the avatar', JSON.stringify(picked));
+
+    opened = await galleryTap();
+    await page.eval(`document.querySelector('input[type=file]').dispatchEvent(new Event('cancel'))`);
+    await new Promise((r) => setTimeout(r, 500));
+    check(JSON.stringify(await avatar()) === JSON.stringify(picked), 'a closed chooser leaves the avatar as it was',
+          JSON.stringify(await avatar()));
+  } finally {
+    rmSync(scratch, {recursive: true, force: true});
+  }
+
+  // The determinism run of the desktop's tests, offline and in fixed frames through the hook.
+  const {browserContextId} = await browser.send('Target.createBrowserContext');
+  const seeded = await phonePage(browser, errors, browserContextId);
+  await load(seeded, `${server.origin}/play/?seed=${kSeed}&date=${kDate}&manual=1&offline=1`);
+  const hash = (await seeded.eval(`(${JSON.stringify(seededScript())}).map(l => pulp.run(l)).flat()`)).pop().hash;
+  check(hash === pinnedHash(), 'a seeded offline run ends in the desktop\'s pinned state',
+        `browser ${hash}, pinned ${pinnedHash()}`);
 
   check(errors.length === 0, 'no error in the browser console', errors.join('\n'));
 } catch (e) {

@@ -16,9 +16,8 @@ void pp_canvas_forget(int id);
 void pp_canvas_sprite(int id, int sx, int sy, int sw, int sh, float x, float y, float w, float h,
                       float cx, float cy, float rotationDeg, int flipX, int flipY, float r, float g,
                       float b, float a);
-void pp_canvas_text(const char* utf8, float cx, float cy, float boxW, float boxH, float emPx,
-                    int bold, int hAlign, int vAlign, float rotationDeg, float outlinePx, float r,
-                    float g, float b, float a, float or_, float og, float ob, float oa);
+void pp_canvas_text_draw(int id, float x, float y, float w, float h, float cx, float cy,
+                         float rotationDeg, float alpha);
 int pp_canvas_read(uint8_t* rgba, int width, int height);
 }
 
@@ -29,13 +28,27 @@ namespace {
 constexpr float kCapHeightEm = 0.73f;
 constexpr uint64_t kSweepEveryFrames = 60;
 const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
+constexpr uint64_t kTextIdleFrames = 120;
+// Text above this size is drawn into its picture at the next size of a ladder of steps of
+// 2^(1/8) (about 9 %) and shrunk at draw time, so a text whose scale is animated reuses a few
+// pictures instead of making one a frame.
+constexpr int kExactTextEmPx = 24;
+constexpr float kTextSizeSteps = 8;
 
-int AlignIndex(HAlign a) {
-  return a == HAlign::Left ? 0 : a == HAlign::Right ? 2 : 1;
+// The picture's scale over the drawn size: 1, or the step up the ladder.
+float PictureScale(int emPx) {
+  if (emPx <= kExactTextEmPx) return 1;
+  const float step = std::ceil(std::log2(static_cast<float>(emPx)) * kTextSizeSteps - 1e-4f);
+  const float size = std::ceil(std::exp2(step / kTextSizeSteps));
+  return std::max(1.0f, size / static_cast<float>(emPx));
 }
 
-int AlignIndex(VAlign a) {
-  return a == VAlign::Top ? 0 : a == VAlign::Bottom ? 2 : 1;
+int Scaled(int px, float q) {
+  return px > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * q))) : 0;
+}
+
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
 }  // namespace
@@ -105,21 +118,65 @@ void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
                    sprite.tint.a);
 }
 
+WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
+  const float ppu = View().PixelsPerUnit();
+  WebTextKey key;
+  key.text = text.utf8;
+  key.emPx = static_cast<int>(std::lround(text.fontSize * ppu / kCapHeightEm));
+  key.outlinePx =
+      text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * ppu))) : 0;
+  key.wrapPx = text.boxSize.x > 0 ? std::max(1, static_cast<int>(text.boxSize.x * ppu)) : 0;
+  key.bold = text.bold;
+  key.align = text.h;
+  if (text.fit) {
+    key.fit = true;
+    key.minEmPx = static_cast<int>(std::lround(text.minFontSize * ppu / kCapHeightEm));
+    key.boxHeightPx = text.boxSize.y > 0 ? std::max(1, static_cast<int>(text.boxSize.y * ppu)) : 0;
+  }
+  // The alpha fades the whole picture at draw time; only the colours are baked.
+  key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
+  if (key.outlinePx > 0)
+    key.outline = {ToByte(text.outlineColor.r), ToByte(text.outlineColor.g),
+                   ToByte(text.outlineColor.b), ToByte(text.outlineColor.a)};
+  return key;
+}
+
 void WebCanvasRenderer::DrawText(const TextDraw& text) {
   if (text.color.a <= 0 || text.utf8.empty()) return;
+  WebTextKey key = TextKey(text);
+  const float q = PictureScale(key.emPx);
+  if (q > 1) {
+    key.emPx = static_cast<int>(std::lround(static_cast<float>(key.emPx) * q));
+    key.outlinePx = Scaled(key.outlinePx, q);
+    key.wrapPx = Scaled(key.wrapPx, q);
+    key.minEmPx = Scaled(key.minEmPx, q);
+    key.boxHeightPx = Scaled(key.boxHeightPx, q);
+  }
+  const WebTextImage* image = texts_.Get(key, frame_);
+  if (!image || image->width <= 0 || image->height <= 0) return;
+  // Shrunk uniformly to fit the box, never grown; placed in it by the alignments.
   const float ppu = View().PixelsPerUnit();
+  const float iw = static_cast<float>(image->width) / q;
+  const float ih = static_cast<float>(image->height) / q;
+  float scale = 1;
+  if (text.boxSize.x > 0) scale = std::min(scale, text.boxSize.x * ppu / iw);
+  if (text.boxSize.y > 0) scale = std::min(scale, text.boxSize.y * ppu / ih);
+  const float w = iw * scale, h = ih * scale;
+  const float bw = text.boxSize.x > 0 ? text.boxSize.x * ppu : w;
+  const float bh = text.boxSize.y > 0 ? text.boxSize.y * ppu : h;
+  const float x = text.h == HAlign::Left ? 0 : text.h == HAlign::Right ? bw - w : (bw - w) / 2;
+  const float y = text.v == VAlign::Top ? 0 : text.v == VAlign::Bottom ? bh - h : (bh - h) / 2;
   const Vec2 c = View().WorldToScreen(text.position);
-  const float outline = text.outline > 0 ? std::max(1.0f, std::round(text.outline * ppu)) : 0;
-  pp_canvas_text(text.utf8.c_str(), c.x, c.y, std::max(0.0f, text.boxSize.x * ppu),
-                 std::max(0.0f, text.boxSize.y * ppu),
-                 std::round(text.fontSize * ppu / kCapHeightEm), text.bold, AlignIndex(text.h),
-                 AlignIndex(text.v), text.rotationDeg, outline, text.color.r, text.color.g,
-                 text.color.b, text.color.a, text.outlineColor.r, text.outlineColor.g,
-                 text.outlineColor.b, text.outlineColor.a);
+  const float left = c.x - bw / 2 + x, top = c.y - bh / 2 + y;
+  pp_canvas_text_draw(image->id, left, top, w, h, c.x - left, c.y - top, text.rotationDeg,
+                      std::min(1.0f, text.color.a));
 }
 
 void WebCanvasRenderer::EndFrame() {
-  if (++frame_ % kSweepEveryFrames == 0) DropUnused();
+  if (++frame_ % kSweepEveryFrames == 0) {
+    DropUnused();
+    texts_.Evict(frame_, kTextIdleFrames);
+  }
 }
 
 void WebCanvasRenderer::DropUnused() {

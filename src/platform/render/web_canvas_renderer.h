@@ -1,12 +1,14 @@
 #pragma once
 // Drawing into the page's canvas through its 2D context. Textures are copied to the page once
-// per version and dropped a while after their last owner lets go; texts are laid out and drawn
-// by the page's own font engine. Main thread only; one canvas per page.
+// per version and dropped a while after their last owner lets go; texts are drawn once by the
+// page's own font engine into pictures that frames copy (WebTextCache). Main thread only; one
+// canvas per page.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/render/renderer.h"
+#include "platform/render/web_text_cache.h"
 
 namespace pp {
 
@@ -28,6 +30,7 @@ class WebCanvasRenderer final : public IRenderer {
   // The page's id of `texture`'s current pixels, uploading them when they changed.
   int TextureId(const TexturePtr& texture);
   void DropUnused();
+  WebTextKey TextKey(const TextDraw& text) const;
 
   struct Uploaded {
     std::weak_ptr<Texture> texture;
@@ -37,6 +40,7 @@ class WebCanvasRenderer final : public IRenderer {
   std::unordered_map<const Texture*, Uploaded> uploaded_;
   int nextId_ = 1;
   uint64_t frame_ = 0;
+  WebTextCache texts_;
 };
 
 }  // namespace pp

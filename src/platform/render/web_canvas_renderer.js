@@ -7,7 +7,9 @@ mergeInto(LibraryManager.library, {
     images: null,   // id -> canvas holding the texture's pixels
     smooth: null,   // id -> bilinear filtering
     tinted: null,   // "id rgb" -> canvas holding the tinted pixels
-    layouts: null,  // font + wrap + text -> lines and their widths
+    texts: null,    // id -> canvas holding a text's picture
+    spare: null,    // canvases of forgotten texts, for the next ones (a new context is slow)
+    scratch: null,  // a 2D context for measuring
     colour: function (r, g, b, a) {
       var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
       return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
@@ -32,11 +34,9 @@ mergeInto(LibraryManager.library, {
       PPCanvas.tinted.set(key, c);
       return c;
     },
-    // Lines of `text` in the context's font, wrapped at `wrap` pixels (0: only at newlines).
+    // Lines of `text` in the context's font, wrapped at `wrap` pixels (0: only at newlines),
+    // with their widths.
     layout: function (ctx, text, wrap) {
-      var key = ctx.font + '|' + wrap + '|' + text;
-      var hit = PPCanvas.layouts.get(key);
-      if (hit) return hit;
       var lines = [];
       text.split('\n').forEach(function (paragraph) {
         var words = paragraph.split(' ');
@@ -53,10 +53,36 @@ mergeInto(LibraryManager.library, {
         lines.push(line);
       });
       var widths = lines.map(function (l) { return ctx.measureText(l).width; });
-      var out = {lines: lines, widths: widths, width: Math.max.apply(null, widths)};
-      if (PPCanvas.layouts.size > 1024) PPCanvas.layouts.clear();
-      PPCanvas.layouts.set(key, out);
-      return out;
+      return {lines: lines, widths: widths, width: Math.max.apply(null, widths)};
+    },
+    font: function (em, bold) {
+      return (bold ? 'bold ' : '') + Math.max(1, em) + 'px "DejaVu Sans", Verdana, sans-serif';
+    },
+    lineHeight: function (em) { return Math.ceil(em * 1.17); },
+    // The largest size from `em` down to `minEm` at which every line of `text` fits `availW` by
+    // `availH` pixels (0: any), as the desktop's text cache finds it.
+    fitEm: function (ctx, text, em, minEm, availW, availH, bold) {
+      var share = function (size) {
+        ctx.font = PPCanvas.font(size, bold);
+        var lay = PPCanvas.layout(ctx, text, 0);
+        var f = 1;
+        if (availW > 0 && lay.width > 0) f = Math.min(f, availW / lay.width);
+        var h = lay.lines.length * PPCanvas.lineHeight(size);
+        if (availH > 0 && h > 0) f = Math.min(f, availH / h);
+        return f;
+      };
+      minEm = Math.min(Math.max(minEm, 1), em);
+      var first = share(em);
+      if (first >= 1) return em;
+      // Glyphs grow about linearly with the size: start from the proportional size, then step.
+      var size = Math.min(Math.max(Math.floor(em * first), minEm), em);
+      while (size < em && share(size + 1) >= 1) ++size;
+      while (size > minEm && share(size) < 1) --size;
+      return size;
+    },
+    rgba: function (packed) {
+      return 'rgba(' + (packed >>> 24) + ',' + ((packed >>> 16) & 255) + ',' + ((packed >>> 8) & 255) +
+             ',' + (packed & 255) / 255 + ')';
     },
   },
 
@@ -65,7 +91,9 @@ mergeInto(LibraryManager.library, {
     PPCanvas.images = new Map();
     PPCanvas.smooth = new Map();
     PPCanvas.tinted = new Map();
-    PPCanvas.layouts = new Map();
+    PPCanvas.texts = new Map();
+    PPCanvas.spare = [];
+    PPCanvas.scratch = document.createElement('canvas').getContext('2d');
     PPCanvas.canvas = document.getElementById('screen');
     PPCanvas.ctx = PPCanvas.canvas ? PPCanvas.canvas.getContext('2d', {alpha: false}) : null;
     return PPCanvas.ctx ? 1 : 0;
@@ -132,44 +160,66 @@ mergeInto(LibraryManager.library, {
     ctx.drawImage(image, sx, sy, sw, sh, -w / 2, -h / 2, w, h);
   },
 
-  pp_canvas_text__deps: ['$PPCanvas'],
-  pp_canvas_text: function (utf8, cx, cy, boxW, boxH, em, bold, hAlign, vAlign, rot, outline,
-                            r, g, b, a, or, og, ob, oa) {
-    var ctx = PPCanvas.ctx;
+  pp_canvas_text_make__deps: ['$PPCanvas'],
+  pp_canvas_text_make: function (id, utf8, em, bold, wrap, outline, fit, minEm, boxH, hAlign, fill,
+                                 outlineColour, size) {
     var text = UTF8ToString(utf8);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.font = (bold ? 'bold ' : '') + Math.max(1, em) + 'px "DejaVu Sans", Verdana, sans-serif';
-    var lay = PPCanvas.layout(ctx, text, boxW > 0 ? Math.max(1, boxW - 2 * outline) : 0);
-    var lineH = Math.ceil(em * 1.17);
-    var iw = lay.width + 2 * outline, ih = lay.lines.length * lineH + 2 * outline;
-    // Shrunk uniformly to fit the box, never grown; placed in it by the alignments.
-    var scale = 1;
-    if (boxW > 0 && iw > 0) scale = Math.min(scale, boxW / iw);
-    if (boxH > 0 && ih > 0) scale = Math.min(scale, boxH / ih);
-    var w = iw * scale, h = ih * scale;
-    var bw = boxW > 0 ? boxW : w, bh = boxH > 0 ? boxH : h;
-    var left = -bw / 2 + (hAlign == 0 ? 0 : hAlign == 2 ? bw - w : (bw - w) / 2);
-    var top = -bh / 2 + (vAlign == 0 ? 0 : vAlign == 2 ? bh - h : (bh - h) / 2);
-    ctx.setTransform(1, 0, 0, 1, cx, cy);
-    if (rot) ctx.rotate(-rot * Math.PI / 180);
-    ctx.translate(left, top);
-    ctx.scale(scale, scale);
-    ctx.globalAlpha = Math.min(1, Math.max(0, a));
+    var m = PPCanvas.scratch;
+    if (fit) {
+      var avail = function (side) { return side > 0 ? Math.max(1, side - 2 * outline) : 0; };
+      em = PPCanvas.fitEm(m, text, em, minEm, avail(wrap), avail(boxH), bold);
+    }
+    m.font = PPCanvas.font(em, bold);
+    var lay = PPCanvas.layout(m, text, !fit && wrap > 0 ? Math.max(1, wrap - 2 * outline) : 0);
+    var lineH = PPCanvas.lineHeight(em);
+    var w = Math.ceil(lay.width + 2 * outline), h = lay.lines.length * lineH + 2 * outline;
+    if (!(w > 0 && h > 0)) return 0;
+    var c = PPCanvas.spare.pop() || document.createElement('canvas');
+    c.width = w;  // also clears it and resets its context
+    c.height = h;
+    var ctx = c.getContext('2d');
+    ctx.font = m.font;
     ctx.textBaseline = 'middle';
     ctx.textAlign = 'left';
     ctx.lineJoin = 'round';
+    ctx.fillStyle = PPCanvas.rgba(fill);
+    if (outline > 0) {
+      ctx.strokeStyle = PPCanvas.rgba(outlineColour);
+      ctx.lineWidth = 2 * outline;
+    }
     for (var i = 0; i < lay.lines.length; ++i) {
       var lx = outline + (hAlign == 0 ? 0 : hAlign == 2 ? lay.width - lay.widths[i]
                                                         : (lay.width - lay.widths[i]) / 2);
       var ly = outline + i * lineH + lineH / 2;
-      if (outline > 0) {
-        ctx.strokeStyle = PPCanvas.colour(or, og, ob, oa);
-        ctx.lineWidth = 2 * outline;
-        ctx.strokeText(lay.lines[i], lx, ly);
-      }
-      ctx.fillStyle = PPCanvas.colour(r, g, b, 1);
+      if (outline > 0) ctx.strokeText(lay.lines[i], lx, ly);
       ctx.fillText(lay.lines[i], lx, ly);
     }
+    PPCanvas.texts.set(id, c);
+    HEAP32[size >> 2] = w;
+    HEAP32[(size >> 2) + 1] = h;
+    HEAP32[(size >> 2) + 2] = em;
+    return 1;
+  },
+  pp_canvas_text_forget__deps: ['$PPCanvas'],
+  pp_canvas_text_forget: function (id) {
+    var c = PPCanvas.texts.get(id);
+    PPCanvas.texts.delete(id);
+    if (!c || PPCanvas.spare.length >= 64) return;
+    c.width = 0;  // its pixels go; its context stays for the next text
+    c.height = 0;
+    PPCanvas.spare.push(c);
+  },
+
+  pp_canvas_text_draw__deps: ['$PPCanvas'],
+  pp_canvas_text_draw: function (id, x, y, w, h, cx, cy, rot, alpha) {
+    var image = PPCanvas.texts.get(id);
+    if (!image) return;
+    var ctx = PPCanvas.ctx;
+    ctx.setTransform(1, 0, 0, 1, x + cx, y + cy);
+    if (rot) ctx.rotate(-rot * Math.PI / 180);
+    ctx.globalAlpha = Math.min(1, Math.max(0, alpha));
+    ctx.imageSmoothingEnabled = true;
+    ctx.drawImage(image, -cx, -cy, w, h);
   },
 
   pp_canvas_read__deps: ['$PPCanvas'],

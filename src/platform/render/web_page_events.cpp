@@ -1,5 +1,6 @@
 #include "platform/render/web_page_events.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/log/log.h"
@@ -9,6 +10,10 @@ extern "C" {
 int pp_events_listen();
 void pp_events_take(float* fields);
 int pp_events_text(char* utf8, int capacity);
+void pp_keyboard_show(const char* utf8);
+void pp_keyboard_hide();
+char* pp_keyboard_take();
+void pp_keyboard_set(const char* utf8);
 }
 
 namespace pp {
@@ -54,6 +59,26 @@ void WebPageEvents::Poll(InputEvents& ev) {
   char text[256];
   const int n = pp_events_text(text, sizeof text);
   ev.text.assign(text, static_cast<size_t>(n));
+}
+
+void WebPageEvents::ShowKeyboard(const std::string& text) {
+  pp_keyboard_show(text.c_str());
+}
+
+void WebPageEvents::HideKeyboard() {
+  pp_keyboard_hide();
+}
+
+std::optional<std::string> WebPageEvents::TakeKeyboardText() {
+  char* text = pp_keyboard_take();
+  if (!text) return std::nullopt;
+  std::string out = text;
+  std::free(text);
+  return out;
+}
+
+void WebPageEvents::SetKeyboardText(const std::string& text) {
+  pp_keyboard_set(text.c_str());
 }
 
 }  // namespace pp

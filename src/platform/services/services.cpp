@@ -20,13 +20,18 @@ Services MakeDesktopServices(const std::filesystem::path& dataDir,
   auto ads = std::make_unique<DesktopAdsService>(log, settings.ads);
   auto social = std::make_unique<DesktopSocialService>(log, settings.social, dataDir);
   auto push = std::make_unique<DesktopPushService>(log);
-  auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage,
-                                                        settings.browseGalleryFolders);
-  services.desktop = {ads.get(), social.get(), push.get(), gallery.get()};
+  services.desktop = {ads.get(), social.get(), push.get(), nullptr};
+  if (settings.makeGallery) {
+    services.gallery = settings.makeGallery(log);
+  } else {
+    auto gallery = std::make_unique<DesktopGalleryPicker>(log, settings.galleryImage,
+                                                          settings.browseGalleryFolders);
+    services.desktop.gallery = gallery.get();
+    services.gallery = std::move(gallery);
+  }
   services.ads = std::move(ads);
   services.social = std::move(social);
   services.push = std::move(push);
-  services.gallery = std::move(gallery);
   services.analytics = std::make_unique<DesktopAnalyticsService>(log);
   services.attribution = std::make_unique<DesktopAttributionService>(
       log, settings.attributionDeviceId.empty() ? LoadOrCreateAttributionId(dataDir)

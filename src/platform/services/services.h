@@ -1,6 +1,7 @@
 #pragma once
 // One of each outside service, and the desktop set with its controls.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/services/ads_service.h"
@@ -23,6 +24,9 @@ struct DesktopServicesSettings {
   bool browseGalleryFolders = false;     // list the pictures folder in an on-screen browser
   std::string attributionDeviceId{};     // empty: the one kept in the data folder
   std::filesystem::path serviceLog{};    // empty: services.jsonl in the data folder
+  // Another gallery picker (the browser's file chooser) recording into the same log; empty: the
+  // desktop one above.
+  std::function<std::unique_ptr<IGalleryPicker>(std::shared_ptr<ServiceLog>)> makeGallery{};
 };
 
 struct Services {

@@ -1,0 +1,74 @@
+#include "platform/render/web_text_cache.h"
+
+#include <functional>
+
+#include "platform/log/log.h"
+
+// The page's side, in web_canvas_renderer.js. pp_canvas_text_make fills size with the picture's
+// width, height and the size it was drawn at; it returns 0 when there is nothing to draw.
+extern "C" {
+int pp_canvas_text_make(int id, const char* utf8, int emPx, int bold, int wrapPx, int outlinePx,
+                        int fit, int minEmPx, int boxHeightPx, int align, uint32_t fill,
+                        uint32_t outline, int* size);
+void pp_canvas_text_forget(int id);
+}
+
+namespace pp {
+namespace {
+
+uint32_t Packed(Color32 c) {
+  return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
+}
+
+int AlignIndex(HAlign a) {
+  return a == HAlign::Left ? 0 : a == HAlign::Right ? 2 : 1;
+}
+
+}  // namespace
+
+size_t WebTextCache::Hash::operator()(const WebTextKey& k) const {
+  size_t h = std::hash<std::string>{}(k.text);
+  for (uint32_t part : {static_cast<uint32_t>(k.emPx), static_cast<uint32_t>(k.outlinePx),
+                        static_cast<uint32_t>(k.wrapPx), static_cast<uint32_t>(k.bold),
+                        static_cast<uint32_t>(k.fit), static_cast<uint32_t>(k.minEmPx),
+                        static_cast<uint32_t>(k.boxHeightPx), static_cast<uint32_t>(k.align),
+                        Packed(k.fill), Packed(k.outline)})
+    h = h * 1000003u ^ part;
+  return h;
+}
+
+WebTextCache::~WebTextCache() {
+  for (const auto& [key, image] : images_)
+    if (image.id) pp_canvas_text_forget(image.id);
+}
+
+const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame) {
+  if (key.text.empty() || key.emPx <= 0) return nullptr;
+  auto it = images_.find(key);
+  if (it == images_.end()) {
+    ++renders_;
+    WebTextImage image;
+    int size[3] = {};
+    const int id = nextId_++;
+    if (pp_canvas_text_make(id, key.text.c_str(), key.emPx, key.bold, key.wrapPx, key.outlinePx,
+                            key.fit, key.minEmPx, key.boxHeightPx, AlignIndex(key.align),
+                            Packed(key.fill), Packed(key.outline), size)) {
+      image = {id, size[0], size[1], size[2], 0};
+    } else {
+      Log("render: the page cannot draw the text '" + key.text + "'");
+    }
+    it = images_.emplace(key, image).first;
+  }
+  it->second.lastUsed = frame;
+  return it->second.id ? &it->second : nullptr;
+}
+
+void WebTextCache::Evict(uint64_t frame, uint64_t maxIdleFrames) {
+  std::erase_if(images_, [&](const auto& item) {
+    if (frame - item.second.lastUsed <= maxIdleFrames) return false;
+    if (item.second.id) pp_canvas_text_forget(item.second.id);
+    return true;
+  });
+}
+
+}  // namespace pp

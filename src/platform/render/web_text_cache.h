@@ -1,0 +1,63 @@
+#pragma once
+// Texts drawn once by the page's font engine into canvases of their own, kept per (text, size,
+// weight, outline, wrap, alignment, colours, fit) so that a steady frame lays out and rasterises
+// no glyphs: a draw is one image copy. The alpha is applied at draw time, so a fading text costs
+// nothing. Text to fit is laid out on its own lines only and drawn at the largest size, down to
+// a minimum, at which it fits its box. Main thread only.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/render_types.h"
+
+namespace pp {
+
+struct WebTextKey {
+  std::string text;
+  int emPx = 0;       // font size: pixels per em
+  int outlinePx = 0;  // 0 = no outline
+  int wrapPx = 0;     // 0 = break at line feeds only
+  bool bold = false;
+  // Fit: no wrapping; the size shrinks from `emPx` towards `minEmPx` until the text fits a box
+  // of `wrapPx` by `boxHeightPx` (0 = any height).
+  bool fit = false;
+  int minEmPx = 0;
+  int boxHeightPx = 0;
+  HAlign align = HAlign::Center;
+  Color32 fill{}, outline{};
+  bool operator==(const WebTextKey&) const = default;
+};
+
+// One text's picture in the page: its id there and its size in pixels.
+struct WebTextImage {
+  int id = 0;
+  int width = 0, height = 0;
+  int emPx = 0;  // the size it was drawn at
+  uint64_t lastUsed = 0;
+};
+
+class WebTextCache {
+ public:
+  WebTextCache() = default;
+  ~WebTextCache();
+  WebTextCache(const WebTextCache&) = delete;
+  WebTextCache& operator=(const WebTextCache&) = delete;
+
+  // nullptr when the text draws to nothing (e.g. only spaces at size 0).
+  const WebTextImage* Get(const WebTextKey& key, uint64_t frame);
+  // Drops the pictures not used for more than `maxIdleFrames`.
+  void Evict(uint64_t frame, uint64_t maxIdleFrames);
+
+  uint64_t renders() const { return renders_; }
+  size_t size() const { return images_.size(); }
+
+ private:
+  struct Hash {
+    size_t operator()(const WebTextKey& k) const;
+  };
+  std::unordered_map<WebTextKey, WebTextImage, Hash> images_;
+  int nextId_ = 1;
+  uint64_t renders_ = 0;
+};
+
+}  // namespace pp
