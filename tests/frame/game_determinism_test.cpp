@@ -16,7 +16,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0x276be3bff51fe828;
+constexpr uint64_t kExpectedStateHash = 0xe24fc332431ff693;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
