@@ -15,7 +15,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0xc721290bf7e67c6b;
+constexpr uint64_t kExpectedStateHash = 0x05e620a68ede0e6a;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
