@@ -1,5 +1,6 @@
 #include "ranking/device_transfer.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/core/class_builder.h"
@@ -19,21 +20,19 @@ RequestTiming Timing() {
   return {Modules::requestTime, Modules::maxTime};
 }
 
+// `text` with every "{name}" replaced by `value`.
 std::string Filled(std::string text, std::string_view name, const std::string& value) {
   const std::string mark = "{" + std::string(name) + "}";
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
-    text.replace(at, mark.size(), value), at += value.size();
+  size_t at = text.find(mark);
+  while (at != std::string::npos) {
+    text.replace(at, mark.size(), value);
+    at = text.find(mark, at + value.size());
+  }
   return text;
 }
 
 void SetActive(GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
-}
-
-size_t CodeLetters(std::string_view typed) {
-  size_t n = 0;
-  for (char c : typed) n += c != '-' && c != ' ';
-  return n;
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void DeviceTransfer::ButtonHaveCodeClick() {
 void DeviceTransfer::ButtonClaimClick() {
   if (mode_ != Mode::kClaim) return;
   const std::string typed = codeInput ? codeInput->text : std::string();
-  if (CodeLetters(typed) != 10) {
+  if (!IsWholeTransferCode(typed)) {
     Show(textShort, true, true, false);
     return;
   }

@@ -105,6 +105,17 @@ std::string TypedTransferCode(std::string_view typed) {
   return kept;
 }
 
+bool IsWholeTransferCode(std::string_view typed) {
+  size_t letters = 0;
+  for (char c : typed) {
+    if (IsCodeLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))))
+      ++letters;
+    else if (c != '-' && c != ' ')
+      return false;
+  }
+  return letters == kCodeLength;
+}
+
 Routine AskTransferCodeRoutine(std::string postLink, std::string codeLink, RequestTiming timing,
                                std::function<void(CodeOutcome)> done) {
   CodeOutcome outcome;

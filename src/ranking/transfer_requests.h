@@ -48,6 +48,8 @@ std::string GroupedTransferCode(std::string_view code);
 std::string TransferExpiryText(int64_t unixSeconds);
 // What the player is typing, kept to the code's letters (upper case) and its dashes or spaces.
 std::string TypedTransferCode(std::string_view typed);
+// Whether typed text holds a whole code: its 10 letters, whatever dashes or spaces between.
+bool IsWholeTransferCode(std::string_view typed);
 
 struct CodeOutcome {
   TransferFailure failure = TransferFailure::kNone;

@@ -237,6 +237,9 @@ TEST(TransferCodeText, CodesAndExpiriesReadAndShowAsThePlayerSeesThem) {
   EXPECT_EQ(TransferExpiryText(1798761600), "2027-01-01 00:00 UTC");
   EXPECT_EQ(TypedTransferCode("acdef 3467-9"), "ACDEF 3467-9");
   EXPECT_EQ(TypedTransferCode("a0c1d2e5f8;3467 9XYZ"), "ACDEF3467 9");  // look-alikes, excess
+  EXPECT_TRUE(IsWholeTransferCode("acdef-34679"));
+  for (const char* part : {"", "ACDEF-3467", "ACDEF-346799", "ACDEF-3467O"})
+    EXPECT_FALSE(IsWholeTransferCode(part)) << part;
 }
 
 }  // namespace
