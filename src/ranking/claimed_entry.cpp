@@ -18,6 +18,11 @@ bool ClaimUnread() {
   return PlayerPrefs::GetInt(SavedKeys::kTransferUnread, 0) == 1;
 }
 
+void ForgetClaim() {
+  PlayerPrefs::DeleteKey(SavedKeys::kTransferUnread);
+  PlayerPrefs::Save();
+}
+
 void AdoptClaimedEntry(const MyScoreRow& entry) {
   PlayerPrefs::SetString(SavedKeys::kYourName, entry.name);
   PlayerPrefs::SetInt(SavedKeys::kNameAsked, 1);
@@ -29,8 +34,7 @@ void AdoptClaimedEntry(const MyScoreRow& entry) {
     Modules::indexAvatar = entry.avatarIndex;
     Modules::useMyAvatar = 0;
   }
-  PlayerPrefs::DeleteKey(SavedKeys::kTransferUnread);
-  PlayerPrefs::Save();
+  ForgetClaim();
   Log("transfer: took over the claimed entry, level " + std::to_string(level));
 }
 

@@ -36,12 +36,14 @@ Routine PostScoreRoutine(std::function<void(bool)> callBack, std::string link,
     HttpRequestPtr read = SendForm(ScoreEndpoints::Beside(link, "GetMyScore.php"),
                                    MyScoreFields(Device::deviceUniqueIdentifier()));
     const std::string mine = co_await AwaitAnswer(std::move(read), timing);
-    const std::optional<MyScoreRow> entry = ParseMyScore(mine);
-    if (!entry) {
+    if (const std::optional<MyScoreRow> entry = ParseMyScore(mine)) {
+      AdoptClaimedEntry(*entry);
+    } else if (mine == "null") {
+      ForgetClaim();  // no entry here: the claim never arrived
+    } else {
       if (callBack) callBack(false);
       co_return;
     }
-    AdoptClaimedEntry(*entry);
   }
   const std::string answer = co_await AwaitAnswer(SendForm(link, PostScoreFields()), timing);
   if (callBack) callBack(answer == "Done");

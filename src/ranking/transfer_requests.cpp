@@ -150,6 +150,9 @@ Routine ClaimTransferRoutine(std::string claimLink, std::string myScoreLink, std
   if (token.empty()) {
     outcome.failure = TransferFailure::kNoToken;
   } else {
+    // Marked before it is sent: the answer may never be seen (the box closed, the connection
+    // lost) while the server has moved the entry.
+    MarkClaimUnread();
     const HttpRequestPtr claim = SendForm(claimLink, ClaimFields(code));
     const std::string answer = co_await AwaitAnswer(claim, timing);
     outcome.failure = Checked(*claim, "the claim");
@@ -158,11 +161,12 @@ Routine ClaimTransferRoutine(std::string claimLink, std::string myScoreLink, std
       outcome.failure = TransferFailure::kUnexpected;
     }
     if (outcome.failure == TransferFailure::kNone) {
-      MarkClaimUnread();
       HttpRequestPtr read = SendForm(myScoreLink, MyScoreFields(Device::deviceUniqueIdentifier()));
       const std::string mine = co_await AwaitAnswer(std::move(read), timing);
       outcome.entry = ParseMyScore(mine);
       if (outcome.entry) AdoptClaimedEntry(*outcome.entry);
+    } else if (outcome.failure != TransferFailure::kUnreachable) {
+      ForgetClaim();  // the server answered and moved nothing
     }
   }
   if (done) done(std::move(outcome));

@@ -191,7 +191,8 @@ TEST_F(DeviceTransferTest, WithoutTheServerTheBoxSaysSoAndRetryAsksAgain) {
   EXPECT_EQ(TransferMessage(), "Cannot reach the ranking. Check your connection.");
   EXPECT_TRUE(Shown("transferClaim"));
   EXPECT_EQ(PlayerPrefs::GetString("yourName", ""), "Cy");
-  EXPECT_FALSE(PlayerPrefs::HasKey("TransferUnread"));
+  // Whether the claim arrived is unknown, so the next post reads the entry first.
+  EXPECT_EQ(PlayerPrefs::GetInt("TransferUnread", 0), 1);
 }
 
 // A claim the server took whose entry could not be read back: the next post, in a later run,
@@ -200,7 +201,7 @@ TEST_F(DeviceTransferTest, AClaimedEntryIsTakenOverBeforeTheNextPost) {
   {
     StubScores unread({{"PostScore.php", {"Done"}},
                        {"ClaimTransfer.php", {"Done"}},
-                       {"GetMyScore.php", {"null"}},
+                       {"GetMyScore.php", {"Error: storage unavailable", 503}},
                        {"GetScore.php", {"null"}}});
     OpenProfile(newDevice, unread.base(), "Fresh", 2);
     const size_t before = unread.Bodies("PostScore.php").size();
@@ -226,6 +227,30 @@ TEST_F(DeviceTransferTest, AClaimedEntryIsTakenOverBeforeTheNextPost) {
   const std::vector<std::string> posts = later.Bodies("PostScore.php");
   ASSERT_FALSE(posts.empty());
   EXPECT_NE(posts[0].find("&name=Dee&score=77&"), std::string::npos) << posts[0];
+}
+
+// A claim left before its answer keeps the mark, since the server may have moved the entry; the
+// next post reads first and, finding no entry here, forgets the claim and posts.
+TEST_F(DeviceTransferTest, AClaimLeftBeforeItsAnswerIsReadBackBeforeTheNextPost) {
+  StubScores stub({{"PostScore.php", {"Done"}},
+                   {"ClaimTransfer.php", {"Done", 200, "claim"}},
+                   {"GetMyScore.php", {"null"}},
+                   {"GetScore.php", {"null"}}});
+  OpenProfile(newDevice, stub.base(), "Eve", 4);
+  const size_t posts = stub.Bodies("PostScore.php").size();
+  Run("click DeviceTransfer.ButtonHaveCodeClick");
+  TypeCode("ACDEF-34679");
+  Run("click DeviceTransfer.ButtonClaimClick");
+  ASSERT_TRUE(StepUntil([&] { return stub.Bodies("ClaimTransfer.php").size() == 1; }));
+  Run("click DeviceTransfer.ButtonBackClick");
+  EXPECT_EQ(PlayerPrefs::GetInt("TransferUnread", 0), 1);
+  stub.gates().Open("claim");
+
+  board().CallStart();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(PlayerPrefs::HasKey("TransferUnread"));
+  ASSERT_GT(stub.Bodies("PostScore.php").size(), posts);
+  EXPECT_NE(stub.Bodies("PostScore.php")[posts].find("&name=Eve&score=4&"), std::string::npos);
 }
 
 TEST(TransferCodeText, CodesAndExpiriesReadAndShowAsThePlayerSeesThem) {
