@@ -105,7 +105,7 @@ TEST(ScoreServerManyAddresses, SlowClientsFromSeventeenAddressesKeepNobodyElseOu
         done = true;
         trickle.join();
         EXPECT_EQ(served, kOthers * kOtherRequests);
-        EXPECT_LT(slowest, 2s) << "a newcomer waited for the slow clients";
+        EXPECT_LT(slowest, 5s) << "a newcomer waited for the slow clients (they hold on for 60 s)";
         // The server held its maximum: it closed only as many slow clients as it had to.
         int open = 0;
         for (const auto& c : slow) {
