@@ -22,7 +22,8 @@ RequestTiming Timing() {
 
 // `text` with every "{name}" replaced by `value`.
 std::string Filled(std::string text, std::string_view name, const std::string& value) {
-  const std::string mark = "{" + std::string(name) + "}";
+  // Appended: g++ 12 takes "{" + std::string(name) for an overlapping copy at -O3.
+  const std::string mark = std::string("{").append(name).append("}");
   size_t at = text.find(mark);
   while (at != std::string::npos) {
     text.replace(at, mark.size(), value);
