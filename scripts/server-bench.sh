@@ -69,7 +69,9 @@ if [ "$rounds" -gt 0 ]; then
   threads=$(taskset -c "$pin" nproc)
 fi
 # Commands on the server's CPUs and on the load generator's; plain when nothing is pinned.
-on_server() { if [ -n "$pin" ]; then taskset -c "$pin" "$@"; else "$@"; fi; }
+# The server and Redis start in the background: `exec` makes `$!` the program itself, so that
+# stopping it stops the program and not only a subshell around it.
+on_server() { if [ -n "$pin" ]; then exec taskset -c "$pin" "$@"; else exec "$@"; fi; }
 on_load() { if [ -n "$load_cpus" ]; then taskset -c "$load_cpus" "$@"; else "$@"; fi; }
 wrk_threads=$(( threads < connections ? threads : connections ))
 
@@ -91,9 +93,9 @@ results=$work/results.txt
 # file as in production.
 start_server() {  # data-dir, extra args...
   local data=$1; shift
-  on_server "$bin/pulp-scores" --listen 127.0.0.1:0 --port-file "$work/port" --data-dir "$data" \
+  (on_server "$bin/pulp-scores" --listen 127.0.0.1:0 --port-file "$work/port" --data-dir "$data" \
     --threads "$threads" --access-log "$work/access.log" --post-rate 0 \
-    --max-connections-per-address 2000 --max-connections 4000 "$@" 2>>"$work/server.log" &
+    --max-connections-per-address 2000 --max-connections 4000 "$@" 2>>"$work/server.log") &
   server_pid=$!
   for _ in $(seq 1 500); do [ -s "$work/port" ] && break; sleep 0.02; done
   port=$(cat "$work/port")
@@ -139,8 +141,8 @@ rm -f "$work/redis-scratch.db"*
 # A random port may be taken: Redis then exits at once, and another port is tried.
 for _ in 1 2 3 4 5; do
   redis_port=$((20000 + RANDOM % 40000))
-  on_server redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
-    --dir "$work" --daemonize no >"$work/redis.log" 2>&1 &
+  (on_server redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no \
+    --dir "$work" --daemonize no >"$work/redis.log" 2>&1) &
   redis_pid=$!
   for _ in $(seq 1 500); do
     redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break 2

@@ -128,8 +128,8 @@ ProtocolAnswer ScoreProtocol::Conflicted() {
   return {503, "Error: storage busy"};
 }
 
-std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormFields& form,
-                                                                     int attempt) {
+std::variant<ProtocolAnswer, GuardedPost, ScoreProtocol::SlowCheck> ScoreProtocol::PreparePost(
+    const FormFields& form, int attempt, bool slowChecks) {
   GuardedPost post;
   try {
     ScoreEntry& entry = post.entry;
@@ -145,6 +145,7 @@ std::variant<ProtocolAnswer, GuardedPost> ScoreProtocol::PreparePost(const FormF
     if (token.empty() && attempt == 0) return post;
     post.expectedDigest = store_.TokenDigest(entry.idDevice);
     if (post.expectedDigest == kBannedDigest) return ProtocolAnswer{403, "Error: banned"};
+    if (!slowChecks && !token.empty() && IsStretchedDigest(post.expectedDigest)) return SlowCheck{};
     if (!token.empty()) tokenChecks_.fetch_add(1, std::memory_order_relaxed);
     if (post.expectedDigest.empty()) {
       // Stored only when the post creates the entry (see GuardedPost).

@@ -38,9 +38,15 @@ class ScoreProtocol {
   // "idDevice", "name", "score", "weapon", "indexAvatar", optional "token" -> "Done" once
   // committed.
   ProtocolAnswer PostScore(const FormFields& form);
+  // A post whose device keeps a stretched digest of an earlier version: checking it takes a
+  // PBKDF2, which the caller may want to run elsewhere (PreparePost with `slowChecks`).
+  struct SlowCheck {};
   // The checks of PostScore: the refusal to answer, or the post to store. `attempt` counts from
-  // 0; a later attempt reads the stored digest again.
-  std::variant<ProtocolAnswer, GuardedPost> PreparePost(const FormFields& form, int attempt);
+  // 0; a later attempt reads the stored digest again. Without `slowChecks` a stretched digest is
+  // not checked but answered SlowCheck.
+  std::variant<ProtocolAnswer, GuardedPost, SlowCheck> PreparePost(const FormFields& form,
+                                                                   int attempt,
+                                                                   bool slowChecks = true);
   // "Done", for a post that committed.
   static ProtocolAnswer Posted();
   // 503 for a storage failure, which is logged.

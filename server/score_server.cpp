@@ -182,7 +182,7 @@ void ScoreServer::HandlePost(const HttpRequest& request, HttpReply& reply) {
   auto form = FieldsOf(request);
   if (!form) return reply(Text(400, "Error: malformed multipart body"));
   auto pending = std::make_shared<PendingPost>(PendingPost{std::move(*form), std::move(reply)});
-  postChecks_->Run([this, pending] { SubmitPost(pending, 0); });
+  SubmitPost(pending, 0, false);
 }
 
 // Transfer codes write, so they run off the request threads like the token checks of posts.
@@ -215,19 +215,25 @@ void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& r
   });
 }
 
-// Runs on a thread of the post checks for the first attempt and on the batcher's thread for a
-// retry, which happens only when the device's token digest changed between the check and the
-// commit.
-void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) {
-  std::variant<ProtocolAnswer, GuardedPost> prepared;
+// Runs on the request thread for the first attempt and on the batcher's thread for a retry,
+// which happens only when the device's token digest changed between the check and the commit.
+// The check is a read of the stored digest and one SHA-256, as cheap as a read request, so a
+// post goes from its request thread straight to the batcher; only a stretched digest of an
+// earlier version (a PBKDF2, once per device) is checked on the pool, since it would hold up the
+// thread's other connections.
+void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt, bool slowChecks) {
+  std::variant<ProtocolAnswer, GuardedPost, ScoreProtocol::SlowCheck> prepared;
   try {
-    prepared = protocol_.PreparePost(pending->form, attempt);
+    prepared = protocol_.PreparePost(pending->form, attempt, slowChecks);
   } catch (const std::exception& error) {
     Log(LogLevel::kError, "post failed: %s", error.what());
     return pending->reply(Text(500, "Error: internal"));
   }
   if (const auto* answer = std::get_if<ProtocolAnswer>(&prepared)) {
     return pending->reply(FromAnswer(*answer));
+  }
+  if (std::holds_alternative<ScoreProtocol::SlowCheck>(prepared)) {
+    return postChecks_->Run([this, pending, attempt] { SubmitPost(pending, attempt, true); });
   }
   batcher_->Submit(std::move(std::get<GuardedPost>(prepared)),
                    [this, pending, attempt](PostBatcher::Outcome outcome, const StoreError* error) {
@@ -240,7 +246,7 @@ void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) 
                          return pending->reply(FromAnswer(ScoreProtocol::StorageFailed(*error)));
                        case PostBatcher::Outcome::kDigestChanged:
                          if (attempt + 1 < ScoreProtocol::kPostAttempts) {
-                           return SubmitPost(pending, attempt + 1);
+                           return SubmitPost(pending, attempt + 1, false);
                          }
                          return pending->reply(FromAnswer(ScoreProtocol::Conflicted()));
                      }

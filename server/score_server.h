@@ -54,7 +54,7 @@ class ScoreServer : public HttpHandler {
 
   void HandlePost(const HttpRequest& request, HttpReply& reply);
   void HandleTransfer(std::string_view endpoint, const HttpRequest& request, HttpReply& reply);
-  void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt);
+  void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt, bool slowChecks);
   HttpResponse HandleGet(const HttpRequest& request);
   HttpResponse Health();
   HttpResponse Page(const HttpRequest& request);
@@ -83,7 +83,7 @@ class ScoreServer : public HttpHandler {
   // Declared before the daemon, which waits for pending posts when it stops; the checks feed the
   // batcher, so they stop first.
   std::unique_ptr<PostBatcher> batcher_;
-  // The token checks of posts, off the request threads.
+  // The checks of stretched token digests, and the transfer codes, off the request threads.
   std::unique_ptr<WorkPool> postChecks_;
   std::unique_ptr<HttpDaemon> daemon_;
 

@@ -18,6 +18,7 @@
 #include "ranking/avatar_choose.h"
 #include "ranking/avatar_download.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/device_transfer.h"
 #include "ranking/find_me_link.h"
 #include "ranking/gallery_browser_panel.h"
 #include "ranking/get_infor_top1.h"
@@ -121,8 +122,9 @@ void LeadBoard::Update() {
     if (shown != myInput->text) myInput->SetText(shown);
   }
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (GalleryBrowserPanel::AnyOpen() || NamePrompt::AnyUp(*world()))
-    return;  // the picker takes the back key first
+  if (GalleryBrowserPanel::AnyOpen() || NamePrompt::AnyUp(*world()) ||
+      DeviceTransfer::AnyUp(*world()))
+    return;  // the box above takes the back key first
   Input::ConsumeBackKey();
   if (editing)
     ButtonExitClick();

@@ -17,7 +17,8 @@ FormFields PostScoreFields();
 
 // Reads the entry when it starts, posts it to `link`, waits by `timing`, then calls
 // callBack(true) exactly when the whole answer is "Done" and callBack(false) otherwise: once
-// when it runs to its end, never when its owner is disabled or destroyed first.
+// when it runs to its end, never when its owner is disabled or destroyed first. While an entry
+// claimed with a transfer code is unread, it is read and taken over first (claimed_entry.h).
 Routine PostScoreRoutine(std::function<void(bool)> callBack, std::string link,
                          RequestTiming timing);
 

@@ -35,10 +35,14 @@ Routine GetScoresRoutine(std::string link, ScoreQuery query, RequestTiming timin
   if (onRows) onRows(ParseScoreRows(answer));
 }
 
+FormFields MyScoreFields(std::string deviceId) {
+  return {{"idDevice", std::move(deviceId)}};
+}
+
 Routine GetMyScoreRoutine(std::string link, std::string deviceId, RequestTiming timing,
                           std::function<void(std::optional<MyScoreRow>)> onEntry) {
-  FormFields fields = {{"idDevice", std::move(deviceId)}};
-  const std::string answer = co_await AwaitAnswer(SendForm(link, std::move(fields)), timing);
+  const std::string answer =
+      co_await AwaitAnswer(SendForm(link, MyScoreFields(std::move(deviceId))), timing);
   if (onEntry) onEntry(ParseMyScore(answer));
 }
 

@@ -34,6 +34,9 @@ ScoreQuery TopPlayerQuery();
 Routine GetScoresRoutine(std::string link, ScoreQuery query, RequestTiming timing,
                          std::function<void(std::vector<ScoreRow>)> onRows);
 
+// The own-entry request's one field, "idDevice".
+FormFields MyScoreFields(std::string deviceId);
+
 // Calls onEntry with the own entry of `deviceId`, or nothing when there is none.
 Routine GetMyScoreRoutine(std::string link, std::string deviceId, RequestTiming timing,
                           std::function<void(std::optional<MyScoreRow>)> onEntry);

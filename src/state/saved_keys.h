@@ -13,6 +13,8 @@ inline constexpr const char* kCoins = "Coins";              // coin balance
 inline constexpr const char* kKnifeSel = "KnifeSel";        // number of the selected knife
 inline constexpr const char* kHintDone = "HintDone";        // 1 once the first-run hint is done
 inline constexpr const char* kNameAsked = "NameAsked";      // 1 once the name prompt has answered
+// 1 from a transfer-code claim until the claimed entry has been read back and taken over
+inline constexpr const char* kTransferUnread = "TransferUnread";
 
 inline constexpr const char* kDefaultName = "NoName";
 
