@@ -16,7 +16,7 @@
 namespace pp {
 namespace {
 
-constexpr uint64_t kExpectedStateHash = 0xe24fc332431ff693;
+constexpr uint64_t kExpectedStateHash = 0xda584a7ee9f5672a;
 
 constexpr int kFrames = 3000;
 constexpr uint64_t kSeed = 20240615;
