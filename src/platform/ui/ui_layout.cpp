@@ -15,12 +15,41 @@ int UiDrawOrder(const GameObject& o) {
   return kUiOrderBase;
 }
 
+namespace {
+
+// Transform::InverseTransformPoint without the sine and cosine of unturned levels, which the UI
+// mostly is: hit tests run every frame. Only the sign of a zero may differ from it.
+Vec2 LocalPoint(const Transform& t, Vec2 world) {
+  constexpr int kMaxDepth = 32;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (depth == kMaxDepth) return t.InverseTransformPoint(world);
+    chain[depth++] = p;
+  }
+  Vec2 p = world;
+  while (depth > 0) {
+    const Transform& level = *chain[--depth];
+    p = p - level.localPosition.xy();
+    if (level.localEulerAngles.z != 0) {
+      const float a = -level.localEulerAngles.z * kDegToRad;
+      const float c = std::cos(a), s = std::sin(a);
+      p = {p.x * c - p.y * s, p.x * s + p.y * c};
+    }
+    const Vec3 scale = level.localScale;
+    p = {scale.x != 0 ? p.x / scale.x : p.x, scale.y != 0 ? p.y / scale.y : p.y};
+  }
+  return p;
+}
+
+}  // namespace
+
 bool UiRectContains(const Transform& t, Vec2 size, Vec2 world) {
   if (size.x == 0 || size.y == 0) return false;
   const Vec3 s = t.lossyScale();
   if (s.x == 0 || s.y == 0) return false;
   // In the object's own frame the rectangle is axis-aligned and unscaled.
-  const Vec2 local = t.InverseTransformPoint(world);
+  const Vec2 local = LocalPoint(t, world);
   return std::abs(local.x) <= std::abs(size.x) / 2 && std::abs(local.y) <= std::abs(size.y) / 2;
 }
 
