@@ -54,9 +54,9 @@ struct Run {
 // Plays `frames` frames of the game scene from a fresh data folder, with the bot or idle.
 Run Play(const Options& opt, uint64_t seed, bool withBot) {
   namespace fs = std::filesystem;
-  const fs::path data = fs::temp_directory_path() / ("pp-autoplay-frame-" +
-                                                     std::to_string(::getpid()) + "-" +
-                                                     std::to_string(seed) + (withBot ? "b" : "i"));
+  const fs::path data =
+      fs::temp_directory_path() / ("pp-autoplay-frame-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(seed) + (withBot ? "b" : "i"));
   pp::HostOptions ho = pp::HostOptions::Defaults();
   ho.dataDir = data;
   ho.seed = seed;

@@ -28,8 +28,8 @@ class TaggedObjects {
   std::vector<Ref<GameObject>> kept_;  // what was found, read as empty once an object has left
   std::vector<GameObject*> found_;     // the same, all present
   const World* world_ = nullptr;
-  uint64_t version_ = 0;    // the world's objectsVersion() when found_ was filled
-  uint64_t seenUpTo_ = 0;   // objects of a lower creation order have been looked at
+  uint64_t version_ = 0;   // the world's objectsVersion() when found_ was filled
+  uint64_t seenUpTo_ = 0;  // objects of a lower creation order have been looked at
 };
 
 }  // namespace pp

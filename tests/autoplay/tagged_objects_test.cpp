@@ -1,12 +1,13 @@
 // The bot's list of tagged objects is kept between frames: it must always be what a walk of the
 // scene would find, in scene order, as objects are made, destroyed, copied and reused.
+#include "autoplay/tagged_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "autoplay/tagged_objects.h"
 #include "platform/core/world.h"
 
 namespace pp {
