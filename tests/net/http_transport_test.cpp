@@ -1,6 +1,6 @@
-// How HttpClient gets its transport: opened on another thread, with what was asked meanwhile
-// waiting for it; when none can be had, one log line and every request ends with the reason;
-// and the network module found beside the program, or a missing module named.
+// How HttpClient gets its transport: opened on another thread, the first request waiting for
+// it; when none can be had, one log line and every request ends with the reason; and the
+// network module found beside the program, or a missing module named.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,13 +24,17 @@ using test::LogCapture;
 // Answers every transfer with its address on the next Poll.
 class EchoTransport final : public IHttpTransport {
  public:
+  ~EchoTransport() override {
+    for (auto& [t, done] : pending_) done(0, {}, t.url + ": cancelled, client closed");
+  }
   void Start(HttpTransfer t, HttpDone done) override {
     pending_.emplace_back(std::move(t), std::move(done));
   }
   void Poll() override {
     auto now = std::move(pending_);
     pending_.clear();
-    for (auto& [t, done] : now) done(200, t.url + (t.kind == HttpTransfer::Kind::Get ? "" : "+" + t.body), {});
+    for (auto& [t, done] : now)
+      done(200, t.url + (t.kind == HttpTransfer::Kind::Get ? "" : "+" + t.body), {});
   }
   size_t inFlight() const override { return pending_.size(); }
 
@@ -47,19 +51,25 @@ void PollUntilDone(HttpClient& client, const std::shared_ptr<HttpRequest>& r) {
   ASSERT_TRUE(r->isDone()) << r->url();
 }
 
-TEST(HttpTransport, RequestsMadeWhileItOpensWaitAndThenGoOut) {
+TEST(HttpTransport, PrepareOpensItOnAnotherThreadAndTheFirstRequestWaitsForIt) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  HttpClient client({}, [released](const HttpClientSettings&, std::string*) {
+  std::promise<std::thread::id> openedOn;
+  HttpClient client({}, [released, &openedOn](const HttpClientSettings&, std::string*) {
+    openedOn.set_value(std::this_thread::get_id());
     released.wait();  // a slow module
     return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
   });
-  auto get = client.Get("http://example.invalid/a");
+  client.Prepare();  // returns while the module still loads
+  EXPECT_NE(openedOn.get_future().get(), std::this_thread::get_id());
+  std::thread releaser([&release] {
+    std::this_thread::sleep_for(20ms);
+    release.set_value();
+  });
   auto post = client.Post("http://example.invalid/b", {{"k", "v"}});
-  client.Poll();
-  EXPECT_FALSE(get->isDone()) << "the transport is not open yet";
-  EXPECT_EQ(client.inFlight(), 2u);
-  release.set_value();
+  releaser.join();
+  EXPECT_EQ(client.inFlight(), 1u) << "the request started in the call that made it";
+  auto get = client.Get("http://example.invalid/a");
   PollUntilDone(client, post);
   PollUntilDone(client, get);
   EXPECT_EQ(get->text(), "http://example.invalid/a");
@@ -92,11 +102,17 @@ TEST(HttpTransport, WithoutOneEveryRequestEndsWithTheReasonAndOneLineIsLogged) {
   EXPECT_EQ(lines, 1);
 }
 
-TEST(HttpTransport, DestroyingTheClientWhileItOpensCancelsWhatWaits) {
+TEST(HttpTransport, DestroyingTheClientWhileItOpensWaitsAndCancelsWhatIsInFlight) {
   std::shared_ptr<HttpRequest> r;
   {
     HttpClient client({}, [](const HttpClientSettings&, std::string*) {
       std::this_thread::sleep_for(20ms);
+      return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
+    });
+    client.Prepare();
+  }
+  {
+    HttpClient client({}, [](const HttpClientSettings&, std::string*) {
       return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
     });
     r = client.Get("http://example.invalid/late");

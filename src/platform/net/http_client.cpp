@@ -1,6 +1,5 @@
 #include "platform/net/http_client.h"
 
-#include <chrono>
 #include <future>
 #include <string_view>
 #include <utility>
@@ -35,23 +34,18 @@ struct HttpClient::Impl {
     std::unique_ptr<IHttpTransport> transport;
     std::string error;
   };
-  struct Waiting {
-    HttpTransfer transfer;
-    std::shared_ptr<HttpRequest> request;
-  };
 
   Impl(HttpClientSettings s, HttpTransportOpener o) : settings(s), open(std::move(o)) {}
-  // What is still in flight or waiting ends with its error, unlogged: nobody waits for it any
-  // more. A transport still being opened is waited for.
+  // What is still in flight ends with its error, unlogged: nobody waits for it any more. A
+  // transport still being opened is waited for.
   ~Impl() {
     closing = true;
     if (opening.valid()) opening.wait();
-    for (Waiting& w : waiting)
-      w.request->Finish(0, {}, w.request->url() + ": cancelled, client closed");
     transport.reset();
   }
 
-  // Opening the transport loads a module: on another thread, so that no frame waits for it.
+  // Opening the transport loads a module: on another thread, so that it overlaps whatever the
+  // program does until its first request.
   void StartOpening() {
     if (opening.valid() || opened) return;
     opening = std::async(std::launch::async, [open = open, settings = settings] {
@@ -62,40 +56,30 @@ struct HttpClient::Impl {
     });
   }
 
-  // Takes the transport once it is open and hands it what waited for it. With `wait`, waits.
-  void TakeTransport(bool wait) {
-    if (opened || !opening.valid()) return;
-    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  // The first request waits for the transport, so a request always starts in the frame that
+  // makes it, however long the module took to load.
+  void TakeTransport() {
+    if (opened) return;
+    StartOpening();
     Opened o = opening.get();
     opened = true;
     transport = std::move(o.transport);
     openError = std::move(o.error);
     if (!transport) Log("net: the network cannot be used, playing offline: " + openError);
-    std::vector<Waiting> ready = std::move(waiting);
-    waiting.clear();
-    for (Waiting& w : ready) Hand(std::move(w.transfer), std::move(w.request));
   }
 
-  void Hand(HttpTransfer transfer, std::shared_ptr<HttpRequest> request) {
+  std::shared_ptr<HttpRequest> Start(HttpTransfer transfer) {
+    auto request = std::make_shared<HttpRequest>(transfer.url);
+    TakeTransport();
     if (!transport) {
       request->Finish(0, {}, request->url() + ": " + openError);
-      return;
+      return request;
     }
     transport->Start(std::move(transfer),
                      [this, request](long status, std::string body, std::string error) {
                        if (!error.empty() && !closing) Log("net: " + error);
                        request->Finish(status, std::move(body), std::move(error));
                      });
-  }
-
-  std::shared_ptr<HttpRequest> Start(HttpTransfer transfer) {
-    auto request = std::make_shared<HttpRequest>(transfer.url);
-    StartOpening();
-    TakeTransport(false);
-    if (opened)
-      Hand(std::move(transfer), request);
-    else
-      waiting.push_back({std::move(transfer), request});
     return request;
   }
 
@@ -103,10 +87,9 @@ struct HttpClient::Impl {
   HttpTransportOpener open;
   std::future<Opened> opening;
   std::unique_ptr<IHttpTransport> transport;
-  std::vector<Waiting> waiting;  // requests made while the transport is being opened
-  bool opened = false;           // the opener has answered
-  bool closing = false;          // being destroyed
-  std::string openError;         // why there is no transport
+  bool opened = false;    // the opener has answered
+  bool closing = false;   // being destroyed
+  std::string openError;  // why there is no transport
 };
 
 HttpClient::HttpClient(HttpClientSettings settings)
@@ -146,12 +129,11 @@ void HttpClient::Prepare() {
 }
 
 void HttpClient::Poll() {
-  impl_->TakeTransport(false);
   if (impl_->transport && impl_->transport->inFlight() > 0) impl_->transport->Poll();
 }
 
 size_t HttpClient::inFlight() const {
-  return impl_->waiting.size() + (impl_->transport ? impl_->transport->inFlight() : 0);
+  return impl_->transport ? impl_->transport->inFlight() : 0;
 }
 
 }  // namespace pp

@@ -4,10 +4,10 @@
 // their users; destroying the client cancels what is in flight.
 //
 // The transfers themselves are made by a transport (http_transport.h): by default the network
-// module beside the program. It is opened on another thread when the first request is made (or
-// on Prepare), so no frame waits for its libraries to load; requests made meanwhile wait for it
-// and start from the Poll that finds it open. When it cannot be had, one log line says why and
-// every request ends with that error: the game plays on offline.
+// module beside the program, opened on another thread from Prepare (so its libraries load while
+// the program does other work) or else at the first request, which waits for it: a request
+// always starts in the frame that makes it. When it cannot be had, one log line says why and
+// every request ends at once with that error: the game plays on offline.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,7 +47,8 @@ class HttpClient {
   // "#" in it are fine).
   std::shared_ptr<HttpRequest> Get(std::string url);
 
-  // Starts opening the transport now, without waiting, for a program that will soon ask.
+  // Starts opening the transport on another thread, without waiting, for a program that will
+  // soon ask.
   void Prepare();
   // Advances every transfer without waiting and completes the finished ones. Returns at once
   // when nothing is in flight.

@@ -31,8 +31,8 @@ struct FilePart {
 struct HttpTransfer {
   enum class Kind { Get, PostForm, PostMultipart };
   Kind kind = Kind::Get;
-  std::string url;   // escaped as it goes on the wire
-  std::string body;  // PostForm: the encoded fields
+  std::string url;                                          // escaped as it goes on the wire
+  std::string body;                                         // PostForm: the encoded fields
   std::vector<std::pair<std::string, std::string>> fields;  // PostMultipart: text fields, in order
   FilePart file;                                            // PostMultipart
 };
