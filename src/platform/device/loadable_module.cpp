@@ -15,7 +15,7 @@ std::vector<std::filesystem::path> Candidates(std::string_view fileName) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   const fs::path dir = exe.parent_path();
-  return {dir / fileName, dir.parent_path() / "lib" / "pulp-parade" / fileName};
+  return {dir / fileName, dir.parent_path() / "lib" / "games" / "pulp-parade" / fileName};
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The game's own shared modules: backends built apart from the program (sound through
 // SDL_mixer, the network through libcurl) so that their libraries load only when first needed.
 // A module is looked for beside the running program (a build tree) and then, installed, in
-// ../lib/pulp-parade from it. A module once opened stays loaded for the rest of the process.
+// ../lib/games/pulp-parade from it. A module once opened stays loaded for the rest of the
+// process.
 #include <string>
 #include <string_view>
 
