@@ -1,8 +1,8 @@
 // autoplay_frame_bench: what the bot adds to a headless frame. In interleaved rounds it plays
 // the game scene with the bot from its first tap for F frames, and leaves the same scene idle
-// (nothing taps: the title waits) for F frames; each round gives the autoplay frame's mean cost
-// over the idle frame's. Also the bot's own share of the autoplay frames (its Update, timed
-// by the world) and the median frame of each side.
+// (nothing taps: the title waits) for F frames; each round gives the autoplay frame's median
+// cost over the idle frame's. Also the bot's own share of the autoplay frames (its Update, timed
+// by the world) and the mean frame of each side.
 //   autoplay_frame_bench [--rounds R] [--frames F] [--seed N]
 // Targets: the bot under 10 % of an autoplay frame; an autoplay frame at most 6x an idle one.
 #include <unistd.h>
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   }
   pp::bench::InterleavedRatio ratio;
   double botUs = 0, autoUs = 0;
-  std::vector<double> autoMedians, idleMedians;
+  std::vector<double> autoMeans, idleMeans;
   for (int r = 0; r < opt.rounds; ++r) {
     const uint64_t seed = opt.seed + static_cast<uint64_t>(r);
     Run a, i;
@@ -114,21 +114,23 @@ int main(int argc, char** argv) {
       i = Play(opt, seed, false);
       a = Play(opt, seed, true);
     }
-    ratio.Record(a.totalUs / opt.frames, i.totalUs / opt.frames);
+    // A round's figure is its median frame: a frame the machine's other work interrupted
+    // moves a mean, not a median.
+    ratio.Record(pp::bench::Median(a.frameUs), pp::bench::Median(i.frameUs));
     botUs += a.botUs;
     autoUs += a.totalUs;
-    autoMedians.push_back(pp::bench::Median(a.frameUs));
-    idleMedians.push_back(pp::bench::Median(i.frameUs));
+    autoMeans.push_back(a.totalUs / opt.frames);
+    idleMeans.push_back(i.totalUs / opt.frames);
   }
   const pp::bench::RatioSummary s = ratio.Summary();
   const double botShare = autoUs > 0 ? 100 * botUs / autoUs : 0;
   std::printf("%d interleaved rounds of %d frames (seeds %llu-%llu), the game scene headless\n",
               s.rounds, opt.frames, static_cast<unsigned long long>(opt.seed),
               static_cast<unsigned long long>(opt.seed + static_cast<uint64_t>(opt.rounds) - 1));
-  std::printf("autoplay frame mean %8.4f ms, median %8.4f ms\n", s.aMedian / 1000,
-              pp::bench::Median(autoMedians) / 1000);
-  std::printf("idle frame mean     %8.4f ms, median %8.4f ms\n", s.bMedian / 1000,
-              pp::bench::Median(idleMedians) / 1000);
+  std::printf("autoplay frame median %8.4f ms, mean %8.4f ms\n", s.aMedian / 1000,
+              pp::bench::Median(autoMeans) / 1000);
+  std::printf("idle frame median     %8.4f ms, mean %8.4f ms\n", s.bMedian / 1000,
+              pp::bench::Median(idleMeans) / 1000);
   std::printf("autoplay / idle     %8.2f (quartiles %.2f-%.2f, min %.2f, max %.2f)  target <= 6\n",
               s.median, s.p25, s.p75, s.min, s.max);
   std::printf("bot's share         %8.1f %% of the autoplay frames                 target < 10\n",
