@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark on the release build (build/bin, or BIN_DIR): physics against bare Box2D,
-# the engine frame against bare Box2D, the wheel world against LÖVE (the `love` program), start-up,
-# the network poll, the game's autoplay of one level and of 50 in a row, the first-try win rate
+# the engine frame against bare Box2D, the wheel world against LÖVE (the `love` program), start-up (also against LÖVE's),
+# the network poll, the game's autoplay of one level and of 50 in a row, the bot's cost against an idle frame, the first-try win rate
 # of the bot and the scripted new player on levels 1-10, the leaderboard filling
 # from a local score server and the screenshot frame. A benchmark not built stops the run before
 # it starts; one that fails is named at the end and the run exits with an error. The score
@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${BIN_DIR:-build/bin}
 benches=(physics_bench engine_frame_bench wheel_bench startup_bench pp_net_bench game_bench
-  game_levels_bench win_rate_bench board_bench screenshot_bench)
+  autoplay_frame_bench game_levels_bench win_rate_bench board_bench screenshot_bench)
 missing=()
 for b in "${benches[@]}"; do
   [ -x "$bin/$b" ] || missing+=("$b")
@@ -33,8 +33,10 @@ for bodies in 10 50 200; do
 done
 run "$bin/startup_bench" "$bin/pulp-parade" scenes/demo.json
 run "$bin/startup_bench" "$bin/pulp-parade" scenes/game.json
+run env BIN="$bin/pulp-parade" bash bench/engine/startup_vs_love.sh
 run "$bin/pp_net_bench" --benchmark_min_time=0.2
 run "$bin/game_bench"
+run "$bin/autoplay_frame_bench"
 run "$bin/game_levels_bench"
 run "$bin/win_rate_bench"
 run "$bin/board_bench"

@@ -1,6 +1,7 @@
 #include "app/host_backends.h"
-#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/audio/audio_module.h"
 #include "platform/audio/silent_backend.h"
+#include "platform/log/log.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/store/sqlite_prefs_store.h"
 
@@ -10,9 +11,14 @@ std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir
   return SqlitePrefsStore::Open(dataDir / "prefs.db");
 }
 
+// Headless runs never load the sound module; without it, or without a device, the game plays
+// silently after one line saying why.
 std::unique_ptr<IAudioBackend> OpenAudio(bool headless) {
   if (headless) return std::make_unique<SilentBackend>();
-  return SdlMixerBackend::OpenOrSilent();
+  std::string why;
+  if (auto mixer = OpenAudioModule(&why)) return mixer;
+  Log("audio: " + why + "; playing silently");
+  return std::make_unique<SilentBackend>();
 }
 
 std::unique_ptr<IRenderer> OpenOffscreenRenderer(int width, int height) {

@@ -74,15 +74,16 @@ void AutoPlayer::Awake() {
   TapInjector::Of(*world());
   samples_.reserve(64);
   targets_.reserve(64);
+  knives_.reserve(16);
 }
 
 void AutoPlayer::Update() {
   ++frame_;
   WatchTargets();
-  if (boxes_.Handle(*world(), {boxButtons, videoWaitFrames, retryFrames}, frame_, lastTapFrame_,
-                    taps, presses))
+  GameObject* knife = WaitingKnife();
+  if (boxes_.Handle(*world(), knife, {boxButtons, videoWaitFrames, retryFrames}, frame_,
+                    lastTapFrame_, taps, presses))
     return;
-  GameObject* knife = WaitingKnife(*world());
   if (!knife) return;
   bool waited = frame_ - lastTapFrame_ >= retryFrames;
   if (!LevelInPlay()) {
@@ -110,9 +111,14 @@ void AutoPlayer::Update() {
   if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
 }
 
+GameObject* AutoPlayer::WaitingKnife() const {
+  for (GameObject* o : knives_)
+    if (IsWaitingKnife(*o)) return o;
+  return nullptr;
+}
+
 bool AutoPlayer::KnifeInFlight(float ceiling) const {
-  for (auto& o : world()->objects()) {
-    if (!o->activeInHierarchy() || o->isDestroyed() || !o->CompareTag("Knife")) continue;
+  for (GameObject* o : knives_) {
     auto* rb = o->GetComponent<Rigidbody2D>();
     if (rb && rb->bodyType == RigidbodyType2D::Dynamic && o->transform().position().y < ceiling &&
         rb->velocity().y > 0)
@@ -130,11 +136,16 @@ AutoPlayer::Sample& AutoPlayer::SampleOf(uint64_t key) {
 void AutoPlayer::WatchTargets() {
   std::vector<TargetMotion>& out = targets_;
   out.clear();
+  knives_.clear();
   float dt = Time::deltaTime();
-  for (auto& o : world()->objects()) {
+  for (GameObject* o : watched_.In(*world())) {
     bool bomb = false;
-    if (!o->activeInHierarchy() || o->isDestroyed() || !IsTarget(*o, &bomb) || !Untouched(*o))
+    if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+    if (o->CompareTag("Knife")) {
+      knives_.push_back(o);
       continue;
+    }
+    if (!IsTarget(*o, &bomb) || !Untouched(*o)) continue;
     TargetMotion m;
     m.position = o->transform().position().xy();
     m.bomb = bomb;

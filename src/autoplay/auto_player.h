@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "autoplay/box_tapper.h"
+#include "autoplay/tagged_objects.h"
 #include "autoplay/throw_planner.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -49,14 +50,17 @@ class AutoPlayer : public Component {
   };
 
   bool KnifeInFlight(float ceiling) const;
-  // Fills targets_ with what is in play now; the containers keep their capacity, so a steady
-  // frame allocates nothing.
+  GameObject* WaitingKnife() const;
+  // Fills targets_ with what is in play now and knives_ with the active knives; the containers
+  // keep their capacity, so a steady frame allocates nothing.
   void WatchTargets();
   Sample& SampleOf(uint64_t key);
   void Tap(GameObject& knife);
 
   std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
   std::vector<TargetMotion> targets_;
+  std::vector<GameObject*> knives_;  // this frame's active knives, in scene order
+  TaggedObjects watched_{{"Fruits", "Boom", "BoomGold", "Knife"}};
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;

@@ -28,9 +28,9 @@ bool BoxTapper::BoxUp(World& world, GameObject* waitingKnife) {
   return ui && ui->CatchesAt(knifeAt_);
 }
 
-bool BoxTapper::Handle(World& world, const BoxRules& rules, int frame, int& lastTapFrame, int& taps,
-                       int& presses) {
-  if (!BoxUp(world, WaitingKnife(world))) {
+bool BoxTapper::Handle(World& world, GameObject* waitingKnife, const BoxRules& rules, int frame,
+                       int& lastTapFrame, int& taps, int& presses) {
+  if (!BoxUp(world, waitingKnife)) {
     videoAskedFrame_ = -1;
     tried_.clear();
     return false;
@@ -76,13 +76,17 @@ bool BoxTapper::WorthPressing(const std::string& operation, Button& button, int 
   return true;
 }
 
+bool IsWaitingKnife(const GameObject& o) {
+  auto* rb = o.GetComponent<Rigidbody2D>();
+  auto* picture = o.GetComponent<SpriteRenderer>();
+  bool thrown = rb && rb->bodyType == RigidbodyType2D::Dynamic;
+  return !thrown && picture && picture->enabled();
+}
+
 GameObject* WaitingKnife(const World& world) {
   for (auto& o : world.objects()) {
     if (!o->activeInHierarchy() || o->isDestroyed() || !o->CompareTag("Knife")) continue;
-    auto* rb = o->GetComponent<Rigidbody2D>();
-    auto* picture = o->GetComponent<SpriteRenderer>();
-    bool thrown = rb && rb->bodyType == RigidbodyType2D::Dynamic;
-    if (!thrown && picture && picture->enabled()) return o.get();
+    if (IsWaitingKnife(*o)) return o.get();
   }
   return nullptr;
 }

@@ -30,9 +30,9 @@ class BoxTapper {
   bool BoxUp(World& world, GameObject* waitingKnife);
   // While a box is up: taps its button when `retryFrames` have passed since `lastTapFrame`
   // (which it then sets) and returns true, counting the tap in `taps` and `presses`. False
-  // when no box is up.
-  bool Handle(World& world, const BoxRules& rules, int frame, int& lastTapFrame, int& taps,
-              int& presses);
+  // when no box is up. `waitingKnife` is WaitingKnife(world), for a caller that has it.
+  bool Handle(World& world, GameObject* waitingKnife, const BoxRules& rules, int frame,
+              int& lastTapFrame, int& taps, int& presses);
 
  private:
   bool WorthPressing(const std::string& operation, Button& button, int frame);
@@ -46,6 +46,8 @@ class BoxTapper {
 
 // The knife that waits to be thrown, if any.
 GameObject* WaitingKnife(const World& world);
+// Whether `o`, an active knife, waits to be thrown: not flying, and shown.
+bool IsWaitingKnife(const GameObject& o);
 // Whether a level is in play: the camera animator's "Playable" is 1.
 bool LevelInPlay();
 

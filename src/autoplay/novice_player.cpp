@@ -26,12 +26,12 @@ void NovicePlayer::Awake() {
 
 void NovicePlayer::Update() {
   ++frame_;
-  if (boxes_.Handle(*world(), {boxButtons, videoWaitFrames, retryFrames}, frame_, lastTapFrame_,
-                    taps, presses)) {
+  GameObject* knife = WaitingKnife(*world());
+  if (boxes_.Handle(*world(), knife, {boxButtons, videoWaitFrames, retryFrames}, frame_,
+                    lastTapFrame_, taps, presses)) {
     nextTapAt_ = -1;
     return;
   }
-  GameObject* knife = WaitingKnife(*world());
   if (!knife) return;
   const double now = Time::timeAsDouble();
   if (!LevelInPlay()) {

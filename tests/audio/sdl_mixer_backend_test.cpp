@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "audio_test_support.h"
+#include "platform/audio/audio_module.h"
 #include "platform/audio/audio_playback.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/log/quiet_stderr.h"
@@ -107,6 +108,27 @@ TEST(SdlMixerFallback, AnUnusableDeviceFallsBackToSilence) {
   ASSERT_EQ(log.lines.size(), 1u) << "one line says what happened";
   EXPECT_EQ(log.lines[0].rfind("audio: cannot", 0), 0u) << log.lines[0];
   EXPECT_NE(log.lines[0].find("; playing silently"), std::string::npos) << log.lines[0];
+}
+
+// The game's own way to sound: through the module beside the program, whose log lines land in
+// the game's log.
+TEST(SoundModule, OpensTheDeviceThroughTheModuleAndLogsIntoTheGamesLog) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::LogCapture log;
+  std::string why;
+  std::unique_ptr<IAudioBackend> backend = OpenAudioModule(&why);
+  ASSERT_TRUE(backend) << why;
+  const VoiceId voice = backend->Play(*LongClip(22050, 1), 0, false, 1);
+  EXPECT_TRUE(backend->IsVoiceActive(voice));
+  backend->Stop(voice);
+  EXPECT_FALSE(backend->IsVoiceActive(voice));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines[0].rfind("audio: dummy driver", 0), 0u) << log.lines[0];
+  backend.reset();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(OpenAudioModule(&why));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_NE(why.find("cannot"), std::string::npos) << why;
 }
 
 TEST(QuietStderr, HidesWhatIsWrittenMeanwhileAndRestoresStandardError) {

@@ -23,7 +23,7 @@ game_re=$(echo "$game app" | sed 's/ /|/g')
 forbid platform "($game_re)/" "src/platform includes game or app code"
 
 # Backend headers and third-party libraries stay behind the platform's interfaces.
-backends='SDL|box2d/|sqlite3|curl/|platform/render/(sdl_|offscreen_renderer)|platform/audio/(sdl_mixer_backend|silent_backend)|platform/store/(sqlite_prefs_store|memory_prefs_store)|platform/services/desktop_|app/'
+backends='SDL|box2d/|sqlite3|curl/|platform/render/(sdl_|offscreen_renderer)|platform/audio/(sdl_mixer_backend|silent_backend|audio_module)|platform/device/loadable_module|platform/store/(sqlite_prefs_store|memory_prefs_store)|platform/services/desktop_|app/'
 for d in $game; do forbid "$d" "$backends" "src/$d includes a backend or the app"; done
 
 # Platform headers other than the backends' own carry no third-party types.

@@ -110,6 +110,7 @@ const TypeInfo& BuildTypeInfo(const char* name) {
     TypeInfo t;
     t.name = name;
     t.hasUpdate = DeclaresUpdate<T>();
+    t.id = TypeInfo::NextId();
     t.create = [] { return std::make_unique<T>(); };
     t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     ClassBuilder<T> b(t);

@@ -97,6 +97,7 @@ class Component : public Object {
 // Inside a component class: its run-time type, its copy for templates.
 #define PP_COMPONENT(T)                                                    \
  public:                                                                   \
+  using DescribedClass = T;                                                \
   static const ::pp::TypeInfo& StaticType();                               \
   const ::pp::TypeInfo& type() const override {                            \
     return StaticType();                                                   \

@@ -40,9 +40,13 @@ void GameObject::RefreshActive() {
     transform_.children()[i]->gameObject()->RefreshActive();
 }
 
+bool IsInstanceOf(const TypeInfo& type, const Component& c) {
+  return type.Includes(c);
+}
+
 Component* GameObject::GetComponent(const TypeInfo& type) const {
   for (auto& c : components_)
-    if (type.isInstance(*c)) return c.get();
+    if (type.Includes(*c)) return c.get();
   return nullptr;
 }
 

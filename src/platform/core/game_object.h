@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -12,6 +13,26 @@ namespace pp {
 
 class World;
 class TypeInfo;
+
+// Whether `c` is an instance of the class `type` describes (TypeInfo::Includes).
+bool IsInstanceOf(const TypeInfo& type, const Component& c);
+
+// A class that describes itself (PP_COMPONENT(T) in T, not only in a base).
+template <class T>
+concept DescribedComponent = requires {
+  typename T::DescribedClass;
+}
+&&std::is_same_v<typename T::DescribedClass, std::remove_cv_t<T>>;
+
+// `c` as a T, or null: a described class is looked up by its TypeInfo, whose answers are kept;
+// any other (an interface such as Drawable) by dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (DescribedComponent<T>)
+    return IsInstanceOf(std::remove_cv_t<T>::StaticType(), *c) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 class GameObject : public Object {
  public:
@@ -34,6 +55,8 @@ class GameObject : public Object {
   void SetActive(bool on);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool isDestroyed() const { return destroyed_; }
+  // Rises with every object its world makes (or reuses): the scene's objects() are in this order.
+  uint64_t creationOrder() const { return seq_; }
 
   // Components, in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -41,14 +64,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>

@@ -70,7 +70,21 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 Vec3 Transform::position() const {
   if (!parent_) return localPosition;
   Vec2 w = parent_->TransformPoint(localPosition.xy());
-  return {w.x, w.y, parent_->position().z + localPosition.z};
+  return {w.x, w.y, parent_->worldZ() + localPosition.z};
+}
+
+float Transform::worldZ() const {
+  // The depths summed from the root down, in the order position() has always added them.
+  constexpr int kMaxDepth = 64;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (depth == kMaxDepth) return parent_->worldZ() + localPosition.z;
+    chain[depth++] = t;
+  }
+  float z = chain[--depth]->localPosition.z;
+  while (depth > 0) z = z + chain[--depth]->localPosition.z;
+  return z;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -40,6 +40,7 @@ class Transform {
   void Rotate(float zDegrees) { localEulerAngles.z += zDegrees; }
 
  private:
+  float worldZ() const;  // position().z, without the turns of the levels above
   friend class GameObject;
   friend class World;
   void DetachFromParent();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/component.h"
+
 namespace pp {
 namespace {
 
@@ -22,6 +24,20 @@ std::vector<StaticTypeInfo*>& staticTypes() {
 }
 
 }  // namespace
+
+uint32_t TypeInfo::NextId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+
+bool TypeInfo::Includes(const Component& c) const {
+  const uint32_t of = c.type().id;
+  if (of == 0) return isInstance(c);
+  if (of >= includes_.size()) includes_.resize(of + 1, -1);
+  int8_t& known = includes_[of];
+  if (known < 0) known = isInstance(c) ? 1 : 0;
+  return known == 1;
+}
 
 Object* RemapContext::Find(const Object* o) const {
   auto it = std::lower_bound(map->begin(), map->end(), o,

@@ -6,6 +6,7 @@
 //
 // A component class's accessors take JSON by reference, so that describing one needs only the
 // declaration of Json; the sources that read or build values include <nlohmann/json.hpp>.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -71,9 +72,20 @@ class TypeInfo {
   std::vector<OpInfo> ops;
   // False when the class keeps Component's empty Update: the frame loop then skips it.
   bool hasUpdate = true;
+  // Distinct for every class described, from 1; 0 for a TypeInfo built by hand.
+  uint32_t id = 0;
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
+  // isInstance(c), asked once for each class that `c` can be (its type()) and then kept: a
+  // failed dynamic_cast compares type names, too dear for lookups made every frame. The
+  // answer depends on that class alone, since type() names the most derived described class.
+  // Main thread only, as the scene is.
+  bool Includes(const Component& c) const;
+  static uint32_t NextId();
+
+ private:
+  mutable std::vector<int8_t> includes_;  // by the id of type(): -1 not yet asked, else 0 or 1
 };
 
 class TypeRegistry {

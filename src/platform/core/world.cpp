@@ -34,6 +34,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = o.get();
   raw->seq_ = nextObjectSeq_++;
   objects_.push_back(std::move(o));
+  ++objectsVersion_;
   if (parent) {
     raw->transform_.parent_ = &parent->transform_;
     parent->transform_.children_.push_back(&raw->transform_);
@@ -160,9 +161,19 @@ void World::RunUpdates() {
   for (updateCursor_ = 0; updateCursor_ < updaters_.size(); ++updateCursor_) {
     Component* c = updaters_[updateCursor_];
     if (c->owner_->seq_ >= madeBefore) break;
-    c->Update();
+    if (profiling_ && watchedType_ && &c->type() == watchedType_)
+      UpdateWatched(*c);
+    else
+      c->Update();
   }
   runningUpdates_ = false;
+}
+
+void World::UpdateWatched(Component& c) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point t0 = Clock::now();
+  c.Update();
+  profile_.watchedUpdates += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
 void World::DestroySubtreeNow(GameObject& o) {
@@ -222,6 +233,7 @@ void World::Step(float dt) {
     mark = now;
   };
   current_ = this;
+  profile_.watchedUpdates = 0;
   Time::BeginFrame(dt);
   // While paused the frame has no game time: no physics step, no delayed call or routine, and
   // animation advances by 0 (or by the unscaled clock where it asks for it).
@@ -276,7 +288,7 @@ Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {
 }
 
 bool World::IsLiveInstance(const TypeInfo& type, const Component& c) {
-  return type.isInstance(c) && !c.pendingRemoval_;
+  return !c.pendingRemoval_ && type.Includes(c);
 }
 
 std::vector<Component*> World::FindAll(const TypeInfo& type, bool includeInactive) const {

@@ -20,6 +20,7 @@ class TypeInfo;
 struct FrameProfile {
   double starts = 0, physics = 0, input = 0, updates = 0, calls = 0, animation = 0, render = 0,
          endOfFrame = 0;
+  double watchedUpdates = 0;  // the part of `updates` spent in the watched class (SetWatchedType)
 };
 
 class World {
@@ -101,11 +102,17 @@ class World {
   // Moves on whenever a component is enabled, disabled or marked for removal, or an object
   // changes layer: what depends on which components are live can be kept until it does.
   uint64_t stateVersion() const { return stateVersion_; }
+  // Moves on whenever an object joins or leaves objects(): what is picked from the scene by
+  // something fixed when an object is made (its tag, its name) can be kept until it does.
+  uint64_t objectsVersion() const { return objectsVersion_; }
   void NoteStateChange() { ++stateVersion_; }
 
   void BroadcastApplicationPause(bool paused);
   // Times the phases of every later frame into lastFrameProfile(); off by default.
   void SetProfiling(bool on) { profiling_ = on; }
+  // While profiling, the Updates of components whose type() is `type` are also timed on their
+  // own (FrameProfile::watchedUpdates); nullptr watches none.
+  void SetWatchedType(const TypeInfo* type) { watchedType_ = type; }
   const FrameProfile& lastFrameProfile() const { return profile_; }
 
   // Life cycle, used by GameObject and Component.
@@ -118,6 +125,7 @@ class World {
   static bool IsLiveInstance(const TypeInfo& type, const Component& c);
   void RunStarts();
   void RunUpdates();
+  void UpdateWatched(Component& c);
   // The list of components whose Update runs this frame: started, enabled, not being removed,
   // with an Update of their own; in scene order (objects by creation, then components as added).
   void AddUpdater(Component& c);
@@ -150,8 +158,10 @@ class World {
   double fixedAccumulator_ = 0;
   uint64_t hierarchyVersion_ = 1;
   uint64_t stateVersion_ = 1;
+  uint64_t objectsVersion_ = 1;
   FrameProfile profile_;
   bool profiling_ = false;
+  const TypeInfo* watchedType_ = nullptr;
   // Scratch of copying and activation, kept for its capacity.
   std::vector<std::pair<const Object*, Object*>> copyMap_;  // sorted for RemapContext
   std::vector<GameObject*> activateStack_;

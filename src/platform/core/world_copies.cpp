@@ -62,6 +62,7 @@ GameObject* World::ReuseKeptObject(const GameObject& src) {
   if (j != back->components_.size()) return nullptr;
   GameObject* dst = back.get();
   objects_.push_back(std::move(back));
+  ++objectsVersion_;
   bucket->second.pop_back();
   --keptObjects_;
   dst->name = src.name;
@@ -175,6 +176,7 @@ void World::RemoveDestroyedObjects() {
     ofKind.push_back(std::move(o));
     ++keptObjects_;
   }
+  if (live != objects_.size()) ++objectsVersion_;
   objects_.resize(live);
 }
 

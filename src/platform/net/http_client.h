@@ -1,37 +1,40 @@
 #pragma once
-// HTTP over libcurl's multi interface, driven from the main loop: starting a request never
-// blocks, and Poll() (once per frame) moves every transfer on and completes the finished ones.
-// Requests are never cancelled by their users; destroying the client cancels what is in flight.
+// HTTP driven from the main loop: starting a request never blocks, and Poll() (once per frame)
+// moves every transfer on and completes the finished ones. Requests are never cancelled by
+// their users; destroying the client cancels what is in flight.
+//
+// The transfers themselves are made by a transport (http_transport.h): by default the network
+// module beside the program, opened on another thread from Prepare (so its libraries load while
+// the program does other work) or else at the first request, which waits for it: a request
+// always starts in the frame that makes it. When it cannot be had, one log line says why and
+// every request ends at once with that error: the game plays on offline.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/net/form_encoding.h"
 #include "platform/net/http_request.h"
+#include "platform/net/http_transport.h"
 
 namespace pp {
 
-struct HttpClientSettings {
-  // Overall limit of one transfer, so a dead server cannot hold it forever.
-  double timeoutSeconds = 120;
-  double connectTimeoutSeconds = 10;
-  // A larger body ends the transfer with an error.
-  size_t maxBodyBytes = size_t{64} << 20;
-};
+// Makes the transport, or null with the reason in `why`.
+using HttpTransportOpener =
+    std::function<std::unique_ptr<IHttpTransport>(const HttpClientSettings&, std::string* why)>;
 
-// The file field of a multipart form.
-struct FilePart {
-  std::string fieldName;
-  std::string fileName;
-  std::string contentType;
-  std::vector<uint8_t> bytes;
-};
+// The network module's transport (loaded once per process), or null with the reason.
+std::unique_ptr<IHttpTransport> OpenHttpTransportModule(const HttpClientSettings& settings,
+                                                        std::string* why);
 
 class HttpClient {
  public:
+  // With the network module's transport (on the desktop; the page's fetch in the browser).
   explicit HttpClient(HttpClientSettings settings = {});
+  // With the transport `open` makes (desktop builds).
+  HttpClient(HttpClientSettings settings, HttpTransportOpener open);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -44,6 +47,9 @@ class HttpClient {
   // "#" in it are fine).
   std::shared_ptr<HttpRequest> Get(std::string url);
 
+  // Starts opening the transport on another thread, without waiting, for a program that will
+  // soon ask.
+  void Prepare();
   // Advances every transfer without waiting and completes the finished ones. Returns at once
   // when nothing is in flight.
   void Poll();

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 (OpenSSL's libcrypto on the desktop, our own in the browser), used to write secrets
+// SHA-256 (our own, sha256_digest.cpp), used to write secrets
 // and tokens to logs in a non-reversible form.
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace pp {
 
@@ -25,6 +26,14 @@ void Button::Click() {
 
 bool Button::Contains(Vec2 world) const {
   return UiRectContains(gameObject()->transform(), size, world);
+}
+
+void Button::OnEnable() {
+  UiSystem::AddTarget(*this);
+}
+
+void Button::OnDisable() {
+  UiSystem::RemoveTarget(*this);
 }
 
 bool Button::Runs(std::string_view type, std::string_view op) const {

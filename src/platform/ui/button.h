@@ -26,6 +26,10 @@ class Button : public Component {
   bool Contains(Vec2 world) const;
   // Whether one of its handlers runs operation `op` of component type `type`.
   bool Runs(std::string_view type, std::string_view op) const;
+
+  // While enabled on an active object it is one of the UI's tap targets.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // The active, interactable buttons of `world` whose click runs `type`.`op`, in scene order.

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace pp {
 
@@ -21,6 +22,14 @@ void Image::Describe(ClassBuilder<Image>& c) {
   c.Field("preserveAspect", &Image::preserveAspect);
   c.Field("raycastTarget", &Image::raycastTarget);
   c.Op("SetFillAmount", &Image::SetFillAmount);
+}
+
+void Image::OnEnable() {
+  UiSystem::AddTarget(*this);
+}
+
+void Image::OnDisable() {
+  UiSystem::RemoveTarget(*this);
 }
 
 Vec2 Image::rectSize() const {

@@ -35,6 +35,9 @@ class Image : public Component, public Drawable, public Tintable {
   // The quad this image draws this frame; false when nothing shows (empty, or filled to 0).
   bool BuildQuad(SpriteDraw& out) const;
   void Draw(DrawList& list) override;
+  // While enabled on an active object it is one of the UI's tap targets (when raycastTarget).
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace pp

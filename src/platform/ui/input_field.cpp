@@ -5,6 +5,7 @@
 #include "platform/core/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/utf8_text.h"
 
 namespace pp {
@@ -20,6 +21,15 @@ void InputField::Describe(ClassBuilder<InputField>& c) {
   c.Field("size", &InputField::size);
   c.Field("interactable", &InputField::interactable);
   c.Op("SetText", &InputField::SetText);
+}
+
+void InputField::OnEnable() {
+  UiSystem::AddTarget(*this);
+}
+
+void InputField::OnDisable() {
+  isFocused = false;
+  UiSystem::RemoveTarget(*this);
 }
 
 void InputField::SetText(std::string value) {

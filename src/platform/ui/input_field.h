@@ -35,7 +35,10 @@ class InputField : public Component {
   // Loses focus once the selection has moved elsewhere; keeps the shown text in line with
   // `text` when code or content changed the field directly.
   void Update() override;
-  void OnDisable() override { isFocused = false; }
+  // While enabled on an active object it is one of the UI's tap targets; disabled, it loses
+  // focus.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   size_t limit() const { return characterLimit > 0 ? static_cast<size_t>(characterLimit) : 0; }

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/core/input.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
@@ -24,71 +26,139 @@ bool IsInteractable(const Component& c) {
   return false;
 }
 
-// Whether something on `o` catches a tap at `p`.
-bool Catches(const GameObject& o, Vec2 p) {
-  for (auto& c : o.components()) {
-    if (!c->enabled()) continue;
-    if (const auto* b = dynamic_cast<const Button*>(c.get());
-        b && b->interactable && b->Contains(p))
-      return true;
-    if (const auto* f = dynamic_cast<const InputField*>(c.get());
-        f && f->interactable && f->Contains(p))
-      return true;
-    if (const auto* i = dynamic_cast<const Image*>(c.get());
-        i && i->raycastTarget && UiRectContains(o.transform(), i->rectSize(), p))
-      return true;
-  }
-  return false;
+// The first enabled Button or InputField on `o`, else on the nearest object above it.
+Component* ControlOf(const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    for (auto& c : t->gameObject()->components())
+      if (c->enabled() && IsControl(*c)) return c.get();
+  return nullptr;
 }
 
-struct Landing {
-  bool hit = false;
-  int order = 0;
-  Component* control = nullptr;        // may be disabled or not interactable
-  const GameObject* object = nullptr;  // what caught it
-};
+// `o` and the objects above it, from its scene root down.
+void PathFromRoot(const GameObject& o, std::vector<const Transform*>& out) {
+  out.clear();
+  for (const Transform* t = &o.transform(); t; t = t->parent()) out.push_back(t);
+  std::reverse(out.begin(), out.end());
+}
 
-// Visits in draw order, so among the catchers of the highest order the last one is on top.
-void Visit(const GameObject& o, Component* control, Vec2 p, Landing& top) {
-  if (!o.activeInHierarchy()) return;
-  for (auto& c : o.components())
-    if (c->enabled() && IsControl(*c)) {
-      control = c.get();
-      break;
+size_t IndexAmong(const std::vector<Transform*>& siblings, const Transform* t) {
+  return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin());
+}
+
+// Whether a walk of the scene in draw order (roots in creation order, each object before its
+// children, children in order) reaches `a` after `b`.
+bool DrawnAfter(const World& world, const GameObject& a, const GameObject& b) {
+  static thread_local std::vector<const Transform*> pa, pb;
+  PathFromRoot(a, pa);
+  PathFromRoot(b, pb);
+  if (pa.front() != pb.front()) {
+    for (auto& o : world.objects()) {
+      if (&o->transform() == pa.front()) return false;
+      if (&o->transform() == pb.front()) return true;
     }
-  if (Catches(o, p)) {
-    const int order = UiDrawOrder(o);
-    if (!top.hit || order >= top.order) top = {true, order, control, &o};
+    return false;
   }
-  for (const Transform* child : o.transform().children())
-    Visit(*child->gameObject(), control, p, top);
+  size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == pa.size()) return false;  // `a` is `b` or above it
+  if (i == pb.size()) return true;   // `b` is above `a`
+  const std::vector<Transform*>& siblings = pa[i - 1]->children();
+  return IndexAmong(siblings, pa[i]) > IndexAmong(siblings, pb[i]);
 }
 
 }  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+  targets_.reserve(64);
+  hits_.reserve(8);
+  for (auto& o : world.objects())
+    if (o->activeInHierarchy() && !o->isDestroyed())
+      for (auto& c : o->components())
+        if (c->isActiveAndEnabled()) Add(*c);
+}
 
 UiSystem* UiSystem::Current() {
   World* w = World::current();
   return w ? w->GetSystem<UiSystem>() : nullptr;
 }
 
-namespace {
-
-Landing LandAt(const World& world, Vec2 p) {
-  Landing top;
-  for (auto& o : world.objects())
-    if (!o->transform().parent() && o.get() != world.templateRoot()) Visit(*o, nullptr, p, top);
-  return top;
+void UiSystem::AddTarget(Component& target) {
+  if (UiSystem* ui = target.world() ? target.world()->GetSystem<UiSystem>() : nullptr)
+    ui->Add(target);
 }
 
-}  // namespace
+void UiSystem::RemoveTarget(Component& target) {
+  if (UiSystem* ui = target.world() ? target.world()->GetSystem<UiSystem>() : nullptr)
+    ui->Remove(target);
+}
+
+void UiSystem::Add(Component& c) {
+  Kind kind;
+  if (dynamic_cast<Button*>(&c))
+    kind = Kind::Button;
+  else if (dynamic_cast<InputField*>(&c))
+    kind = Kind::InputField;
+  else if (dynamic_cast<Image*>(&c))
+    kind = Kind::Image;
+  else
+    return;
+  for (const Target& t : targets_)
+    if (t.component == &c) return;
+  targets_.push_back({&c, kind});
+}
+
+void UiSystem::Remove(Component& c) {
+  std::erase_if(targets_, [&c](const Target& t) { return t.component == &c; });
+}
+
+bool UiSystem::Catches(const Target& t, Vec2 p) {
+  switch (t.kind) {
+    case Kind::Button: {
+      const auto* b = static_cast<const Button*>(t.component);
+      return b->interactable && b->Contains(p);
+    }
+    case Kind::InputField: {
+      const auto* f = static_cast<const InputField*>(t.component);
+      return f->interactable && f->Contains(p);
+    }
+    case Kind::Image: {
+      const auto* i = static_cast<const Image*>(t.component);
+      return i->raycastTarget && UiRectContains(i->gameObject()->transform(), i->rectSize(), p);
+    }
+  }
+  return false;
+}
+
+// Among the objects that catch `p`, the one of the highest draw order that is drawn last.
+UiSystem::Landing UiSystem::LandAt(Vec2 p) const {
+  hits_.clear();
+  for (const Target& t : targets_) {
+    if (!t.component->enabled() || !Catches(t, p)) continue;
+    const GameObject* o = t.component->gameObject();
+    if (std::find(hits_.begin(), hits_.end(), o) == hits_.end()) hits_.push_back(o);
+  }
+  if (hits_.empty()) return {};
+  const GameObject* top = hits_.front();
+  int topOrder = UiDrawOrder(*top);
+  for (size_t i = 1; i < hits_.size(); ++i) {
+    const int order = UiDrawOrder(*hits_[i]);
+    if (order > topOrder || (order == topOrder && DrawnAfter(world_, *hits_[i], *top))) {
+      top = hits_[i];
+      topOrder = order;
+    }
+  }
+  return {true, ControlOf(*top), top};
+}
 
 Component* UiSystem::ControlAt(Vec2 world) const {
-  Landing top = LandAt(world_, world);
+  Landing top = LandAt(world);
   return top.control && IsInteractable(*top.control) ? top.control : nullptr;
 }
 
 bool UiSystem::CatchesAt(Vec2 world) const {
-  return LandAt(world_, world).hit;
+  for (const Target& t : targets_)
+    if (t.component->enabled() && Catches(t, world)) return true;
+  return false;
 }
 
 void UiSystem::ProcessInput() {
@@ -99,7 +169,7 @@ void UiSystem::ProcessInput() {
 }
 
 void UiSystem::Tap(Vec2 world, bool tapKey) {
-  Landing top = LandAt(world_, world);
+  Landing top = LandAt(world);
   if (tapKey && top.hit && PressDefault(*top.object)) return;
   Component* control = top.control && IsInteractable(*top.control) ? top.control : nullptr;
   EventSystem::SetTapLandedOnUi(top.hit);

@@ -1,4 +1,4 @@
-// The browser build's own SHA-256 against digests from an independent implementation, at the
+// Our SHA-256 against digests from an independent implementation, at the
 // lengths where the padding takes one block or spills into a second.
 #include <gtest/gtest.h>
 

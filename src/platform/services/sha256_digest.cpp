@@ -1,4 +1,4 @@
-// The digest of the browser build, which has no OpenSSL: SHA-256 as FIPS 180-4 defines it.
+// SHA-256 as FIPS 180-4 defines it: our own, so the game loads no cryptography library.
 #include <bit>
 
 #include "platform/services/sha256.h"
