@@ -77,8 +77,14 @@ TEST_P(FullDiskTest, EveryPostIsAnsweredAndPostsAreStoredAgainOnceThereIsRoom) {
   }
   EXPECT_GT(answers["503 Error: storage unavailable"], 0) << "the disk never filled up";
   ASSERT_TRUE(server.Get("/healthz")) << "the server stopped answering:\n" << server.ErrorOutput();
-  // Reads still work, but health says that writes fail, and why, until one succeeds again.
-  ASSERT_EQ(server.Post("PostScore.php", Form("refused", 1))->status, 503);
+  // Reads still work, but health says that writes fail, and why, until one succeeds again. A
+  // post can still find room meanwhile, where the log starts over in the space it already holds.
+  int refusedStatus = 0;
+  for (int i = 0; i < 200 && refusedStatus != 503; ++i) {
+    const std::string id = std::string("refused").append(std::to_string(i));
+    refusedStatus = server.Post("PostScore.php", Form(id, 1))->status;
+  }
+  ASSERT_EQ(refusedStatus, 503);
   const auto failing = server.Get("/healthz");
   EXPECT_EQ(failing->status, 503);
   EXPECT_TRUE(failing->body.starts_with("storage unavailable: writes fail: ")) << failing->body;
