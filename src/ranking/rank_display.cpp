@@ -10,7 +10,9 @@ std::string BoardRankText(int rank) {
   return rank >= 1000 ? "?" : std::to_string(rank);
 }
 
-std::string RowRankText(int rank) { return WidgetRankText(rank); }
+std::string RowRankText(int rank) {
+  return WidgetRankText(rank);
+}
 
 std::vector<int> BoardRowRanks(const std::vector<ScoreRow>& rows) {
   std::vector<int> ranks;

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/render/text_key_sizes.h"
 
 namespace pp {
 namespace {
 
-// DejaVu Sans: capital height in ems, so that a font size reads as the height of a capital.
-constexpr float kCapHeightEm = 0.73f;
 constexpr uint64_t kEvictEveryFrames = 60;
 
 uint8_t ToByte(float c) {
@@ -126,18 +125,7 @@ void SdlRendererCore::DrawSprite(const SpriteDraw& sprite) {
 TextKeyView SdlRendererCore::TextKey(const TextDraw& text) const {
   const float ppu = View().PixelsPerUnit();
   TextKeyView key;
-  key.text = text.utf8;
-  key.emPx = static_cast<int>(std::lround(text.fontSize * ppu / kCapHeightEm));
-  key.outlinePx =
-      text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * ppu))) : 0;
-  key.wrapPx = text.boxSize.x > 0 ? std::max(1, static_cast<int>(text.boxSize.x * ppu)) : 0;
-  key.bold = text.bold;
-  key.align = text.h;
-  if (text.fit) {
-    key.fit = true;
-    key.minEmPx = static_cast<int>(std::lround(text.minFontSize * ppu / kCapHeightEm));
-    key.boxHeightPx = text.boxSize.y > 0 ? std::max(1, static_cast<int>(text.boxSize.y * ppu)) : 0;
-  }
+  SetTextKeySizes(key, text, ppu);
   if (key.outlinePx > 0) {
     // The text's own alpha fades the whole picture at draw time; only the colours are baked.
     key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/render/text_key_sizes.h"
 
 // The page's side, in web_canvas_renderer.js.
 extern "C" {
@@ -24,8 +25,6 @@ int pp_canvas_read(uint8_t* rgba, int width, int height);
 namespace pp {
 namespace {
 
-// The desktop's font metrics: a font size is the height of a capital, 0.73 em in DejaVu Sans.
-constexpr float kCapHeightEm = 0.73f;
 constexpr uint64_t kSweepEveryFrames = 60;
 const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
 constexpr uint64_t kTextIdleFrames = 120;
@@ -121,18 +120,7 @@ void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
 WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
   const float ppu = View().PixelsPerUnit();
   WebTextKey key;
-  key.text = text.utf8;
-  key.emPx = static_cast<int>(std::lround(text.fontSize * ppu / kCapHeightEm));
-  key.outlinePx =
-      text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * ppu))) : 0;
-  key.wrapPx = text.boxSize.x > 0 ? std::max(1, static_cast<int>(text.boxSize.x * ppu)) : 0;
-  key.bold = text.bold;
-  key.align = text.h;
-  if (text.fit) {
-    key.fit = true;
-    key.minEmPx = static_cast<int>(std::lround(text.minFontSize * ppu / kCapHeightEm));
-    key.boxHeightPx = text.boxSize.y > 0 ? std::max(1, static_cast<int>(text.boxSize.y * ppu)) : 0;
-  }
+  SetTextKeySizes(key, text, ppu);
   // The alpha fades the whole picture at draw time; only the colours are baked.
   key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
   if (key.outlinePx > 0)

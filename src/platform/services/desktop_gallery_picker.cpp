@@ -3,12 +3,9 @@
 #include <system_error>
 
 #include "platform/image/image_codec.h"
+#include "platform/services/picked_picture_events.h"
 
 namespace pp {
-
-namespace {
-constexpr int kUpright = 1;
-}  // namespace
 
 DesktopGalleryPicker::DesktopGalleryPicker(std::shared_ptr<ServiceLog> log,
                                            std::filesystem::path imageFile, bool browseFolders,
@@ -96,19 +93,11 @@ void DesktopGalleryPicker::Poll() {
 }
 
 void DesktopGalleryPicker::DeliverPicture(const std::string& path, const TexturePtr& picture) {
-  channel_.Deliver(OnImageSelect.name(), {{"path", path}, {"orientation", kUpright}},
-                   [this, path] { OnImageSelect.Raise(path, kUpright); });
-  channel_.Deliver(OnImageLoad.name(),
-                   {{"path", path},
-                    {"width", picture->width()},
-                    {"height", picture->height()},
-                    {"orientation", kUpright}},
-                   [this, path, picture] { OnImageLoad.Raise(path, picture, kUpright); });
+  DeliverPickedPicture(*this, channel_, path, picture);
 }
 
 void DesktopGalleryPicker::ReportError(const std::string& message) {
-  channel_.Deliver(OnError.name(), {{"message", message}},
-                   [this, message] { OnError.Raise(message); });
+  DeliverPickerError(*this, channel_, message);
 }
 
 }  // namespace pp

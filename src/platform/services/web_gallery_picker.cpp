@@ -8,6 +8,7 @@
 
 #include "platform/image/image_codec.h"
 #include "platform/services/gallery_browser.h"
+#include "platform/services/picked_picture_events.h"
 
 // The page's side, in web_gallery_picker.js.
 extern "C" {
@@ -22,7 +23,6 @@ int pp_gallery_take(char** name, char** bytes, double* length);
 namespace pp {
 namespace {
 
-constexpr int kUpright = 1;
 // Where the chosen picture is kept for the avatar to read (the last one only); the chooser's file
 // name only labels it.
 const std::filesystem::path kPickedFolder = "/tmp/gallery";
@@ -99,19 +99,11 @@ void WebGalleryPicker::Picked(const std::string& name, std::string bytes) {
   out.close();
   if (!out) return ReportError("Cannot keep the image " + name + " for the avatar");
   const std::string path = kPickedFile.string();
-  channel_.Deliver(OnImageSelect.name(), {{"path", path}, {"orientation", kUpright}},
-                   [this, path] { OnImageSelect.Raise(path, kUpright); });
-  channel_.Deliver(OnImageLoad.name(),
-                   {{"path", path},
-                    {"width", picture->width()},
-                    {"height", picture->height()},
-                    {"orientation", kUpright}},
-                   [this, path, picture] { OnImageLoad.Raise(path, picture, kUpright); });
+  DeliverPickedPicture(*this, channel_, path, picture);
 }
 
 void WebGalleryPicker::ReportError(const std::string& message) {
-  channel_.Deliver(OnError.name(), {{"message", message}},
-                   [this, message] { OnError.Raise(message); });
+  DeliverPickerError(*this, channel_, message);
 }
 
 }  // namespace pp
