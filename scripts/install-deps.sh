@@ -9,7 +9,7 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
-  libmicrohttpd-dev libssl-dev libcli11-dev libpq-dev
+  libmicrohttpd-dev libssl-dev libcli11-dev libpq-dev libutf8proc-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
 )
 # Formatting, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
