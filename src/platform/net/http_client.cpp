@@ -159,7 +159,7 @@ HttpClient::HttpClient(HttpClientSettings settings) : impl_(std::make_unique<Imp
 
 HttpClient::~HttpClient() = default;
 
-std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, FormFields fields) {
+std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& fields) {
   auto t = impl_->NewTransfer(std::move(url));
   if (t->easy) {
     t->postBody = FormUrlEncode(fields);
@@ -170,7 +170,7 @@ std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, FormFields fields
   return impl_->Start(std::move(t));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, FormFields fields,
+std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, const FormFields& fields,
                                                        FilePart file) {
   auto t = impl_->NewTransfer(std::move(url));
   if (t->easy) {

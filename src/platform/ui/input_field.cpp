@@ -22,7 +22,7 @@ void InputField::Describe(ClassBuilder<InputField>& c) {
   c.Op("SetText", &InputField::SetText);
 }
 
-void InputField::SetText(std::string value) {
+void InputField::SetText(const std::string& value) {
   text.clear();
   Utf8AppendLimited(text, value, limit());
   Refresh();
