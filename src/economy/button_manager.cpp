@@ -192,7 +192,7 @@ void ButtonManager::ShareFacebook() {
   Modules::ClickShareFB();
 }
 
-void ButtonManager::RateBut(std::string URL) {
+void ButtonManager::RateBut(const std::string& URL) {
   PlaySoundOn(3);
   if (GameObject* box = Up(2, "a grandparent to close")) box->SetActive(false);
   if (GameManager* gm = world()->FindObjectOfType<GameManager>(); gm && gm->RateUsUI)
