@@ -209,7 +209,7 @@ void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& r
 // Runs on a thread of the post checks for the first attempt and on the batcher's thread for a
 // retry, which happens only when the device's token digest changed between the check and the
 // commit.
-void ScoreServer::SubmitPost(std::shared_ptr<PendingPost> pending, int attempt) {
+void ScoreServer::SubmitPost(const std::shared_ptr<PendingPost>& pending, int attempt) {
   std::variant<ProtocolAnswer, GuardedPost> prepared;
   try {
     prepared = protocol_.PreparePost(pending->form, attempt);
