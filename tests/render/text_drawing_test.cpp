@@ -225,7 +225,7 @@ TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
   // A character no font has shows the replacement mark (a filled diamond), not an empty box.
   const PixelSet markInk = Select(*marks, Lit), unknownInk = Select(*unknown, Lit);
   EXPECT_GT(markInk.count, 100);
-  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count / 20);
+  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count * 0.05);
   EXPECT_NEAR(unknownInk.minX, markInk.minX, 2);
   EXPECT_NEAR(unknownInk.maxX, markInk.maxX, 2);
   EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
