@@ -12,11 +12,11 @@ run_packages=(
   libmicrohttpd-dev libssl-dev libcli11-dev libpq-dev libutf8proc-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
 )
-# Formatting, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
+# Formatting and clang-tidy, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
 # Redis, wrk), the browser and LÖVE the tests compare with, nginx as a TLS proxy in front of it; clang for the fuzz targets;
 # lintian, Xvfb and xauth for the package and window tests; emscripten for the browser build.
 test_packages=(
-  clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   postgresql redis-server redis-tools wrk chromium love nginx
   lintian xvfb xauth curl fonts-wqy-microhei emscripten
