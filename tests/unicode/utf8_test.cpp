@@ -64,11 +64,8 @@ TEST(Utf8Encode, WritesEveryLengthAndReplacesWhatIsNoCharacter) {
 }
 
 TEST(Utf8Valid, ReplacesEachIllFormedByteAndKeepsTheRest) {
-  EXPECT_EQ(ValidUtf8("J\xC3\xBCrgen \xF0\x9F\x8D\x89"), "J\xC3\xBCrgen \xF0\x9F\x8D\x89");
-  EXPECT_EQ(ValidUtf8("a\xFF"
-                      "b\xE2\x82"),
-            "a\xEF\xBF\xBD"
-            "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(ValidUtf8("J\u00FCrgen \U0001F349"), "J\u00FCrgen \U0001F349");
+  EXPECT_EQ(ValidUtf8("a\xFFz\xE2\x82"), "a\uFFFDz\uFFFD\uFFFD");
   EXPECT_EQ(ValidUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
@@ -79,30 +76,22 @@ TEST(CaseFold, GivesTextsThatReadAlikeOneSpelling) {
   } cases[] = {
       {"", ""},
       {"Ann", "ann"},
-      {"Stra\xC3\x9F"
-       "e",
-       "strasse"},  // sharp s folds to "ss"
+      {"Stra\u00DFe", "strasse"},  // sharp s folds to "ss"
       {"STRASSE", "strasse"},
-      {"\xEF\xBD\x93\xEF\xBD\x94\xEF\xBC\xB2\xEF\xBC\xA1", "stra"},  // full-width letters
-      {"\xEF\xAC\x81"
-       "sh",
-       "fish"},                                                  // the "fi" ligature
-      {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83"},  // Greek capital sigma
-      {"\xCF\x82", "\xCF\x83"},                                  // final sigma
-      {"Jos\xC3\xA9", "jos\xC3\xA9"},                            // composed é
-      {"JOSE\xCC\x81", "jos\xC3\xA9"},                           // e + combining acute
-      {"so\xC2\xAD"
-       "ft",
-       "soft"},                                  // soft hyphen is ignorable
-      {"\xE2\x84\xAB", "\xC3\xA5"},              // Angstrom sign
-      {"\xF0\x9F\x8D\x89", "\xF0\x9F\x8D\x89"},  // emoji stay
-      {"A\xFF"
-       "B",
-       "a\xEF\xBF\xBD"
-       "b"},  // ill-formed byte
+      {"\uFF53\uFF54\uFF32\uFF21", "stra"},          // full-width letters
+      {"\uFB01sh", "fish"},                          // the "fi" ligature
+      {"\u03A3\u0391\u03A3", "\u03C3\u03B1\u03C3"},  // Greek capital sigma
+      {"\u03C2", "\u03C3"},                          // final sigma
+      {"Jos\u00E9", "jos\u00E9"},                    // composed
+      {"JOSE\u0301", "jos\u00E9"},                   // e and a combining acute
+      {"so\u00ADft", "soft"},                        // a soft hyphen is ignorable
+      {"\u212B", "\u00E5"},                          // the Angstrom sign
+      {"\U0001F349", "\U0001F349"},                  // emoji stay
+      {"A\xFFz", "a\uFFFDz"},                        // an ill-formed byte
   };
   for (const auto& c : cases) EXPECT_EQ(CaseFold(c.text), c.folded) << c.text;
-  EXPECT_EQ(CaseFold(CaseFold("\xC3\x85NGSTR\xC3\x96M")), CaseFold("\xC3\x85NGSTR\xC3\x96M"));
+  const std::string name = "\u00C5NGSTR\u00D6M";
+  EXPECT_EQ(CaseFold(CaseFold(name)), CaseFold(name));
 }
 
 }  // namespace
