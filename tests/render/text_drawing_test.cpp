@@ -230,6 +230,10 @@ TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
   EXPECT_NEAR(unknownInk.maxX, markInk.maxX, 2);
   EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
   EXPECT_NEAR(unknownInk.maxY, markInk.maxY, 2);
+  // Each byte that starts no character shows one mark, as an unknown character does: an
+  // overlong "/" is no slash.
+  for (const char* bad : {"\xC0\xAF", "\xFF\xFE"})
+    EXPECT_TRUE(same(*ink(bad), *unknown)) << testing::PrintToString(std::string(bad));
 
   // A colour emoji keeps its colours beside plain text, outlined or not, inside its box.
   for (float outline : {0.0f, 0.05f}) {
