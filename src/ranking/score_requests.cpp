@@ -38,7 +38,7 @@ Routine GetScoresRoutine(std::string link, ScoreQuery query, RequestTiming timin
 Routine GetMyScoreRoutine(std::string link, std::string deviceId, RequestTiming timing,
                           std::function<void(std::optional<MyScoreRow>)> onEntry) {
   FormFields fields = {{"idDevice", std::move(deviceId)}};
-  const std::string answer = co_await AwaitAnswer(SendForm(link, std::move(fields)), timing);
+  const std::string answer = co_await AwaitAnswer(SendForm(link, fields), timing);
   if (onEntry) onEntry(ParseMyScore(answer));
 }
 
