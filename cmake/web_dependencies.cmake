@@ -22,6 +22,13 @@ target_include_directories(pp_web_stb SYSTEM PUBLIC ${PP_WEB_SOURCES}/libstb)
 target_compile_options(pp_web_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS pp_web_stb)
 
+# utf8proc is one C file (its tables included) with one header.
+add_library(pp_web_utf8proc STATIC ${PP_WEB_SOURCES}/utf8proc/utf8proc.c)
+target_include_directories(pp_web_utf8proc SYSTEM PUBLIC ${PP_WEB_SOURCES}/utf8proc)
+target_compile_definitions(pp_web_utf8proc PUBLIC UTF8PROC_STATIC)
+target_compile_options(pp_web_utf8proc PRIVATE -w)
+add_library(PkgConfig::UTF8PROC ALIAS pp_web_utf8proc)
+
 # One thread in the browser: the modules that link the thread library need nothing more.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -12,12 +12,12 @@ run_packages=(
   libmicrohttpd-dev libssl-dev libcli11-dev libpq-dev libutf8proc-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
 )
-# Formatting, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
+# Formatting and clang-tidy, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
 # Redis, wrk), the browser and LÖVE the tests compare with, nginx as a TLS proxy in front of it; clang for the fuzz targets;
 # lintian, appstream, Xvfb and xauth for the package and window tests; emscripten for the browser build;
 # iproute2's ip for the server test that gives a network namespace many addresses.
 test_packages=(
-  clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   postgresql redis-server redis-tools wrk chromium love nginx
   lintian appstream xvfb xauth curl fonts-wqy-microhei emscripten iproute2

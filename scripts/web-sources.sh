@@ -5,7 +5,7 @@
 set -euo pipefail
 
 dir=$1
-packages=(box2d nlohmann-json3 libstb)
+packages=(box2d nlohmann-json3 libstb utf8proc)
 mkdir -p "$dir"
 cd "$dir"
 all_there=1

@@ -62,7 +62,7 @@ std::filesystem::path ArtPictures::DefaultFolder() {
 
 std::filesystem::path ArtPictures::FolderBeside(const std::filesystem::path& executable) {
   const std::filesystem::path bin = executable.parent_path();
-  const std::filesystem::path buildTree = bin / "art" / "sprites";
+  std::filesystem::path buildTree = bin / "art" / "sprites";
   std::error_code error;
   if (std::filesystem::is_directory(buildTree, error)) return buildTree;
   return (bin.parent_path() / "share" / "pulp-scores" / "art" / "sprites").lexically_normal();

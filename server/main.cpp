@@ -1,10 +1,10 @@
 // pulp-scores: the game's score server, and its operator command for avatar pictures.
 #include <pthread.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -173,6 +173,8 @@ int Serve(const pp::ServerOptions& options) {
   });
   server.Run();
   finished = true;
+  // Wakes the waiter's sigwait, which then returns: the thread is not killed.
+  // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
   if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
   Log(LogLevel::kInfo, "stopped");

@@ -54,7 +54,7 @@ class ScoreServer : public HttpHandler {
 
   void HandlePost(const HttpRequest& request, HttpReply& reply);
   void HandleTransfer(std::string_view endpoint, const HttpRequest& request, HttpReply& reply);
-  void SubmitPost(std::shared_ptr<PendingPost> pending, int attempt, bool slowChecks);
+  void SubmitPost(const std::shared_ptr<PendingPost>& pending, int attempt, bool slowChecks);
   HttpResponse HandleGet(const HttpRequest& request);
   HttpResponse Health();
   HttpResponse Page(const HttpRequest& request);

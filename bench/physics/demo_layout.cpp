@@ -1,6 +1,7 @@
 #include "demo_layout.h"
 
 #include <cmath>
+#include <utility>
 
 namespace pp::bench {
 namespace {
@@ -31,7 +32,7 @@ DemoBody Static(Vec2 position, float angleDeg, ColliderDef collider) {
   b.type = BodyType::Static;
   b.position = position;
   b.angleDeg = angleDeg;
-  b.collider = collider;
+  b.collider = std::move(collider);
   return b;
 }
 
@@ -67,7 +68,8 @@ DemoLayout MakeDemoLayout() {
 
   for (int n = 0; static_cast<int>(bodies.size()) < kTotalBodies; ++n) {
     DemoBody piece;
-    piece.position = {-3.25f + 0.5f * (n % kFallingColumns), 5.0f + 0.5f * (n / kFallingColumns)};
+    const int row = n / kFallingColumns;
+    piece.position = {-3.25f + 0.5f * (n % kFallingColumns), 5.0f + 0.5f * row};
     piece.mass = 0.5f + 0.1f * (n % 5);
     piece.collider = n % 2 ? Circle(0.18f) : Box({0.3f, 0.22f});
     piece.respawns = true;

@@ -5,7 +5,8 @@
 // bit-identical simulations (`identical` reports it), which makes their costs comparable.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "bare_demo_world.h"
 #include "demo_world.h"
@@ -70,8 +71,11 @@ BENCHMARK(BM_DemoStep<EngineScene>)->Name("BM_DemoStepPhysicsWorld")->Unit(bench
 
 bool SamePositions(const BareScene& bare, const EngineScene& engine) {
   for (size_t i = 0; i < bare.demo.bodies.size(); ++i) {
-    Vec2 a = bare.Position(i), b = engine.Position(i);
-    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+    // Bit for bit: equal floats are not enough (0 and -0 compare equal).
+    const Vec2 a = bare.Position(i), b = engine.Position(i);
+    if (std::bit_cast<uint32_t>(a.x) != std::bit_cast<uint32_t>(b.x) ||
+        std::bit_cast<uint32_t>(a.y) != std::bit_cast<uint32_t>(b.y))
+      return false;
   }
   return true;
 }

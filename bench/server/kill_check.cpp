@@ -4,12 +4,12 @@
 //   pp_server_kill_check PULP_SCORES [--kills 100] [--writers 8] [--db SPEC] [--sync normal|full]
 // The server runs on 127.0.0.1 with a data folder under /tmp that is removed at the end.
 #include <httplib.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -6,11 +6,11 @@
 // a display the frames include the wait for its refresh.
 //   screenshot_bench [--runs N]
 #include <SDL.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>

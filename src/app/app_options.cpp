@@ -33,7 +33,7 @@ CLI::Validator WholeNumber(T min, T max) {
 }
 
 // Accepts the texts `accept` takes; says what the option needs about any other.
-CLI::Validator Accepting(bool (*accept)(const std::string&), std::string needs) {
+CLI::Validator Accepting(bool (*accept)(const std::string&), const std::string& needs) {
   return CLI::Validator(
       [accept, needs](std::string& text) {
         return accept(text) ? std::string() : needs + ", got '" + text + "'";
@@ -168,7 +168,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string* error) {
   o.host.headless = o.headless;
   if (app.count("--autoplay") > 0) {
     o.autoplay = true;
-    o.host.extraComponents.push_back(t.autoplay == "novice" ? "NovicePlayer" : "AutoPlayer");
+    o.host.extraComponents.emplace_back(t.autoplay == "novice" ? "NovicePlayer" : "AutoPlayer");
   }
   return true;
 }

@@ -53,7 +53,7 @@ bool BoxTapper::Handle(World& world, GameObject* waitingKnife, const BoxRules& r
       if (std::find(tried_.begin(), tried_.end(), Ref<Button>(button)) != tried_.end() ||
           !WorthPressing(operation, *button, frame))
         continue;
-      tried_.push_back(button);
+      tried_.emplace_back(button);
       TapInjector::Of(world).QueueTap(at);
       ++taps;
       ++presses;

@@ -195,7 +195,7 @@ void ButtonManager::ShareFacebook() {
   ShareSeam::ClickShareFB();
 }
 
-void ButtonManager::RateBut(std::string URL) {
+void ButtonManager::RateBut(const std::string& URL) {
   PlayBoxSound();
   CloseBox();
   if (GameManager* gm = world()->FindObjectOfType<GameManager>(); gm && gm->RateUsUI)

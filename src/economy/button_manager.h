@@ -34,7 +34,7 @@ class ButtonManager : public Component {
   void Continue();
   void QuitGame();
   void ShareFacebook();
-  void RateBut(std::string URL);
+  void RateBut(const std::string& URL);
 
   // Level end and exit.
   void NextLevel();

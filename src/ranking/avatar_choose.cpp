@@ -62,9 +62,8 @@ void AvatarChoose::Subscribe() {
   handlers_.value = {
       picker->OnImageSelect.Attach(
           [this](const std::string& path, int orientation) { OnImageSelect(path, orientation); }),
-      picker->OnImageLoad.Attach([this](const std::string& path, TexturePtr tex, int orientation) {
-        OnImageLoad(path, std::move(tex), orientation);
-      }),
+      picker->OnImageLoad.Attach([this](const std::string& path, const TexturePtr& tex,
+                                        int orientation) { OnImageLoad(path, tex, orientation); }),
       picker->OnVideoSelect.Attach([this](const std::string& path) { OnVideoSelect(path); }),
       picker->OnError.Attach([this](const std::string& message) { OnError(message); }),
       picker->OnCancel.Attach([this] { OnCancel(); }),
@@ -118,22 +117,23 @@ void AvatarChoose::ButAvatarClick() {
   }
 }
 
-void AvatarChoose::OnImageSelect(std::string imgPath, int /*imgOrientation*/) {
+void AvatarChoose::OnImageSelect(const std::string& imgPath, int /*imgOrientation*/) {
   Log("Image Location : " + imgPath);
 }
 
-void AvatarChoose::OnImageLoad(std::string imgPath, TexturePtr /*tex*/, int /*imgOrientation*/) {
+void AvatarChoose::OnImageLoad(std::string imgPath, const TexturePtr& /*tex*/,
+                               int /*imgOrientation*/) {
   Log("Image Location : " + imgPath);
   StartCoroutine(LoadImage(std::move(imgPath)));
 }
 
-void AvatarChoose::OnVideoSelect(std::string vidPath) {
+void AvatarChoose::OnVideoSelect(const std::string& vidPath) {
   Log("Video Location : " + vidPath);
   // The game only ever asks for images; this platform has no full-screen video player.
   Log("video playback of file://" + vidPath + " is not available here");
 }
 
-void AvatarChoose::OnError(std::string errorMsg) {
+void AvatarChoose::OnError(const std::string& errorMsg) {
   Log("Error : " + errorMsg);
 }
 

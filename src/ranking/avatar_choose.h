@@ -37,10 +37,10 @@ class AvatarChoose : public Component {
   // Hides the selection mark of every entry of this entry's grid, this one included.
   void HideAllSelected();
 
-  void OnImageSelect(std::string imgPath, int imgOrientation);
-  void OnImageLoad(std::string imgPath, TexturePtr tex, int imgOrientation);
-  void OnVideoSelect(std::string vidPath);
-  void OnError(std::string errorMsg);
+  void OnImageSelect(const std::string& imgPath, int imgOrientation);
+  void OnImageLoad(std::string imgPath, const TexturePtr& tex, int imgOrientation);
+  void OnVideoSelect(const std::string& vidPath);
+  void OnError(const std::string& errorMsg);
   void OnCancel();
   // Reads the picture file again, scales it off the frame and makes it the player's avatar.
   Routine LoadImage(std::string path);

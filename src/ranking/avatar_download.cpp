@@ -62,7 +62,7 @@ Routine DownloadAvatarRoutine(std::string url,
 }
 
 Routine DownloadAvatarRoutine(std::string url, Ref<Image> target) {
-  return DownloadAvatarRoutine(std::move(url), [target](SpritePtr sprite, TexturePtr) {
+  return DownloadAvatarRoutine(std::move(url), [target](SpritePtr sprite, const TexturePtr&) {
     if (Image* image = target.get()) image->SetSprite(std::move(sprite));
   });
 }

@@ -29,8 +29,9 @@ void CellGrid::Arrange() {
   int i = 0;
   for (Transform* c : gameObject()->transform().children()) {
     if (!c->gameObject()->activeSelf() || c->gameObject()->isDestroyed()) continue;
+    const int row = i / cols;
     c->localPosition.x = left + cellSize.x * static_cast<float>(i % cols);
-    c->localPosition.y = top - cellSize.y * static_cast<float>(i / cols);
+    c->localPosition.y = top - cellSize.y * static_cast<float>(row);
     ++i;
   }
 }

@@ -125,7 +125,7 @@ void GalleryBrowserPanel::MakeCells() {
 
 void GalleryBrowserPanel::ShowPage() {
   const int per = std::max(1, cellsPerPage);
-  const size_t from = static_cast<size_t>(page_ * per);
+  const size_t from = static_cast<size_t>(page_) * static_cast<size_t>(per);
   for (size_t i = 0; i < cells_.size(); ++i) {
     GameObject* cell = cells_[i].get();
     if (!cell) continue;
@@ -151,7 +151,7 @@ void GalleryBrowserPanel::ShowPage() {
 
 void GalleryBrowserPanel::RefreshThumbnails() {
   const int per = std::max(1, cellsPerPage);
-  const size_t from = static_cast<size_t>(page_ * per);
+  const size_t from = static_cast<size_t>(page_) * static_cast<size_t>(per);
   for (size_t i = 0; i < cells_.size(); ++i) {
     const size_t file = from + i;
     GameObject* cell = cells_[i].get();

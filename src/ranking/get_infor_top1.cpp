@@ -47,7 +47,7 @@ void GetInforTop1::CallBack(bool result) {
 Routine GetInforTop1::GetScore() {
   return GetScoresRoutine(
       Modules::linkGetScores, TopPlayerQuery(), {Modules::requestTime, Modules::maxTime},
-      [this](std::vector<ScoreRow> rows) {
+      [this](const std::vector<ScoreRow>& rows) {
         for (const ScoreRow& row : rows) {
           if (nameTop) nameTop->SetText(row.name);
           if (bagdeTop) bagdeTop->SetSprite(RankingOps::GetBadgeForLevel(row.score));

@@ -269,7 +269,7 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
 }
 
 Routine LeadBoard::LoadMyAvatar(std::string url) {
-  return DownloadAvatarRoutine(std::move(url), [this](SpritePtr sprite, TexturePtr) {
+  return DownloadAvatarRoutine(std::move(url), [this](SpritePtr sprite, const TexturePtr&) {
     if (myAvatar) myAvatar->SetSprite(sprite);
     MineRankController* widget =
         gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
@@ -405,16 +405,16 @@ void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& 
 }
 
 Routine LeadBoard::LoadAvatarPlayerA(std::string url, int index, Ref<Image> avatar) {
-  return LoadAvatarPlayer(ScoreTier::A, std::move(url), index, std::move(avatar));
+  return LoadAvatarPlayer(ScoreTier::A, std::move(url), index, avatar);
 }
 Routine LeadBoard::LoadAvatarPlayerB(std::string url, int index, Ref<Image> avatar) {
-  return LoadAvatarPlayer(ScoreTier::B, std::move(url), index, std::move(avatar));
+  return LoadAvatarPlayer(ScoreTier::B, std::move(url), index, avatar);
 }
 Routine LeadBoard::LoadAvatarPlayerC(std::string url, int index, Ref<Image> avatar) {
-  return LoadAvatarPlayer(ScoreTier::C, std::move(url), index, std::move(avatar));
+  return LoadAvatarPlayer(ScoreTier::C, std::move(url), index, avatar);
 }
 Routine LeadBoard::LoadAvatarPlayerD(std::string url, int index, Ref<Image> avatar) {
-  return LoadAvatarPlayer(ScoreTier::D, std::move(url), index, std::move(avatar));
+  return LoadAvatarPlayer(ScoreTier::D, std::move(url), index, avatar);
 }
 
 Routine LeadBoard::LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar) {

@@ -1,19 +1,9 @@
 #include "ranking/profile_name.h"
 
-#include "platform/ui/utf8_text.h"
+#include "platform/unicode/utf8.h"
 
 namespace pp {
 namespace {
-
-// The code point of the well-formed character of `n` bytes at `s[i]`.
-char32_t CodePoint(std::string_view s, size_t i, size_t n) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  if (n == 1) return lead;
-  static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-  char32_t cp = lead & kLeadMask[n];
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
 
 bool Kept(char32_t cp) {
   if (cp == ';' || cp == 0x00AD) return false;  // a field separator; an invisible soft hyphen
@@ -31,16 +21,12 @@ std::string ShownProfileName(std::string_view typed) {
   std::string out;
   size_t count = 0;
   for (size_t i = 0; i < typed.size() && count < kProfileNameLimit;) {
-    const size_t n = Utf8CharLength(typed, i);
-    if (n == 0) {
-      ++i;
-      continue;
-    }
-    if (Kept(CodePoint(typed, i, n))) {
-      out.append(typed.substr(i, n));
+    const Utf8Char c = DecodeUtf8(typed, i);
+    if (c.wellFormed && Kept(c.codePoint)) {
+      out.append(typed.substr(i, c.length));
       ++count;
     }
-    i += n;
+    i += c.length;
   }
   return out;
 }

@@ -9,7 +9,7 @@
 namespace pp {
 namespace {
 
-HttpRequestPtr Unsent(std::string url) {
+HttpRequestPtr Unsent(const std::string& url) {
   auto request = std::make_shared<HttpRequest>(url);
   request->Finish(0, {}, "no HTTP client to reach " + url);
   Log(request->error());
@@ -18,14 +18,14 @@ HttpRequestPtr Unsent(std::string url) {
 
 }  // namespace
 
-HttpRequestPtr SendForm(std::string url, FormFields fields) {
+HttpRequestPtr SendForm(std::string url, const FormFields& fields) {
   HttpClient* http = EngineServices::Current().http;
-  return http ? http->Post(std::move(url), std::move(fields)) : Unsent(std::move(url));
+  return http ? http->Post(std::move(url), fields) : Unsent(url);
 }
 
 HttpRequestPtr SendGet(std::string url) {
   HttpClient* http = EngineServices::Current().http;
-  return http ? http->Get(std::move(url)) : Unsent(std::move(url));
+  return http ? http->Get(std::move(url)) : Unsent(url);
 }
 
 }  // namespace pp

@@ -12,7 +12,7 @@ namespace pp {
 using HttpRequestPtr = std::shared_ptr<HttpRequest>;
 
 // A URL-encoded form post, fields in the given order.
-HttpRequestPtr SendForm(std::string url, FormFields fields);
+HttpRequestPtr SendForm(std::string url, const FormFields& fields);
 HttpRequestPtr SendGet(std::string url);
 
 }  // namespace pp

@@ -356,11 +356,11 @@ void GameManager::GenericTracker(std::string eventName) {
     attribution->SendEvent(eventName, {{eventName, eventName}});
 }
 
-void GameManager::OnTokenReceived(std::string /*sender*/, std::string /*token*/) {
+void GameManager::OnTokenReceived(const std::string& /*sender*/, const std::string& /*token*/) {
   Log("Received a push registration token");
 }
 
-void GameManager::OnMessageReceived(std::string /*sender*/, const PushMessage& e) {
+void GameManager::OnMessageReceived(const std::string& /*sender*/, const PushMessage& e) {
   if (e.from.empty()) {
     Log("Received a push message without a sender; ignored");
     return;

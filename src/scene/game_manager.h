@@ -94,8 +94,8 @@ class GameManager : public Component {
   void ButHomeClick();
   void ButPolicyClick();
   void GenericTracker(std::string eventName);
-  void OnTokenReceived(std::string sender, std::string token);
-  void OnMessageReceived(std::string sender, const PushMessage& e);
+  void OnTokenReceived(const std::string& sender, const std::string& token);
+  void OnMessageReceived(const std::string& sender, const PushMessage& e);
 
  private:
   void SetUpSavedState();

@@ -58,7 +58,7 @@ DataDir::~DataDir() {
 
 GameRun RunGame(const DataDir& data, const std::string& script, const std::string& options,
                 int seed) {
-  const fs::path dir = data.path();
+  const fs::path& dir = data.path();
   std::ofstream(dir / "script.txt") << script;
   std::string cmd = std::string(PP_GAME_BINARY) + " --headless --seed " + std::to_string(seed) +
                     " --data-dir " + (dir / "data").string() + " " + options + " --script " +

@@ -39,7 +39,7 @@ std::vector<Vec2> RegularPolygon(int corners) {
   std::vector<Vec2> points;
   for (int i = 0; i < corners; ++i) {
     float a = 2 * 3.14159265f * i / corners;
-    points.push_back({std::cos(a), std::sin(a)});
+    points.emplace_back(std::cos(a), std::sin(a));
   }
   return points;
 }
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                               Polygon({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}), true},
                     ShapeCase{"NinePointsEightCorners", Polygon([] {
                                 auto p = RegularPolygon(8);
-                                p.push_back({0, 0});
+                                p.emplace_back(0, 0);
                                 return p;
                               }()),
                               true},

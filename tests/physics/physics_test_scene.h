@@ -16,7 +16,7 @@ inline BodyId AddBody(PhysicsWorld& world, BodyType type, Vec2 position, float m
   return world.CreateBody(def);
 }
 
-inline ColliderId AddShape(PhysicsWorld& world, BodyId body, ColliderDef def) {
+inline ColliderId AddShape(PhysicsWorld& world, BodyId body, const ColliderDef& def) {
   ColliderId id = world.AddCollider(body, def);
   EXPECT_TRUE(id) << "collider refused";
   return id;

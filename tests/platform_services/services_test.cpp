@@ -184,7 +184,7 @@ class AdsTest : public ServicesTest {
     video.OnAdRewarded.Attach([this](double amount, const std::string& type) {
       events_.push_back("rewarded " + std::to_string(static_cast<int>(amount)) + " " + type);
     });
-    video.OnAdClosed.Attach([this] { events_.push_back("closed"); });
+    video.OnAdClosed.Attach([this] { events_.emplace_back("closed"); });
     video.OnAdFailedToLoad.Attach(
         [this](const std::string& message) { events_.push_back("failed " + message); });
   }
@@ -484,7 +484,7 @@ class GalleryTest : public ServicesTest {
     IGalleryPicker& picker = *services_.gallery;
     picker.OnImageSelect.Attach(
         [this](const std::string& path, int) { events_.push_back("select " + path); });
-    picker.OnImageLoad.Attach([this](const std::string& path, TexturePtr texture, int) {
+    picker.OnImageLoad.Attach([this](const std::string& path, const TexturePtr& texture, int) {
       events_.push_back(
           "load " + path + " " +
           (texture ? std::to_string(texture->width()) + "x" + std::to_string(texture->height())
@@ -492,7 +492,7 @@ class GalleryTest : public ServicesTest {
     });
     picker.OnError.Attach(
         [this](const std::string& message) { events_.push_back("error " + message); });
-    picker.OnCancel.Attach([this] { events_.push_back("cancel"); });
+    picker.OnCancel.Attach([this] { events_.emplace_back("cancel"); });
   }
   std::vector<std::string> Browse(const fs::path& file) {
     services_.desktop.gallery->SetImageFile(file);

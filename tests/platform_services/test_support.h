@@ -1,7 +1,6 @@
 #pragma once
 // Helpers shared by the platform service tests: a scratch folder and a capture of log lines.
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-EnvReader Env(std::map<std::string, std::string> vars) {
+EnvReader Env(const std::map<std::string, std::string>& vars) {
   return [vars](const char* name) -> std::optional<std::string> {
     const auto it = vars.find(name);
     return it == vars.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -75,12 +75,12 @@ class PickerEvents : public IGalleryBrowser {
   explicit PickerEvents(IGalleryPicker& picker) {
     picker.OnImageSelect.Attach(
         [this](const std::string& p, int) { seen.push_back("select " + p); });
-    picker.OnImageLoad.Attach([this](const std::string& p, TexturePtr t, int) {
+    picker.OnImageLoad.Attach([this](const std::string& p, const TexturePtr& t, int) {
       seen.push_back("load " + p + std::string(" ").append(std::to_string(t->width())) + "x" +
                      std::to_string(t->height()));
     });
     picker.OnError.Attach([this](const std::string& m) { seen.push_back("error " + m); });
-    picker.OnCancel.Attach([this] { seen.push_back("cancel"); });
+    picker.OnCancel.Attach([this] { seen.emplace_back("cancel"); });
   }
   void ShowGallery(GalleryBrowseRequest r) override { request = std::move(r); }
 
@@ -224,7 +224,7 @@ TEST_F(GallerySceneTest, TheOnScreenGalleryPagesThroughTheFilesAndTakesATapADrop
   std::vector<std::string> answers;
   const auto show = [&] {
     gallery.ShowGallery({files, [&](const fs::path& p) { answers.push_back(p.filename()); },
-                         [&] { answers.push_back("cancel"); }});
+                         [&] { answers.emplace_back("cancel"); }});
     Frames(1);
   };
   const auto cellsShown = [&] {
@@ -274,8 +274,8 @@ TEST_F(GallerySceneTest, TheOnScreenGalleryPagesThroughTheFilesAndTakesATapADrop
   EXPECT_EQ(answers.size(), 3u);
 
   gallery.ShowGallery({{},
-                       [&](const fs::path&) { answers.push_back("pick"); },
-                       [&] { answers.push_back("cancel"); }});
+                       [&](const fs::path&) { answers.emplace_back("pick"); },
+                       [&] { answers.emplace_back("cancel"); }});
   Frames(1);
   EXPECT_TRUE(Object("galleryEmpty")->activeSelf());
   EXPECT_EQ(cellsShown(), 0);

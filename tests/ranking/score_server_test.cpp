@@ -64,7 +64,7 @@ class ScoreServerTest : public RankingWorld {
     std::map<ScoreTier, std::vector<ScoreRow>> tiers;
     for (ScoreTier t : {ScoreTier::D, ScoreTier::C, ScoreTier::B, ScoreTier::A})
       Start(GetScoresRoutine(links.getScores, TierQuery(t, limit), RequestTiming{},
-                             [&tiers, t](std::vector<ScoreRow> rows) { tiers[t] = rows; }));
+                             [&tiers, t](const std::vector<ScoreRow>& rows) { tiers[t] = rows; }));
     EXPECT_TRUE(StepUntil([&] { return tiers.size() == 4; }));
     return tiers;
   }
@@ -144,8 +144,8 @@ TEST_F(ScoreServerTest, AnOwnPictureIsDownloadedFromTheAvatarsFolderAndCropped) 
     ASSERT_TRUE(entry);
     const EntryAvatar avatar = ChooseEntryAvatar(entry->avatarIndex, deviceId, links.getAvatar, {});
     std::vector<SpritePtr> sprites;
-    Start(DownloadAvatarRoutine(avatar.pictureUrl,
-                                [&](SpritePtr s, TexturePtr) { sprites.push_back(s); }));
+    Start(DownloadAvatarRoutine(
+        avatar.pictureUrl, [&](const SpritePtr& s, const TexturePtr&) { sprites.push_back(s); }));
     ASSERT_TRUE(StepUntil([&] { return world.scheduler().RoutineCount() == 0; }));
     ASSERT_EQ(sprites.size(), expectSprite ? 1u : 0u) << deviceId;
     if (expectSprite) {

@@ -1,6 +1,8 @@
 // The client against a stub server: exact answers, held answers, pictures, and no server at all.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/components/engine_services.h"
 #include "platform/device/device.h"
 #include "platform/device/device_token.h"
@@ -45,7 +47,8 @@ class StubServerTest : public RankingWorld {
   // Downloads `url`; returns the sprites handed over once the routine has ended.
   std::vector<SpritePtr> Download(const std::string& url) {
     std::vector<SpritePtr> sprites;
-    Start(DownloadAvatarRoutine(url, [&](SpritePtr s, TexturePtr) { sprites.push_back(s); }));
+    Start(DownloadAvatarRoutine(
+        url, [&](const SpritePtr& s, const TexturePtr&) { sprites.push_back(s); }));
     EXPECT_TRUE(StepUntil([&] { return world.scheduler().RoutineCount() == 0; }));
     return sprites;
   }
@@ -148,7 +151,7 @@ TEST_F(StubServerTest, AtMostSixteenDownloadsAreInFlightAndAnEndedOneGivesItsSlo
   world.Activate(holder);
   for (int i = 0; i < 20; ++i)
     component->StartCoroutine(DownloadAvatarRoutine(stub.endpoints().getAvatar + "held.jpg",
-                                                    [](SpritePtr, TexturePtr) {}));
+                                                    [](const SpritePtr&, const TexturePtr&) {}));
   StepFrames(30);
   EXPECT_EQ(http.inFlight(), static_cast<size_t>(kMaxAvatarDownloads));
   EXPECT_EQ(AvatarDownloadsInFlight(), kMaxAvatarDownloads);
@@ -159,8 +162,9 @@ TEST_F(StubServerTest, AtMostSixteenDownloadsAreInFlightAndAnEndedOneGivesItsSlo
 
   std::vector<SpritePtr> sprites;
   for (int i = 0; i < 3; ++i)
-    Start(DownloadAvatarRoutine(stub.endpoints().getAvatar + "free.jpg",
-                                [&](SpritePtr s, TexturePtr) { sprites.push_back(s); }));
+    Start(DownloadAvatarRoutine(
+        stub.endpoints().getAvatar + "free.jpg",
+        [&](const SpritePtr& s, const TexturePtr&) { sprites.push_back(s); }));
   ASSERT_TRUE(StepUntil([&] { return sprites.size() == 3; }));
   EXPECT_EQ(AvatarDownloadsInFlight(), 0);
 }
@@ -195,7 +199,8 @@ TEST_F(StubServerTest, AnOwnAvatarIndexOfMinusOneDownloadsThisDevicesPicture) {
   StubScores stub({{"GetMyScore.php", {"id;Me;5;3;-1\n"}}, {picture, {PngOf(64, 64)}}});
   std::optional<MyScoreRow> entry;
   Start(GetMyScoreRoutine(stub.endpoints().getMyScore, Device::deviceUniqueIdentifier(),
-                          RequestTiming{}, [&](std::optional<MyScoreRow> e) { entry = e; }));
+                          RequestTiming{},
+                          [&](std::optional<MyScoreRow> e) { entry = std::move(e); }));
   ASSERT_TRUE(StepUntil([&] { return entry.has_value(); }));
   EXPECT_EQ(stub.Bodies("GetMyScore.php"), std::vector<std::string>{"idDevice=" + kTestDeviceId});
   EXPECT_EQ(*entry, (MyScoreRow{"Me", 5, 3, -1}));
@@ -249,7 +254,7 @@ TEST_F(StubServerTest, WithTheServerUnreachableThePostFailsAndNothingIsFetched) 
         posted.push_back(ok);
         if (ok)
           Start(GetMyScoreRoutine(links.getMyScore, kTestDeviceId, RequestTiming{},
-                                  [&](std::optional<MyScoreRow>) { ++fetched; }));
+                                  [&](const std::optional<MyScoreRow>&) { ++fetched; }));
       },
       links.postScore, RequestTiming{}));
   ASSERT_TRUE(StepUntil([&] { return world.scheduler().RoutineCount() == 0; }));
@@ -261,7 +266,7 @@ TEST_F(StubServerTest, WithTheServerUnreachableThePostFailsAndNothingIsFetched) 
   Start(GetScoresRoutine(links.getScores, TopPlayerQuery(), RequestTiming{},
                          [&](std::vector<ScoreRow> r) { rows = std::move(r); }));
   Start(GetMyScoreRoutine(links.getMyScore, kTestDeviceId, RequestTiming{},
-                          [&](std::optional<MyScoreRow> e) { entry = e; }));
+                          [&](const std::optional<MyScoreRow>& e) { entry = e; }));
   ASSERT_TRUE(StepUntil([&] { return rows && entry; }));
   EXPECT_TRUE(rows->empty());
   EXPECT_FALSE(*entry);

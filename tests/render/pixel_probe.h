@@ -2,6 +2,7 @@
 // Reading a finished frame in output pixels (y down), as a screen shows it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -14,7 +15,7 @@ inline Color32 At(const Texture& frame, int x, int yDown) {
 }
 
 inline Color32 ToColor32(Color c) {
-  auto b = [](float v) { return static_cast<uint8_t>(v * 255 + 0.5f); };
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

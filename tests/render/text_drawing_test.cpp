@@ -225,11 +225,15 @@ TEST_F(TextDrawingTest, CharactersTheFontLacksComeFromAnotherFontOrShowAMark) {
   // A character no font has shows the replacement mark (a filled diamond), not an empty box.
   const PixelSet markInk = Select(*marks, Lit), unknownInk = Select(*unknown, Lit);
   EXPECT_GT(markInk.count, 100);
-  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count / 20);
+  EXPECT_NEAR(unknownInk.count, markInk.count, markInk.count * 0.05);
   EXPECT_NEAR(unknownInk.minX, markInk.minX, 2);
   EXPECT_NEAR(unknownInk.maxX, markInk.maxX, 2);
   EXPECT_NEAR(unknownInk.minY, markInk.minY, 2);
   EXPECT_NEAR(unknownInk.maxY, markInk.maxY, 2);
+  // Each byte that starts no character shows one mark, as an unknown character does: an
+  // overlong "/" is no slash.
+  for (const char* bad : {"\xC0\xAF", "\xFF\xFE"})
+    EXPECT_TRUE(same(*ink(bad), *unknown)) << testing::PrintToString(std::string(bad));
 
   // A colour emoji keeps its colours beside plain text, outlined or not, inside its box.
   for (float outline : {0.0f, 0.05f}) {

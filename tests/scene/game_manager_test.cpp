@@ -31,8 +31,8 @@ class RecordingFacebook : public Component {
   PP_COMPONENT(RecordingFacebook)
  public:
   std::vector<std::string> events;
-  void LogGame_endEvent() { events.push_back("game_end"); }
-  void LogGame_end_levelsEvent() { events.push_back("game_end_levels"); }
+  void LogGame_endEvent() { events.emplace_back("game_end"); }
+  void LogGame_end_levelsEvent() { events.emplace_back("game_end_levels"); }
 };
 
 PP_DEFINE_COMPONENT(RecordingFacebook)

@@ -32,7 +32,7 @@ class OtherThreadHandler : public HttpHandler {
   void Handle(const HttpRequest& request, HttpReply reply) override {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back({request.path, std::move(reply)});
+      queue_.emplace_back(request.path, std::move(reply));
     }
     wake_.notify_one();
   }

@@ -225,6 +225,7 @@ TEST_P(ScoreStoreTest, AVersion1DatabaseIsMigratedWithoutLoss) {
         "DROP TABLE IF EXISTS score_buckets", "DROP TABLE IF EXISTS transfer_codes",
         "DROP TABLE IF EXISTS banned", "DELETE FROM schema_version",
         "INSERT INTO schema_version (version) VALUES (1)",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over three lines
         "CREATE TABLE entries (device_id TEXT PRIMARY KEY, name TEXT NOT NULL,"
         " score BIGINT NOT NULL, weapon BIGINT NOT NULL, avatar BIGINT NOT NULL,"
         " reached BIGINT NOT NULL)",

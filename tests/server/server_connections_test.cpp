@@ -2,10 +2,10 @@
 // them differently, trickling and slow clients that would hold every connection, and stopping
 // while clients keep posting.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <thread>

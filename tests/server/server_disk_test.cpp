@@ -1,9 +1,9 @@
 // The real pulp-scores process on a disk that is full, or fills up while posts arrive: every post
 // gets the protocol's answer, the server serves on, and posts are stored again once there is room.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <thread>

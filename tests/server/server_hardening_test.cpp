@@ -1,9 +1,9 @@
 // The real pulp-scores process against what the open internet sends: device tokens, post floods,
 // a damaged database, pipelined requests, header floods and slow clients.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 

@@ -1,8 +1,8 @@
 // The real pulp-scores process on a loopback port, driven by plain HTTP.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -199,8 +199,7 @@ TEST_P(ScoreServerTest, NamesAreStoredSoTheyNeverSplitARow) {
                                           "bad\xFF\xFEutf8",
                                           std::string(300, 'L'),
                                           ";\r\n",
-                                          "\xE2\x80\xA8"
-                                          "sep"};
+                                          "\xE2\x80\xA8sep"};
   for (size_t i = 0; i < names.size(); ++i) {
     ASSERT_EQ(Post(PostForm(std::string("n").append(std::to_string(i)), names[i], 10)), "Done");
   }

@@ -1,11 +1,11 @@
 // The server log and the access log: their line formats, the journal, and reopening on SIGHUP.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>

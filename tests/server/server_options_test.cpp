@@ -2,8 +2,8 @@
 #include "server/server_options.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -41,7 +41,7 @@ ServerOptions Parse(std::vector<std::string> args) {
 // Each call writes a new file.
 std::filesystem::path WriteConfig(const TempDir& dir, const std::string& text) {
   static int files = 0;
-  const auto path = dir / ("pulp-scores-" + std::to_string(++files) + ".conf");
+  auto path = dir / ("pulp-scores-" + std::to_string(++files) + ".conf");
   std::ofstream(path) << text;
   return path;
 }

@@ -25,7 +25,7 @@ class LayoutTest : public BareWorldTest {
   // `n` templates named <prefix><kind>.
   std::vector<Ref<GameObject>> Kinds(const std::string& prefix, int n) {
     std::vector<Ref<GameObject>> list;
-    for (int k = 0; k < n; ++k) list.push_back(Make(prefix + std::to_string(k), shelf));
+    for (int k = 0; k < n; ++k) list.emplace_back(Make(prefix + std::to_string(k), shelf));
     return list;
   }
   std::vector<RandomFruits*> Slots(int n, bool haveBoom, int preset = -1) {
@@ -56,8 +56,8 @@ class LayoutTest : public BareWorldTest {
 
 TEST_F(LayoutTest, SlotsDrawOnlyKindsUnlockedAtTheLevelEachEquallyOften) {
   Modules::listFriuts = Kinds("Fruit", 10);
-  for (int k = 2; k < 10; ++k) Modules::listIndexFruits.push_back({k, 5 + k, nullptr});
-  Modules::listIndexFruits.push_back({3, 1, nullptr});  // a later row for a kind does not count
+  for (int k = 2; k < 10; ++k) Modules::listIndexFruits.emplace_back(k, 5 + k, nullptr);
+  Modules::listIndexFruits.emplace_back(3, 1, nullptr);  // a later row for a kind does not count
   SetLevel(6);
   auto n = Contents(Slots(2000, false));
   EXPECT_EQ(n.size(), 2u) << "only kinds 0 and 1 are unlocked below level 7";

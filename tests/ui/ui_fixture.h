@@ -21,7 +21,7 @@ class ClickProbe : public Component {
 
   void Ping() { Note("Ping"); }
   void TakeInt(int v) { Note("TakeInt " + std::to_string(v)); }
-  void TakeText(std::string s) { Note("TakeText " + s); }
+  void TakeText(const std::string& s) { Note("TakeText " + s); }
   void TakeBool(bool b) { Note(b ? "TakeBool true" : "TakeBool false"); }
   void TakeObject(Ref<GameObject> o) { Note("TakeObject " + (o ? o->name : std::string("null"))); }
   void TakeTwo(int, int) { Note("TakeTwo"); }

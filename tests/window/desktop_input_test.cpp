@@ -2,8 +2,8 @@
 // events on the dummy video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/engine_host.h"

@@ -2,7 +2,8 @@
 // centred, with bars on the sides that do not fit, and taps map through the letterbox.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include <cstdlib>
 
 #include "platform/render/sdl_window_renderer.h"
 

@@ -19,8 +19,9 @@ void WriteContactSheet(const std::filesystem::path& file, const std::vector<Bake
       sheet.At(x, y) = {v, v, v * 1.04f, 1};
     }
   for (size_t i = 0; i < sprites.size(); ++i) {
+    const size_t row = i / kColumns;
     float x = static_cast<float>((i % kColumns) * kCell);
-    float y = static_cast<float>((i / kColumns) * (kCell + kLabel));
+    float y = static_cast<float>(row * (kCell + kLabel));
     DrawFitted(sheet, sprites[i].image, {x + 6, y + 6, kCell - 12.0f, kCell - 12.0f}, 1);
     Canvas label = glyphs.Text(sprites[i].name, "DejaVuSans", 11);
     sheet.DrawOver(label, static_cast<int>(x) + 4, static_cast<int>(y) + kCell - 2, 1);

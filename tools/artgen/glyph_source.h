@@ -9,7 +9,7 @@
 
 #include "canvas.h"
 
-typedef struct _TTF_Font TTF_Font;
+using TTF_Font = struct _TTF_Font;
 
 namespace pp::artgen {
 

@@ -163,8 +163,8 @@ std::vector<Vec2> Painter::ScatterPoints(const Json& op, Rng& rng) {
     int rows = std::clamp(static_cast<int>(grid.y), 1, 200);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c)
-        points.push_back({box.x + box.w * (c + 0.5f) / columns + rng.Range(-jitter, jitter),
-                          box.y + box.h * (r + 0.5f) / rows + rng.Range(-jitter, jitter)});
+        points.emplace_back(box.x + box.w * (c + 0.5f) / columns + rng.Range(-jitter, jitter),
+                            box.y + box.h * (r + 0.5f) / rows + rng.Range(-jitter, jitter));
     return points;
   }
   // "count" items anywhere inside "area" and outside "avoid".

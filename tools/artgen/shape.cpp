@@ -20,7 +20,7 @@ std::vector<Vec2> StarPoints(int n, float outer, float inner, float startDeg) {
   for (int i = 0; i < n * 2; ++i) {
     float a = (startDeg - 90.0f) * kDegToRad + kPi * i / n;
     float r = i % 2 == 0 ? outer : inner;
-    pts.push_back({r * std::cos(a), r * std::sin(a)});
+    pts.emplace_back(r * std::cos(a), r * std::sin(a));
   }
   return pts;
 }
@@ -33,14 +33,14 @@ std::vector<Vec2> SectorPoints(float r, float inner, float fromDeg, float toDeg)
     for (int i = 0; i <= steps; ++i) {
       float t = forward ? static_cast<float>(i) / steps : 1.0f - static_cast<float>(i) / steps;
       float a = (fromDeg + (toDeg - fromDeg) * t - 90.0f) * kDegToRad;
-      pts.push_back({radius * std::cos(a), radius * std::sin(a)});
+      pts.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
   };
   arc(r, true);
   if (inner > 0)
     arc(inner, false);
   else
-    pts.push_back({0, 0});
+    pts.emplace_back(0, 0);
   return pts;
 }
 

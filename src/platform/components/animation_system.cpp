@@ -16,11 +16,11 @@ AnimationSystem* AnimationSystem::Current() {
 
 void AnimationSystem::Register(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
-    animators_.push_back(a);
+    animators_.emplace_back(a);
 }
 
 void AnimationSystem::Register(AudioSource* s) {
-  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.emplace_back(s);
 }
 
 void AnimationSystem::Animate(float dt) {

@@ -78,7 +78,7 @@ void PolygonCollider2D::FillShape(ColliderDef& def) const {
   Vec3 s = gameObject()->transform().lossyScale();
   def.shape = ColliderDef::Polygon;
   def.points.clear();
-  for (Vec2 p : points) def.points.push_back({p.x * s.x, p.y * s.y});
+  for (Vec2 p : points) def.points.emplace_back(p.x * s.x, p.y * s.y);
 }
 
 }  // namespace pp

@@ -92,11 +92,11 @@ void PhysicsSystem::SetFollows(BodyId body, bool follows) {
     if (t.body == body) t.follows = follows;
 }
 void PhysicsSystem::Register(Collider2D* c) {
-  colliders_.push_back(c);
+  colliders_.emplace_back(c);
   NoteChange();
 }
 void PhysicsSystem::Register(HingeJoint2D* j) {
-  joints_.push_back(j);
+  joints_.emplace_back(j);
   NoteChange();
 }
 

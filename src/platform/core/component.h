@@ -72,6 +72,8 @@ class Component : public Object {
   // Copies made for templates keep the enabled flag only; identity and state are new.
   Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
   // The same for a component that is being reused: its life cycle starts over (see World).
+  // Safe on itself: it copies one flag.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   Component& operator=(const Component& o) {
     enabled_ = o.enabled_;
     return *this;

@@ -101,7 +101,7 @@ int TreeHeight(const GameObject& root) {
     auto [t, level] = stack.back();
     stack.pop_back();
     height = std::max(height, level);
-    for (const Transform* c : t->children()) stack.push_back({c, level + 1});
+    for (const Transform* c : t->children()) stack.emplace_back(c, level + 1);
   }
   return height;
 }

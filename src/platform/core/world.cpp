@@ -78,7 +78,7 @@ void World::EnableComponent(Component& c) {
   NoteStateChange();
   c.OnEnable();
   if (!c.started_)
-    pendingStart_.push_back(&c);
+    pendingStart_.emplace_back(&c);
   else if (c.enableCalled_)
     AddUpdater(c);
 }
@@ -106,9 +106,9 @@ void World::Destroy(Object* target, float delay) {
   }
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     if (go == templateRoot_ || go->destroyed_) return;
-    destroyQueue_.push_back(go);
+    destroyQueue_.emplace_back(go);
   } else if (auto* c = dynamic_cast<Component*>(target)) {
-    if (!c->pendingRemoval_) componentRemovals_.push_back(c);
+    if (!c->pendingRemoval_) componentRemovals_.emplace_back(c);
     c->pendingRemoval_ = true;
     NoteStateChange();
     RemoveUpdater(*c);

@@ -100,7 +100,7 @@ HttpClient::HttpClient(HttpClientSettings settings, HttpTransportOpener open)
 
 HttpClient::~HttpClient() = default;
 
-std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, FormFields fields) {
+std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& fields) {
   HttpTransfer t;
   t.kind = HttpTransfer::Kind::PostForm;
   t.url = std::move(url);
@@ -108,12 +108,12 @@ std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, FormFields fields
   return impl_->Start(std::move(t));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, FormFields fields,
+std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, const FormFields& fields,
                                                        FilePart file) {
   HttpTransfer t;
   t.kind = HttpTransfer::Kind::PostMultipart;
   t.url = std::move(url);
-  t.fields = std::move(fields);
+  t.fields = fields;
   t.file = std::move(file);
   return impl_->Start(std::move(t));
 }

@@ -40,9 +40,10 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // application/x-www-form-urlencoded, fields in the given order.
-  std::shared_ptr<HttpRequest> Post(std::string url, FormFields fields);
+  std::shared_ptr<HttpRequest> Post(std::string url, const FormFields& fields);
   // multipart/form-data: the text fields in order, then the file.
-  std::shared_ptr<HttpRequest> PostMultipart(std::string url, FormFields fields, FilePart file);
+  std::shared_ptr<HttpRequest> PostMultipart(std::string url, const FormFields& fields,
+                                             FilePart file);
   // Also reads local files: "file://" followed by a plain path (escaped here, so spaces and
   // "#" in it are fine).
   std::shared_ptr<HttpRequest> Get(std::string url);

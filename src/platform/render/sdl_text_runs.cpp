@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/unicode/utf8.h"
 
 namespace pp {
 namespace {
@@ -11,24 +12,6 @@ namespace {
 constexpr std::string_view kReplacementMark = "\xEF\xBF\xBD";  // U+FFFD
 // A run taller than this share of the primary's line is a fixed-size picture font: scale it.
 constexpr float kTallRun = 1.25f;
-
-// The code point at `s[i]` and its length in bytes; an ill-formed byte reads as U+FFFD, one byte.
-std::pair<char32_t, size_t> Decode(std::string_view s, size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const size_t n = b < 0x80           ? 1
-                   : (b >> 5) == 0x6  ? 2
-                   : (b >> 4) == 0xE  ? 3
-                   : (b >> 3) == 0x1E ? 4
-                                      : 0;
-  if (n == 0 || i + n > s.size()) return {0xFFFD, 1};
-  char32_t cp = n == 1 ? b : b & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c >> 6) != 0x2) return {0xFFFD, 1};
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return {cp, n};
-}
 
 // `from` scaled to `dst` of `into` with linear filtering, blended over what is there.
 bool BlitSmooth(SDL_Surface& from, SDL_Surface& into, SDL_Rect dst) {
@@ -49,14 +32,15 @@ SdlTextRuns::SdlTextRuns(TTF_Font* primary, SdlFontFallback& fallback, std::stri
   lineSkip_ = TTF_FontLineSkip(primary_);
   lines_.emplace_back();
   for (size_t i = 0; i < text.size();) {
-    const auto [cp, n] = Decode(text, i);
-    const std::string_view bytes = text.substr(i, n);
-    i += n;
+    const Utf8Char c = DecodeUtf8(text, i);
+    const char32_t cp = c.codePoint;
+    const std::string_view bytes = text.substr(i, c.length);
+    i += c.length;
     if (cp == '\n') {
       lines_.emplace_back();
       continue;
     }
-    const bool illFormed = cp == 0xFFFD && bytes != kReplacementMark;
+    const bool illFormed = !c.wellFormed;
     if (!illFormed && TTF_GlyphIsProvided32(primary_, cp)) {
       AddChar(lines_.back(), primary_, bytes);
       continue;
@@ -66,7 +50,7 @@ SdlTextRuns::SdlTextRuns(TTF_Font* primary, SdlFontFallback& fallback, std::stri
       AddChar(lines_.back(), other, bytes);
     else
       AddChar(lines_.back(), primary_,
-              TTF_GlyphIsProvided32(primary_, 0xFFFD) ? kReplacementMark : "?");
+              TTF_GlyphIsProvided32(primary_, kReplacementCharacter) ? kReplacementMark : "?");
   }
   for (Line& line : lines_) {
     for (Run& run : line.runs) {

@@ -14,7 +14,7 @@ constexpr double kClockSlack = 1e-6;
 
 }  // namespace
 
-DesktopAdsService::DesktopAdsService(std::shared_ptr<ServiceLog> log, AdsSettings settings)
+DesktopAdsService::DesktopAdsService(std::shared_ptr<ServiceLog> log, const AdsSettings& settings)
     : channel_(std::move(log), "ads") {
   UseSettings(settings);
   channel_.Watch(OnAdRewarded);

@@ -31,7 +31,7 @@ class DesktopAdsService : public IAdsService, public IRewardedVideoAd {
   // Seconds between the end of the countdown and the close that follows by itself.
   static constexpr double kCloseAfter = 1;
 
-  DesktopAdsService(std::shared_ptr<ServiceLog> log, AdsSettings settings);
+  DesktopAdsService(std::shared_ptr<ServiceLog> log, const AdsSettings& settings);
   ~DesktopAdsService() override;
 
   IRewardedVideoAd& RewardedVideo() override { return *this; }

@@ -95,7 +95,7 @@ std::filesystem::path NextPhotoFile(const std::filesystem::path& folder, int* la
 }  // namespace
 
 DesktopSocialService::DesktopSocialService(std::shared_ptr<ServiceLog> log, SocialSettings settings,
-                                           std::filesystem::path dataDir)
+                                           const std::filesystem::path& dataDir)
     : channel_(std::move(log), "social"),
       settings_(std::move(settings)),
       store_(dataDir.empty() ? dataDir : dataDir / "social"),

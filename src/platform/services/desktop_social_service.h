@@ -29,7 +29,7 @@ class DesktopSocialService : public ISocialService {
  public:
   // An empty `dataDir` remembers nothing and keeps no photos.
   DesktopSocialService(std::shared_ptr<ServiceLog> log, SocialSettings settings,
-                       std::filesystem::path dataDir = {});
+                       const std::filesystem::path& dataDir = {});
 
   void Init(std::function<void()> onInitComplete) override;
   bool IsInitialized() override;

@@ -32,7 +32,7 @@ void InputField::OnDisable() {
   UiSystem::RemoveTarget(*this);
 }
 
-void InputField::SetText(std::string value) {
+void InputField::SetText(const std::string& value) {
   text.clear();
   Utf8AppendLimited(text, value, limit());
   Refresh();

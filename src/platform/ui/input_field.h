@@ -25,7 +25,7 @@ class InputField : public Component {
 
   // Replaces the text, dropping ill-formed bytes and control characters and cutting it to the
   // limit (never inside a character).
-  void SetText(std::string value);
+  void SetText(const std::string& value);
   // One frame of typing: appends `text` up to the limit, then removes `backspaces` characters
   // from the end; `submit` ends editing and clears the selection if this field holds it.
   void ApplyTyping(const InputFrame& frame);

@@ -6,10 +6,6 @@
 
 namespace pp {
 
-// Bytes of the well-formed character starting at `s[i]`, or 0 when none starts there (a stray
-// continuation byte, a truncated or overlong sequence, a surrogate, a code point past U+10FFFF).
-size_t Utf8CharLength(std::string_view s, size_t i);
-
 // Characters in `s`; each byte that starts no well-formed character counts as one.
 size_t Utf8CharCount(std::string_view s);
 
