@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 .PHONY: run test test-tsan test-package fuzz deps deps-run build-release build-programs \
-	build-debug bench format format-check tidy install package web
+	build-debug bench format format-check tidy tidy-programs install package web
 
 # What building and running need (make run), and that with the test tools (make test).
 deps-run:
@@ -46,10 +46,12 @@ package: build-programs
 	cd build/release && cpack -G DEB
 
 # The sources must be clang-formatted; the debug preset builds everything, the release preset the
-# programs, both with warnings as errors; clang-tidy passes; the browser build is made; then every
-# test (the browser one in headless Chromium too), the packages, the score server's tests under
-# ThreadSanitizer, and each fuzz target for a few seconds when clang is installed.
-test: format-check build-debug tidy build-programs web
+# programs, both with warnings as errors; clang-tidy passes on the programs' sources (src/ and
+# server/: the tests' own sources, which cost 1.5x as much again, by `make tidy`); the browser
+# build is made; then every test (the browser one in headless Chromium too), the packages, the
+# score server's tests under ThreadSanitizer, and each fuzz target for a few seconds when clang
+# is installed.
+test: format-check build-debug tidy-programs build-programs web
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) test-package
 	$(MAKE) test-tsan
@@ -83,9 +85,12 @@ bench: build-release
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The checks of .clang-tidy over every source of the debug build, several sources to a unit.
+# The checks of .clang-tidy over every source of the debug build, several sources to a unit;
+# tidy-programs over the programs' sources alone.
 tidy: build-debug
 	python3 scripts/run-tidy.py build/debug -j $(JOBS)
+tidy-programs: build-debug
+	python3 scripts/run-tidy.py build/debug -j $(JOBS) '^(src|server)/'
 
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -70,7 +70,9 @@ class Runner:
 
     def check(self, name, directory, args, files):
         """Runs clang-tidy over `files` as one unit; returns (compiled, output)."""
-        unit = os.path.join(self.out_dir, name + ".cpp")
+        # A C source is checked as C: its compile command is the C compiler's.
+        suffix = ".c" if files[0].endswith(".c") else ".cpp"
+        unit = os.path.join(self.out_dir, name + suffix)
         with open(unit, "w") as f:
             for path in files:
                 f.write('#include "%s"  // NOLINT(bugprone-suspicious-include)\n' % path)

@@ -221,7 +221,8 @@ void ScoreServer::HandleTransfer(std::string_view endpoint, const HttpRequest& r
 // post goes from its request thread straight to the batcher; only a stretched digest of an
 // earlier version (a PBKDF2, once per device) is checked on the pool, since it would hold up the
 // thread's other connections.
-void ScoreServer::SubmitPost(const std::shared_ptr<PendingPost>& pending, int attempt, bool slowChecks) {
+void ScoreServer::SubmitPost(const std::shared_ptr<PendingPost>& pending, int attempt,
+                             bool slowChecks) {
   std::variant<ProtocolAnswer, GuardedPost, ScoreProtocol::SlowCheck> prepared;
   try {
     prepared = protocol_.PreparePost(pending->form, attempt, slowChecks);

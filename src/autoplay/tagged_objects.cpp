@@ -30,7 +30,7 @@ const std::vector<GameObject*>& TaggedObjects::In(const World& world) {
   size_t first = objects.size();
   while (first > 0 && objects[first - 1]->creationOrder() >= seenUpTo_) --first;
   for (size_t i = first; i < objects.size(); ++i)
-    if (Wanted(*objects[i])) kept_.push_back(objects[i].get());
+    if (Wanted(*objects[i])) kept_.emplace_back(objects[i].get());
   if (!objects.empty()) seenUpTo_ = objects.back()->creationOrder() + 1;
   found_.clear();
   for (const Ref<GameObject>& r : kept_) found_.push_back(r.get());

@@ -135,7 +135,7 @@ void DeviceTransfer::AskCode() {
   Show(textAsking, false, false, false);
   StartCoroutine(AskTransferCodeRoutine(
       Modules::linkPostScore, ScoreEndpoints::Beside(Modules::linkPostScore, "TransferCode.php"),
-      Timing(), [this](CodeOutcome outcome) {
+      Timing(), [this](const CodeOutcome& outcome) {
         if (outcome.failure == TransferFailure::kNone)
           ShowCode(outcome.code);
         else
@@ -145,14 +145,14 @@ void DeviceTransfer::AskCode() {
 
 void DeviceTransfer::Claim(const std::string& code) {
   Show(textClaiming, false, false, false);
-  StartCoroutine(
-      ClaimTransferRoutine(ScoreEndpoints::Beside(Modules::linkPostScore, "ClaimTransfer.php"),
-                           Modules::linkGetMyScore, code, Timing(), [this](ClaimOutcome outcome) {
-                             if (outcome.failure == TransferFailure::kNone)
-                               ShowClaimed(outcome);
-                             else
-                               ShowFailure(outcome.failure);
-                           }));
+  StartCoroutine(ClaimTransferRoutine(
+      ScoreEndpoints::Beside(Modules::linkPostScore, "ClaimTransfer.php"), Modules::linkGetMyScore,
+      code, Timing(), [this](const ClaimOutcome& outcome) {
+        if (outcome.failure == TransferFailure::kNone)
+          ShowClaimed(outcome);
+        else
+          ShowFailure(outcome.failure);
+      }));
 }
 
 void DeviceTransfer::Show(const std::string& text, bool field, bool claim, bool retry) {
