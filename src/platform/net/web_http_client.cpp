@@ -91,12 +91,12 @@ HttpClient::~HttpClient() = default;
 // The page's fetch needs nothing opened.
 void HttpClient::Prepare() {}
 
-std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, FormFields fields) {
+std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& fields) {
   return impl_->Start(std::move(url), "application/x-www-form-urlencoded", FormUrlEncode(fields),
                       true);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, FormFields fields,
+std::shared_ptr<HttpRequest> HttpClient::PostMultipart(std::string url, const FormFields& fields,
                                                        FilePart file) {
   return impl_->Start(std::move(url), std::string("multipart/form-data; boundary=") + kBoundary,
                       MultipartBody(fields, file), true);
