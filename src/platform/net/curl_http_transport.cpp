@@ -19,8 +19,8 @@ long Millis(double seconds) {
 
 // An easy handle with everything that must outlive it until the transfer ends.
 struct Transfer {
-  Transfer(HttpTransfer spec, HttpDone d, size_t maxBody)
-      : easy(curl_easy_init()), what(std::move(spec)), done(std::move(d)), maxBodyBytes(maxBody) {}
+  Transfer(HttpTransfer asked, HttpDone d, size_t maxBody)
+      : easy(curl_easy_init()), what(std::move(asked)), done(std::move(d)), maxBodyBytes(maxBody) {}
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     curl_mime_free(mime);
