@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/log/log.h"
-#include "platform/render/text_key_sizes.h"
+#include "platform/render/text_look.h"
 
 namespace pp {
 namespace {
@@ -125,7 +125,8 @@ void SdlRendererCore::DrawSprite(const SpriteDraw& sprite) {
 TextKeyView SdlRendererCore::TextKey(const TextDraw& text) const {
   const float ppu = View().PixelsPerUnit();
   TextKeyView key;
-  SetTextKeySizes(key, text, ppu);
+  key.text = text.utf8;
+  SetTextLookSizes(key, text, ppu);
   if (key.outlinePx > 0) {
     // The text's own alpha fades the whole picture at draw time; only the colours are baked.
     key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
@@ -138,18 +139,11 @@ TextKeyView SdlRendererCore::TextKey(const TextDraw& text) const {
 SdlRendererCore::TextLayout SdlRendererCore::LayOut(const TextDraw& text,
                                                     const TextImage& image) const {
   const float ppu = View().PixelsPerUnit();
-  const float iw = static_cast<float>(image.width), ih = static_cast<float>(image.height);
-  float scale = 1;
-  if (text.boxSize.x > 0) scale = std::min(scale, text.boxSize.x * ppu / iw);
-  if (text.boxSize.y > 0) scale = std::min(scale, text.boxSize.y * ppu / ih);
-  const float w = iw * scale, h = ih * scale;
-  const float bw = text.boxSize.x > 0 ? text.boxSize.x * ppu : w;
-  const float bh = text.boxSize.y > 0 ? text.boxSize.y * ppu : h;
-  const float x = text.h == HAlign::Left ? 0 : text.h == HAlign::Right ? bw - w : (bw - w) / 2;
-  const float y = text.v == VAlign::Top ? 0 : text.v == VAlign::Bottom ? bh - h : (bh - h) / 2;
   const Vec2 c = View().WorldToScreen(text.position);
-  const SDL_FRect dst{c.x - bw / 2 + x, c.y - bh / 2 + y, w, h};
-  return {dst, {c.x - dst.x, c.y - dst.y}, scale};
+  const TextPlacement at =
+      PlaceText(text, ppu, c, static_cast<float>(image.width), static_cast<float>(image.height));
+  const SDL_FRect dst{at.left, at.top, at.width, at.height};
+  return {dst, {c.x - dst.x, c.y - dst.y}, at.scale};
 }
 
 void SdlRendererCore::DrawText(const TextDraw& text) {

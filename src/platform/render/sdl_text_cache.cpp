@@ -97,17 +97,7 @@ SdlSurfaceHandle Composite(SDL_Surface& fill, SDL_Surface& outline, const TextKe
 }  // namespace
 
 size_t SdlTextCache::Hash::operator()(const TextKeyView& k) const {
-  size_t h = std::hash<std::string_view>{}(k.text);
-  const auto packed = [](Color32 c) {
-    return static_cast<int>((uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) |
-                            c.a);
-  };
-  for (int part :
-       {k.emPx, k.outlinePx, k.wrapPx, static_cast<int>(k.bold), static_cast<int>(k.align),
-        packed(k.fill), packed(k.outline), static_cast<int>(k.fit), k.minEmPx, k.boxHeightPx}) {
-    h = h * 1000003u ^ static_cast<size_t>(part);
-  }
-  return h;
+  return HashLook(k, std::hash<std::string_view>{}(k.text));
 }
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const FontFiles& fonts) : renderer_(renderer) {

@@ -19,6 +19,7 @@
 #include "platform/render/render_types.h"
 #include "platform/render/sdl_font_fallback.h"
 #include "platform/render/sdl_handles.h"
+#include "platform/render/text_look.h"
 
 namespace pp {
 
@@ -27,19 +28,9 @@ struct FontFiles {
   std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
-struct TextKeyView {
+// The look's colours are those of outlined text; without an outline they stay zero.
+struct TextKeyView : TextLook {
   std::string_view text;
-  int emPx = 0;       // font size: pixels per em
-  int outlinePx = 0;  // 0 = no outline
-  int wrapPx = 0;     // 0 = break at line feeds only
-  bool bold = false;
-  // Fit: no wrapping; the size shrinks from `emPx` towards `minEmPx` until the text fits a box
-  // of `wrapPx` by `boxHeightPx` (0 = any height).
-  bool fit = false;
-  int minEmPx = 0;
-  int boxHeightPx = 0;
-  HAlign align = HAlign::Center;
-  Color32 fill{}, outline{};  // colours of outlined text; unused (zero) without an outline
   bool operator==(const TextKeyView&) const = default;
 };
 

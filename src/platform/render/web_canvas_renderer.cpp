@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/render/text_key_sizes.h"
+#include "platform/render/text_look.h"
 
 // The page's side, in web_canvas_renderer.js.
 extern "C" {
@@ -120,7 +120,8 @@ void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
 WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
   const float ppu = View().PixelsPerUnit();
   WebTextKey key;
-  SetTextKeySizes(key, text, ppu);
+  key.text = text.utf8;
+  SetTextLookSizes(key, text, ppu);
   // The alpha fades the whole picture at draw time; only the colours are baked.
   key.fill = {ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), 255};
   if (key.outlinePx > 0)
@@ -142,22 +143,12 @@ void WebCanvasRenderer::DrawText(const TextDraw& text) {
   }
   const WebTextImage* image = texts_.Get(key, frame_);
   if (!image || image->width <= 0 || image->height <= 0) return;
-  // Shrunk uniformly to fit the box, never grown; placed in it by the alignments.
-  const float ppu = View().PixelsPerUnit();
-  const float iw = static_cast<float>(image->width) / q;
-  const float ih = static_cast<float>(image->height) / q;
-  float scale = 1;
-  if (text.boxSize.x > 0) scale = std::min(scale, text.boxSize.x * ppu / iw);
-  if (text.boxSize.y > 0) scale = std::min(scale, text.boxSize.y * ppu / ih);
-  const float w = iw * scale, h = ih * scale;
-  const float bw = text.boxSize.x > 0 ? text.boxSize.x * ppu : w;
-  const float bh = text.boxSize.y > 0 ? text.boxSize.y * ppu : h;
-  const float x = text.h == HAlign::Left ? 0 : text.h == HAlign::Right ? bw - w : (bw - w) / 2;
-  const float y = text.v == VAlign::Top ? 0 : text.v == VAlign::Bottom ? bh - h : (bh - h) / 2;
   const Vec2 c = View().WorldToScreen(text.position);
-  const float left = c.x - bw / 2 + x, top = c.y - bh / 2 + y;
-  pp_canvas_text_draw(image->id, left, top, w, h, c.x - left, c.y - top, text.rotationDeg,
-                      std::min(1.0f, text.color.a));
+  const TextPlacement at =
+      PlaceText(text, View().PixelsPerUnit(), c, static_cast<float>(image->width) / q,
+                static_cast<float>(image->height) / q);
+  pp_canvas_text_draw(image->id, at.left, at.top, at.width, at.height, c.x - at.left, c.y - at.top,
+                      text.rotationDeg, std::min(1.0f, text.color.a));
 }
 
 void WebCanvasRenderer::EndFrame() {

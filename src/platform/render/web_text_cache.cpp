@@ -27,14 +27,7 @@ int AlignIndex(HAlign a) {
 }  // namespace
 
 size_t WebTextCache::Hash::operator()(const WebTextKey& k) const {
-  size_t h = std::hash<std::string>{}(k.text);
-  for (uint32_t part : {static_cast<uint32_t>(k.emPx), static_cast<uint32_t>(k.outlinePx),
-                        static_cast<uint32_t>(k.wrapPx), static_cast<uint32_t>(k.bold),
-                        static_cast<uint32_t>(k.fit), static_cast<uint32_t>(k.minEmPx),
-                        static_cast<uint32_t>(k.boxHeightPx), static_cast<uint32_t>(k.align),
-                        Packed(k.fill), Packed(k.outline)})
-    h = h * 1000003u ^ part;
-  return h;
+  return HashLook(k, std::hash<std::string>{}(k.text));
 }
 
 WebTextCache::~WebTextCache() {

@@ -9,22 +9,12 @@
 #include <unordered_map>
 
 #include "platform/render/render_types.h"
+#include "platform/render/text_look.h"
 
 namespace pp {
 
-struct WebTextKey {
+struct WebTextKey : TextLook {
   std::string text;
-  int emPx = 0;       // font size: pixels per em
-  int outlinePx = 0;  // 0 = no outline
-  int wrapPx = 0;     // 0 = break at line feeds only
-  bool bold = false;
-  // Fit: no wrapping; the size shrinks from `emPx` towards `minEmPx` until the text fits a box
-  // of `wrapPx` by `boxHeightPx` (0 = any height).
-  bool fit = false;
-  int minEmPx = 0;
-  int boxHeightPx = 0;
-  HAlign align = HAlign::Center;
-  Color32 fill{}, outline{};
   bool operator==(const WebTextKey&) const = default;
 };
 
