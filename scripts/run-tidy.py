@@ -41,14 +41,33 @@ def arguments_of(entry):
     return out
 
 
+UNITY_SOURCE = re.compile(r'^#include "([^"]+)"', re.M)
+
+
+def unbatched(entries):
+    """The compile database with each batch of a unity build replaced by its sources, each
+    compiled with the batch's command."""
+    for e in entries:
+        path = os.path.realpath(os.path.join(e["directory"], e["file"]))
+        if os.sep + "Unity" + os.sep in path and os.path.basename(path).startswith("unity_"):
+            with open(path) as f:
+                batch = UNITY_SOURCE.findall(f.read())
+            command = e.get("arguments") or shlex.split(e["command"])
+            for source in batch:
+                yield {"directory": e["directory"], "file": os.path.realpath(source),
+                       "arguments": [source if a == e["file"] else a for a in command]}
+        else:
+            e["file"] = path
+            yield e
+
+
 def sources(build_dir, patterns):
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
     build_real = os.path.realpath(build_dir) + os.sep
     chosen = {}
-    for e in entries:
-        path = os.path.realpath(os.path.join(e["directory"], e["file"]))
-        e["file"] = path
+    for e in unbatched(entries):
+        path = e["file"]
         rel = os.path.relpath(path, ROOT)
         if path.startswith(build_real) or rel.startswith("..") or not CHECKED.match(rel):
             continue

@@ -39,7 +39,7 @@ constexpr KnownSetting kKnown[] = {
     {"/social/userName", Kind::Text},
 };
 
-constexpr double kMaxSeconds = 3600;
+constexpr double kMaxSettingSeconds = 3600;
 
 // What is wrong with `value` for a setting of `kind`; empty when nothing is.
 std::string Problem(Kind kind, const nlohmann::json& value) {
@@ -56,7 +56,8 @@ std::string Problem(Kind kind, const nlohmann::json& value) {
     case Kind::Flag:
       return value.is_boolean() ? "" : "expected true or false" + got;
     case Kind::Seconds:
-      return value.is_number() && value.get<double>() >= 0 && value.get<double>() <= kMaxSeconds
+      return value.is_number() && value.get<double>() >= 0 &&
+                     value.get<double>() <= kMaxSettingSeconds
                  ? ""
                  : "expected seconds from 0 to 3600" + got;
   }

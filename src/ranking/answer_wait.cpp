@@ -4,8 +4,13 @@
 #include <utility>
 
 #include "platform/time/time.h"
+#include "state/modules.h"
 
 namespace pp {
+
+RequestTiming SharedRequestTiming() {
+  return {Modules::requestTime, Modules::maxTime};
+}
 
 AnswerWait::AnswerWait(HttpRequestPtr request, RequestTiming timing)
     : request_(std::move(request)),

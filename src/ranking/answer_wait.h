@@ -18,6 +18,9 @@ struct RequestTiming {
   float maxTime = 10;        // the polling budget, seconds
 };
 
+// The timing the shared state sets for every request (Modules' requestTime and maxTime).
+RequestTiming SharedRequestTiming();
+
 class AnswerWait {
  public:
   AnswerWait(HttpRequestPtr request, RequestTiming timing);

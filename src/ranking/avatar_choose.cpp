@@ -21,11 +21,6 @@
 namespace pp {
 namespace {
 
-IGalleryPicker* Picker() {
-  Services* outside = EngineServices::Current().outside;
-  return outside ? outside->gallery.get() : nullptr;
-}
-
 // Seconds between looks at the picture file being read.
 constexpr float kFileLookPeriod = 0.1f;
 
@@ -48,7 +43,7 @@ void AvatarChoose::Describe(ClassBuilder<AvatarChoose>& c) {
 void AvatarChoose::OnEnable() {
   if (typeAvatar != TypeAvatar::Upload) return;
   Subscribe();
-  if (IGalleryPicker* picker = Picker()) picker->CheckPermissions();
+  if (IGalleryPicker* picker = OutsideService(&Services::gallery)) picker->CheckPermissions();
 }
 
 void AvatarChoose::OnDisable() {
@@ -56,7 +51,7 @@ void AvatarChoose::OnDisable() {
 }
 
 void AvatarChoose::Subscribe() {
-  IGalleryPicker* picker = Picker();
+  IGalleryPicker* picker = OutsideService(&Services::gallery);
   if (!picker) return LogMissing(*this, "a gallery picker among the outside services");
   if (handlers_.value[0] != 0) return;
   handlers_.value = {
@@ -71,7 +66,7 @@ void AvatarChoose::Subscribe() {
 }
 
 void AvatarChoose::Unsubscribe() {
-  IGalleryPicker* picker = Picker();
+  IGalleryPicker* picker = OutsideService(&Services::gallery);
   auto& [select, load, video, error, cancel] = handlers_.value;
   if (picker) {
     picker->OnImageSelect.Detach(select);
@@ -95,7 +90,7 @@ void AvatarChoose::ButAvatarClick() {
   HideAllSelected();
   if (GameObject* mark = Required(*this, selectedMark.get(), "selectedMark")) mark->SetActive(true);
   if (typeAvatar == TypeAvatar::Upload) {
-    if (IGalleryPicker* picker = Picker())
+    if (IGalleryPicker* picker = OutsideService(&Services::gallery))
       picker->BrowseImage(true, 1, 1);
     else
       LogMissing(*this, "a gallery picker among the outside services");

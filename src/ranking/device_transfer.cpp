@@ -16,10 +16,6 @@
 namespace pp {
 namespace {
 
-RequestTiming Timing() {
-  return {Modules::requestTime, Modules::maxTime};
-}
-
 // `text` with every "{name}" replaced by `value`.
 std::string Filled(std::string text, std::string_view name, const std::string& value) {
   // Appended: g++ 12 takes "{" + std::string(name) for an overlapping copy at -O3.
@@ -30,10 +26,6 @@ std::string Filled(std::string text, std::string_view name, const std::string& v
     at = text.find(mark, at + value.size());
   }
   return text;
-}
-
-void SetActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
 }  // namespace
@@ -135,7 +127,7 @@ void DeviceTransfer::AskCode() {
   Show(textAsking, false, false, false);
   StartCoroutine(AskTransferCodeRoutine(
       Modules::linkPostScore, ScoreEndpoints::Beside(Modules::linkPostScore, "TransferCode.php"),
-      Timing(), [this](const CodeOutcome& outcome) {
+      SharedRequestTiming(), [this](const CodeOutcome& outcome) {
         if (outcome.failure == TransferFailure::kNone)
           ShowCode(outcome.code);
         else
@@ -147,7 +139,7 @@ void DeviceTransfer::Claim(const std::string& code) {
   Show(textClaiming, false, false, false);
   StartCoroutine(ClaimTransferRoutine(
       ScoreEndpoints::Beside(Modules::linkPostScore, "ClaimTransfer.php"), Modules::linkGetMyScore,
-      code, Timing(), [this](const ClaimOutcome& outcome) {
+      code, SharedRequestTiming(), [this](const ClaimOutcome& outcome) {
         if (outcome.failure == TransferFailure::kNone)
           ShowClaimed(outcome);
         else

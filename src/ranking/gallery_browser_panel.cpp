@@ -23,11 +23,6 @@
 namespace pp {
 namespace {
 
-IGalleryPicker* Picker() {
-  Services* outside = EngineServices::Current().outside;
-  return outside ? outside->gallery.get() : nullptr;
-}
-
 // A picture file made small enough for a cell, keeping its shape; nullptr when it cannot be
 // read (logged). Runs on the picture thread.
 TexturePtr Thumbnail(const std::filesystem::path& file, int side) {
@@ -44,10 +39,6 @@ TexturePtr Thumbnail(const std::filesystem::path& file, int side) {
   const int tw = w >= h ? side : std::max(1, w * side / h);
   const int th = w >= h ? std::max(1, h * side / w) : side;
   return ResizeBilinear(*picture, tw, th);
-}
-
-void SetActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
 }  // namespace
@@ -72,12 +63,12 @@ void GalleryBrowserPanel::Describe(ClassBuilder<GalleryBrowserPanel>& c) {
 }
 
 void GalleryBrowserPanel::Awake() {
-  if (IGalleryPicker* picker = Picker()) picker->SetBrowser(this);
+  if (IGalleryPicker* picker = OutsideService(&Services::gallery)) picker->SetBrowser(this);
 }
 
 void GalleryBrowserPanel::OnDestroy() {
   if (waiting_) Answer(nullptr);
-  if (IGalleryPicker* picker = Picker()) picker->SetBrowser(nullptr);
+  if (IGalleryPicker* picker = OutsideService(&Services::gallery)) picker->SetBrowser(nullptr);
 }
 
 bool GalleryBrowserPanel::isOpen() const {

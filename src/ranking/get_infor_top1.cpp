@@ -45,20 +45,20 @@ void GetInforTop1::CallBack(bool result) {
 }
 
 Routine GetInforTop1::GetScore() {
-  return GetScoresRoutine(
-      Modules::linkGetScores, TopPlayerQuery(), {Modules::requestTime, Modules::maxTime},
-      [this](const std::vector<ScoreRow>& rows) {
-        for (const ScoreRow& row : rows) {
-          if (nameTop) nameTop->SetText(row.name);
-          if (bagdeTop) bagdeTop->SetSprite(RankingOps::GetBadgeForLevel(row.score));
-          const EntryAvatar avatar =
-              RankingEntryAvatar(row.avatarIndex, row.deviceId, BuiltInAvatars(*this));
-          if (!avatar.pictureUrl.empty())
-            StartCoroutine(LoadTopAvatar(avatar.pictureUrl));
-          else if (avatar.builtIn && avatarTop)
-            avatarTop->SetSprite(avatar.builtIn);
-        }
-      });
+  return GetScoresRoutine(Modules::linkGetScores, TopPlayerQuery(), SharedRequestTiming(),
+                          [this](const std::vector<ScoreRow>& rows) {
+                            for (const ScoreRow& row : rows) {
+                              if (nameTop) nameTop->SetText(row.name);
+                              if (bagdeTop)
+                                bagdeTop->SetSprite(RankingOps::GetBadgeForLevel(row.score));
+                              const EntryAvatar avatar = RankingEntryAvatar(
+                                  row.avatarIndex, row.deviceId, BuiltInAvatars(*this));
+                              if (!avatar.pictureUrl.empty())
+                                StartCoroutine(LoadTopAvatar(avatar.pictureUrl));
+                              else if (avatar.builtIn && avatarTop)
+                                avatarTop->SetSprite(avatar.builtIn);
+                            }
+                          });
 }
 
 Routine GetInforTop1::LoadTopAvatar(std::string url) {

@@ -36,10 +36,6 @@
 namespace pp {
 namespace {
 
-RequestTiming Timing() {
-  return {Modules::requestTime, Modules::maxTime};
-}
-
 GameObject* ChildAt(GameObject& o, int i) {
   Transform* c = o.transform().GetChild(i);
   return c ? c->gameObject() : nullptr;
@@ -62,10 +58,6 @@ void SetText(GameObject* o, std::string text) {
 
 void SetSprite(GameObject* o, SpritePtr sprite) {
   if (Image* i = ComponentOf<Image>(o)) i->SetSprite(std::move(sprite));
-}
-
-void SetActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
 GameObject* ObjectOf(const Component* c) {
@@ -215,8 +207,8 @@ void LeadBoard::ShowLoading(bool loading) {
 // ---- The own entry ----
 
 Routine LeadBoard::GetMyScore() {
-  return GetMyScoreRoutine(Modules::linkGetMyScore, Device::deviceUniqueIdentifier(), Timing(),
-                           [this](std::optional<MyScoreRow> entry) {
+  return GetMyScoreRoutine(Modules::linkGetMyScore, Device::deviceUniqueIdentifier(),
+                           SharedRequestTiming(), [this](std::optional<MyScoreRow> entry) {
                              if (!entry) return;
                              MarkReached();
                              ShowOwnEntry(*entry);
@@ -321,8 +313,8 @@ Routine LeadBoard::GetScoreD() {
 }
 
 Routine LeadBoard::GetScore(ScoreTier tier) {
-  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet), Timing(),
-                          [this, tier](std::vector<ScoreRow> rows) {
+  return GetScoresRoutine(Modules::linkGetScores, TierQuery(tier, Modules::maxScoreGet),
+                          SharedRequestTiming(), [this, tier](std::vector<ScoreRow> rows) {
                             if (!rows.empty()) MarkReached();
                             FillTier(tier, std::move(rows));
                           });

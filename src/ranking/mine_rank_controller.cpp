@@ -48,19 +48,19 @@ void MineRankController::CallBack(bool result) {
 }
 
 Routine MineRankController::GetMyScore() {
-  return GetMyScoreRoutine(
-      Modules::linkGetMyScore, Device::deviceUniqueIdentifier(),
-      {Modules::requestTime, Modules::maxTime}, [this](std::optional<MyScoreRow> entry) {
-        if (!entry) return;
-        if (myRank) myRank->SetText(WidgetRankText(entry->rank));
-        if (!reloadIcon) return;
-        const EntryAvatar avatar = RankingEntryAvatar(
-            entry->avatarIndex, Device::deviceUniqueIdentifier(), BuiltInAvatars(*this));
-        if (!avatar.pictureUrl.empty())
-          StartCoroutine(LoadMyAvatar(avatar.pictureUrl));
-        else if (avatar.builtIn && myAvatar)
-          myAvatar->SetSprite(avatar.builtIn);
-      });
+  return GetMyScoreRoutine(Modules::linkGetMyScore, Device::deviceUniqueIdentifier(),
+                           SharedRequestTiming(), [this](std::optional<MyScoreRow> entry) {
+                             if (!entry) return;
+                             if (myRank) myRank->SetText(WidgetRankText(entry->rank));
+                             if (!reloadIcon) return;
+                             const EntryAvatar avatar = RankingEntryAvatar(
+                                 entry->avatarIndex, Device::deviceUniqueIdentifier(),
+                                 BuiltInAvatars(*this));
+                             if (!avatar.pictureUrl.empty())
+                               StartCoroutine(LoadMyAvatar(avatar.pictureUrl));
+                             else if (avatar.builtIn && myAvatar)
+                               myAvatar->SetSprite(avatar.builtIn);
+                           });
 }
 
 Routine MineRankController::LoadMyAvatar(std::string url) {

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kPictureSide = 128;
 
-ISocialService* Social() {
-  Services* outside = EngineServices::Current().outside;
-  return outside ? outside->social.get() : nullptr;
-}
-
 }  // namespace
 
 bool FacebookController::install = false;
@@ -55,13 +50,13 @@ void FacebookController::Awake() {
   install = true;
   installed_.value = true;
   // The engine never unloads a scene, so the object already lives as long as the app.
-  if (ISocialService* social = Social()) {
+  if (ISocialService* social = OutsideService(&Services::social)) {
     if (social->IsInitialized()) {
       social->ActivateApp();
       SetInit();
     } else {
       social->Init([self = Ref<FacebookController>(this)] {
-        if (ISocialService* ready = Social()) ready->ActivateApp();
+        if (ISocialService* ready = OutsideService(&Services::social)) ready->ActivateApp();
         if (self) self->SetInit();
       });
     }
@@ -76,23 +71,24 @@ FacebookController::~FacebookController() {
 }
 
 void FacebookController::OnApplicationPause(bool paused) {
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (paused || !social) return;
   if (social->IsInitialized()) {
     social->ActivateApp();
   } else {
     social->Init([] {
-      if (ISocialService* ready = Social()) ready->ActivateApp();
+      if (ISocialService* ready = OutsideService(&Services::social)) ready->ActivateApp();
     });
   }
 }
 
 void FacebookController::SetInit() {
-  if (ISocialService* social = Social()) DealWithFBMenus(social->IsLoggedIn());
+  if (ISocialService* social = OutsideService(&Services::social))
+    DealWithFBMenus(social->IsLoggedIn());
 }
 
 void FacebookController::FBlogin() {
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (!social) return;
   social->LogInWithReadPermissions({"user_friends", "public_profile", "email"},
                                    [self = Ref<FacebookController>(this)](const SocialResult& r) {
@@ -105,7 +101,7 @@ void FacebookController::LoginReadCallback(const SocialResult& result) {
     Log(result.error);
     return;
   }
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (!social) return;
   const bool loggedIn = social->IsLoggedIn();
   Log(loggedIn ? "FB is logged in" : "FB is not logged in");
@@ -115,7 +111,7 @@ void FacebookController::LoginReadCallback(const SocialResult& result) {
 void FacebookController::LoginPublishCallback(const SocialResult& /*result*/) {}
 
 void FacebookController::DealWithFBMenus(bool isLoggedIn) {
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (!isLoggedIn || !social) return;
   Ref<FacebookController> self(this);
   social->GraphRequest("/me?fields=first_name", GraphMethod::Get, [self](const SocialResult& r) {
@@ -152,7 +148,7 @@ void FacebookController::DisplayProfilePic(const SocialResult& result) {
     return;
   }
   Modules::myFBAvatar = Sprite::Create(result.texture, {0, 0, kPictureSide, kPictureSide}, {0, 0});
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   Modules::myFBAvatarLink =
       EngineServices::Current().Setting("socialGraphUrl", "https://graph.facebook.com/") +
       (social ? social->CurrentUserId() : std::string()) + "/picture?g&width=128&height=128";
@@ -160,7 +156,7 @@ void FacebookController::DisplayProfilePic(const SocialResult& result) {
 }
 
 void FacebookController::ShareWithFriends() {
-  if (ISocialService* social = Social())
+  if (ISocialService* social = OutsideService(&Services::social))
     social->FeedShare({.toId = "",
                        .link = "",
                        .linkName = "Name",
@@ -171,7 +167,7 @@ void FacebookController::ShareWithFriends() {
 }
 
 void FacebookController::InviteFriends() {
-  if (ISocialService* social = Social())
+  if (ISocialService* social = OutsideService(&Services::social))
     social->AppRequest({.message = "This game is awesome, join me. now.",
                         .data = "",
                         .title = "Invite your friends to join you"});
@@ -197,7 +193,7 @@ Routine FacebookController::ScreenshotRoutine() {
     Log("FacebookController: the screenshot could not be encoded; no photo posted");
     co_return;
   }
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (!social) co_return;
   social->GraphRequest(
       "me/photos", GraphMethod::Post,
@@ -238,7 +234,7 @@ std::string FacebookController::GetPictureURL(const std::string& facebookID,
 }
 
 void FacebookController::LogAppEvent(const char* name) {
-  if (ISocialService* social = Social()) social->LogAppEvent(name);
+  if (ISocialService* social = OutsideService(&Services::social)) social->LogAppEvent(name);
 }
 
 void FacebookController::LogGame_startEvent() {

@@ -13,11 +13,6 @@ namespace pp {
 
 namespace {
 
-ISocialService* Social() {
-  Services* outside = EngineServices::Current().outside;
-  return outside ? outside->social.get() : nullptr;
-}
-
 // Without spaces at either end; empty when nothing else is left.
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -47,7 +42,7 @@ void SocialDialogs::Describe(ClassBuilder<SocialDialogs>& c) {
 }
 
 void SocialDialogs::Awake() {
-  ISocialService* social = Social();
+  ISocialService* social = OutsideService(&Services::social);
   if (!social) {
     Log("SocialDialogs: no social service to host dialogs for");
     return;
@@ -58,7 +53,7 @@ void SocialDialogs::Awake() {
 
 SocialDialogs::~SocialDialogs() {
   if (!attached_.value) return;
-  if (ISocialService* social = Social()) social->SetDialogs(nullptr);
+  if (ISocialService* social = OutsideService(&Services::social)) social->SetDialogs(nullptr);
   while (!questions_.value.empty()) {
     Question q = std::move(questions_.value.front());
     questions_.value.pop_front();

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/file_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,13 +19,6 @@ struct DriverRun {
   std::vector<nlohmann::json> lines;
   std::string err;
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -43,8 +38,9 @@ class DriverTest : public ::testing::Test {
         (dir / "data").string() + " " + extra + " --script " + (dir / "script.txt").string() +
         " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
-    DriverRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ReadAll(dir / "err.txt")};
-    std::istringstream out(ReadAll(dir / "out.txt"));
+    DriverRun r{
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, pp::test::ReadFileText(dir / "err.txt")};
+    std::istringstream out(pp::test::ReadFileText(dir / "out.txt"));
     for (std::string line; std::getline(out, line);) r.lines.push_back(nlohmann::json::parse(line));
     return r;
   }
@@ -172,7 +168,7 @@ TEST_F(DriverTest, OptionsPastTheirRangeAreRefusedWithAClearError) {
     std::string cmd = base + " " + c.options + " > /dev/null 2> " + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << c.options;
-    std::string err = ReadAll(dir / "err.txt");
+    std::string err = pp::test::ReadFileText(dir / "err.txt");
     EXPECT_NE(err.find(c.error), std::string::npos) << c.options << " -> " << err;
   }
   EXPECT_EQ(
@@ -212,7 +208,7 @@ TEST_F(DriverTest, ABadSceneIsRefusedWithTheFileAndPathOfTheValue) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the game died of a signal on " << c.scene;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.scene;
-    std::string err = ReadAll(dir / "err.txt");
+    std::string err = pp::test::ReadFileText(dir / "err.txt");
     EXPECT_NE(err.find(c.error), std::string::npos) << err;
   }
 }
@@ -252,8 +248,8 @@ TEST_F(DriverTest, OfflineRequestsFailAtOnceWithoutTheNetwork) {
   const std::string cmd = std::string(PP_GAME_BINARY) +
                           " --headless --offline --seed 3 --data-dir " + (dir / "data").string() +
                           " --frames 3 > /dev/null 2> " + (dir / "err.txt").string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
-  const std::string err = ReadAll(dir / "err.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << pp::test::ReadFileText(dir / "err.txt");
+  const std::string err = pp::test::ReadFileText(dir / "err.txt");
   EXPECT_NE(err.find("no HTTP client to reach http://127.0.0.1:8088/"), std::string::npos) << err;
   EXPECT_EQ(err.find("net: "), std::string::npos) << "a request went out: " << err;
 }

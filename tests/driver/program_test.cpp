@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,21 +22,14 @@ struct ProgramRun {
   std::string out, err;
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs `binary ARGS` from / so that nothing is found through the working folder.
 ProgramRun RunFromRoot(const pp::test::TempDir& dir, const fs::path& binary,
                        const std::string& args) {
   const std::string cmd = "cd / && " + binary.string() + " " + args + " > " +
                           (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "out.txt"),
-          ReadAll(dir / "err.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pp::test::ReadFileText(dir / "out.txt"),
+          pp::test::ReadFileText(dir / "err.txt")};
 }
 
 // A copy of the binary in PREFIX/games with its data in PREFIX/share/pulp-parade, as installed.
@@ -65,7 +59,8 @@ TEST(Program, ACopyFindsItsDataInTheInstallsShareFolderOrWhereTheOptionsSay) {
   ProgramRun run = RunFromRoot(dir, installed, "--headless --seed 1" + data + script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("LEVEL 1"), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir / "data" / "pulp-parade.log").find("no art manifest"), std::string::npos);
+  EXPECT_EQ(pp::test::ReadFileText(dir / "data" / "pulp-parade.log").find("no art manifest"),
+            std::string::npos);
 
   // Alone, a copy says where it looked and how to name the folders.
   fs::create_directories(dir / "alone");
@@ -119,7 +114,7 @@ TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
   EXPECT_TRUE(fs::exists(state / "services.jsonl"));
   EXPECT_FALSE(fs::exists(data / "services.jsonl"));
   EXPECT_FALSE(fs::exists(data / "pulp-parade.log"));
-  const std::string log = ReadAll(state / "pulp-parade.log");
+  const std::string log = pp::test::ReadFileText(state / "pulp-parade.log");
   EXPECT_NE(log.find((config / "pulp-parade" / "config.json").string()), std::string::npos) << log;
 
   // --data-dir keeps everything in one folder, its own config.json included.
@@ -130,7 +125,7 @@ TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* file : {"prefs.db", "services.jsonl", "pulp-parade.log"})
     EXPECT_TRUE(fs::exists(one / file)) << file;
-  EXPECT_NE(ReadAll(one / "pulp-parade.log").find((one / "config.json").string()),
+  EXPECT_NE(pp::test::ReadFileText(one / "pulp-parade.log").find((one / "config.json").string()),
             std::string::npos);
 }
 
@@ -155,8 +150,8 @@ TEST(Program, UnderXvfbTheWindowOpensWhereItWasLeftAndKeepsItsFullscreenState) {
     const ProgramRun game = RunFromRoot(dir, run, options);
     ASSERT_EQ(game.exitCode, 0) << game.err;
     const nlohmann::json kept =
-        nlohmann::json::parse(ReadAll(data / "window.json"), nullptr, false);
-    ASSERT_TRUE(kept.is_object()) << ReadAll(data / "window.json");
+        nlohmann::json::parse(pp::test::ReadFileText(data / "window.json"), nullptr, false);
+    ASSERT_TRUE(kept.is_object()) << pp::test::ReadFileText(data / "window.json");
     EXPECT_FALSE(kept.contains("note")) << "written again by the game: " << kept.dump();
     if (!c.fullscreen) {
       EXPECT_TRUE(kept.contains("x")) << "the window's place " << kept.dump();
@@ -164,7 +159,7 @@ TEST(Program, UnderXvfbTheWindowOpensWhereItWasLeftAndKeepsItsFullscreenState) {
     EXPECT_EQ(kept.value("fullscreen", !c.fullscreen), c.fullscreen) << kept.dump();
     EXPECT_EQ(kept.value("width", 0), c.width) << "the windowed size stays " << kept.dump();
     EXPECT_EQ(kept.value("height", 0), c.height) << kept.dump();
-    EXPECT_EQ(ReadAll(data / "pulp-parade.log").find("no icon"), std::string::npos);
+    EXPECT_EQ(pp::test::ReadFileText(data / "pulp-parade.log").find("no icon"), std::string::npos);
   }
 }
 

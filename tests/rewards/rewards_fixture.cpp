@@ -39,14 +39,6 @@ namespace {
 
 using nlohmann::json;
 
-json Box(const char* name, const char* id, json children = json::array()) {
-  return {{"name", name},
-          {"id", id},
-          {"active", false},
-          {"components", {{{"type", "Image"}, {"size", {10, 20}}}}},
-          {"children", children}};
-}
-
 json Labelled(const char* name, const char* id) {
   return {{"name", name}, {"id", id}, {"components", {{{"type", "Text"}}}}};
 }
@@ -55,7 +47,7 @@ json Objects(const RewardsOptions& o) {
   json ad = {
       {"type", "AdController"}, {"rewardAndroid", "unit-android"}, {"rewardIOS", "unit-ios"}};
   ad.merge_patch(o.adController);
-  json card = Box(
+  json card = content::Box(
       "Card", "breakCard",
       {{{"name", "Picture"}, {"id", "breakPicture"}, {"components", {{{"type", "Image"}}}}},
        Labelled("Caption", "breakCaption"),
@@ -76,8 +68,8 @@ json Objects(const RewardsOptions& o) {
       {{"name", "CoinCounter"},
        {"components", {{{"type", "CoinScript"}, {"countText", "#coinCount"}}}},
        {"children", {Labelled("Count", "coinCount")}}},
-      Box("BoxShowVideo", "coinBox"),
-      Box("ExitMen", "exit"),
+      content::Box("BoxShowVideo", "coinBox"),
+      content::Box("ExitMen", "exit"),
       {{"name", "InterPopupBox"},
        {"id", "loadingBox"},
        {"active", false},

@@ -21,9 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-const json kNoContainers = {{"FruitStorageRotate", json::array()},
-                            {"FruitStorageToss", json::array()}};
-
 // Targets that stay put in the knife's line, bottom to top.
 json Line(const std::vector<std::pair<std::string, std::string>>& targets, int xScore = 1) {
   json objects = json::array();
@@ -41,7 +38,7 @@ class FruitBlastTest : public PlayTest {
  protected:
   void Throw(const PlayOptions& base) {
     PlayOptions o = base;
-    o.gameManager.merge_patch(kNoContainers);
+    o.gameManager.merge_patch(content::NoContainers());
     Launch(o);
     Frames(1);
     Tap();

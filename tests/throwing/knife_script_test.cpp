@@ -32,10 +32,6 @@ namespace {
 
 using nlohmann::json;
 
-// Nothing for the knife to meet in its line but the camera's collider.
-const json kNoContainers = {{"FruitStorageRotate", json::array()},
-                            {"FruitStorageToss", json::array()}};
-
 int CountPlayWow() {
   return StaticTypeInfo::Find("Modules")->FindField("countPlayWow")->get().get<int>();
 }
@@ -43,7 +39,7 @@ int CountPlayWow() {
 class KnifeTest : public PlayTest {
  protected:
   void LaunchEmpty(PlayOptions o = {}) {
-    o.gameManager.merge_patch(kNoContainers);
+    o.gameManager.merge_patch(content::NoContainers());
     Launch(o);
     Frames(1);
   }

@@ -120,12 +120,7 @@ json Toss(const std::string& id, int slots) {
           {"children", children}};
 }
 
-}  // namespace content
-
-namespace {
-
-// A box covers the screen, so it takes the taps that land on it while it is up.
-json Box(const char* name, const char* id, json children = json::array()) {
+json Box(const char* name, const char* id, json children) {
   return {{"name", name},
           {"id", id},
           {"active", false},
@@ -133,19 +128,27 @@ json Box(const char* name, const char* id, json children = json::array()) {
           {"children", children}};
 }
 
+json NoContainers() {
+  return {{"FruitStorageRotate", json::array()}, {"FruitStorageToss", json::array()}};
+}
+
+}  // namespace content
+
+namespace {
+
 // The failed box and the parts its FailedBox is wired to.
 json FailedBox() {
-  json box =
-      Box("GameOver", "failed",
-          {{{"name", "Title"}},
-           {{"name", "Video"}, {"id", "video"}},
-           {{"name", "Label"}},
-           {{"name", "GiveUp"}, {"id", "giveUp"}, {"components", {{{"type", "Button"}}}}},
-           {{"name", "Coins"},
-            {"id", "coins"},
-            {"active", false},
-            {"children",
-             {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}});
+  json box = content::Box(
+      "GameOver", "failed",
+      {{{"name", "Title"}},
+       {{"name", "Video"}, {"id", "video"}},
+       {{"name", "Label"}},
+       {{"name", "GiveUp"}, {"id", "giveUp"}, {"components", {{{"type", "Button"}}}}},
+       {{"name", "Coins"},
+        {"id", "coins"},
+        {"active", false},
+        {"children",
+         {{{"name", "Price"}, {"id", "price"}, {"components", {{{"type", "Text"}}}}}}}}});
   box["components"].push_back({{"type", "FailedBox"},
                                {"videoButton", "#video"},
                                {"coinButton", "#coins"},

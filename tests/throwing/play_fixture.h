@@ -40,6 +40,13 @@ nlohmann::json Wheel(const std::string& id, int slots,
                      nlohmann::json rotation = nlohmann::json::object());
 // A toss container with `slots` slots, each with a disabled toss animation.
 nlohmann::json Toss(const std::string& id, int slots);
+// A box (inactive, with an Image covering the screen, so it takes the taps that land on it
+// while it is up).
+nlohmann::json Box(const char* name, const char* id,
+                   nlohmann::json children = nlohmann::json::array());
+// A game manager patch with no containers: nothing for the knife to meet in its line but the
+// camera's collider.
+nlohmann::json NoContainers();
 }  // namespace content
 
 class PlayTest : public HostTest {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "effects.h"
 #include "paint.h"
@@ -12,8 +13,6 @@
 namespace pp::artgen {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -33,7 +32,7 @@ void RadialSeeds(Canvas& c, Vec2 center, float r0, float r1, int count, Vec2 siz
                  uint64_t seed, float jitter) {
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
-    float a = 2 * kPi * (i + rng.Range(-jitter, jitter)) / count;
+    float a = 2 * std::numbers::pi_v<float> * (i + rng.Range(-jitter, jitter)) / count;
     float r = rng.Range(r0, r1);
     Vec2 p = center + Vec2{std::cos(a), std::sin(a)} * r;
     Fill(c, Ellipse(p, size.x, size.y, -a * kRadToDeg + 90), color);
@@ -60,7 +59,7 @@ void FruitCutter::DrawCore(Canvas& c, Vec2 o, float R) const {
   uint64_t seed = static_cast<uint64_t>(IntOr(core_, "seed", 3));
   if (style == "segments") {
     for (int i = 0; i < count; ++i) {
-      float a = 2 * kPi * i / count;
+      float a = 2 * std::numbers::pi_v<float> * i / count;
       Vec2 end = Vec2{std::cos(a), std::sin(a)} * (R * 1.1f);
       Fill(c,
            {{"type", "capsule"},
@@ -87,7 +86,7 @@ void FruitCutter::DrawCore(Canvas& c, Vec2 o, float R) const {
   } else if (style == "seeds") {
     Rng rng(seed);
     for (int i = 0; i < count; ++i) {
-      float a = rng.Range(0, 2 * kPi), r = R * rng.Range(0.25f, 0.7f);
+      float a = rng.Range(0, 2 * std::numbers::pi_v<float>), r = R * rng.Range(0.25f, 0.7f);
       Vec2 p = o + Vec2{std::cos(a), std::sin(a)} * r;
       Fill(c, Ellipse(p, R * 0.045f, R * 0.08f, -a * kRadToDeg + 90), color);
     }

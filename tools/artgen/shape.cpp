@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "rng.h"
 
 namespace pp::artgen {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float Dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
@@ -18,7 +17,7 @@ float Dot(Vec2 a, Vec2 b) {
 std::vector<Vec2> StarPoints(int n, float outer, float inner, float startDeg) {
   std::vector<Vec2> pts;
   for (int i = 0; i < n * 2; ++i) {
-    float a = (startDeg - 90.0f) * kDegToRad + kPi * i / n;
+    float a = (startDeg - 90.0f) * kDegToRad + std::numbers::pi_v<float> * i / n;
     float r = i % 2 == 0 ? outer : inner;
     pts.emplace_back(r * std::cos(a), r * std::sin(a));
   }
@@ -110,7 +109,7 @@ Shape Shape::FromJson(const Json& j) {
     for (int k = 0; k < lobes; ++k) {
       float amp = amount * rng.Range(0.4f, 1.0f) / (1.0f + 0.35f * k);
       s.wobble_.push_back(amp);
-      s.wobble_.push_back(rng.Range(0, 2 * kPi));
+      s.wobble_.push_back(rng.Range(0, 2 * std::numbers::pi_v<float>));
     }
   } else {
     throw RecipeError("unknown shape type \"" + type + "\"");

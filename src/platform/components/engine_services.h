@@ -3,6 +3,7 @@
 // settings. The app fills it once at start-up; the loop polls it once a frame and makes the
 // saved keys durable at the end of every frame.
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine_system.h"
@@ -25,6 +26,14 @@ struct EngineServices {
 
   static EngineServices& Current();
 };
+
+// The current outside service at `field` (e.g. &Services::social), or nullptr when the app set
+// none, as in tests of a bare scene.
+template <class T>
+T* OutsideService(std::unique_ptr<T> Services::*field) {
+  Services* outside = EngineServices::Current().outside;
+  return outside ? (outside->*field).get() : nullptr;
+}
 
 // Polls requests and service callbacks before the frame's updates, moving a video break on
 // screen on first; commits the store at the frame's end.

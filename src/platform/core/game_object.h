@@ -103,6 +103,11 @@ class GameObject : public Object {
   ObjectSlot copiedFrom_;         // the object this one is a copy of, if any
 };
 
+// Shows or hides `o` when there is one: for references the content may leave unset.
+inline void SetActive(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kFileName[] = "device_id";
+constexpr char kIdFileName[] = "device_id";
 
 std::string NewDeviceId() {
   std::array<unsigned char, 16> bytes{};
@@ -58,7 +58,7 @@ bool IsValidDeviceId(std::string_view id) {
 }
 
 std::string LoadOrCreateDeviceId(const fs::path& dataDir) {
-  fs::path file = dataDir / kFileName;
+  fs::path file = dataDir / kIdFileName;
   std::error_code ec;
   if (fs::exists(file, ec)) {
     std::ifstream in(file, std::ios::binary);

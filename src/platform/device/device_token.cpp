@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kFileName[] = "device_token";
+constexpr char kTokenFileName[] = "device_token";
 constexpr char kWithout[] = "score posts go without a token this run";
 
 std::string& Installed() {
@@ -166,7 +166,7 @@ std::string MakeAndKeep(const fs::path& file) {
 }  // namespace
 
 std::string DeviceToken::LoadOrCreate(const fs::path& dataDir) {
-  const fs::path file = dataDir / kFileName;
+  const fs::path file = dataDir / kTokenFileName;
   Unkept().waiting = false;
   struct stat st {};
   if (lstat(file.c_str(), &st) == 0) return ReadKept(file);

@@ -7,8 +7,6 @@
 namespace pp {
 namespace {
 
-constexpr int kOpenSize = 32;
-
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -66,7 +64,7 @@ bool SdlFontFallback::Started() {
 TTF_Font* SdlFontFallback::Open(const std::string& file, int index) {
   const auto key = std::make_pair(file, index);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(file.c_str(), kOpenSize, index);
+  TTF_Font* font = TTF_OpenFontIndex(file.c_str(), kFontOpenSize, index);
   if (!font) Log("render: cannot open fallback font " + file + ": " + TTF_GetError());
   open_[key] = font;
   return font;

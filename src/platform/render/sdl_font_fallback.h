@@ -11,6 +11,9 @@
 
 namespace pp {
 
+// Sizes are asked for per draw; fonts are opened once at this size and resized.
+constexpr int kFontOpenSize = 32;
+
 class SdlFontFallback {
  public:
   SdlFontFallback() = default;

@@ -5,16 +5,14 @@
 #include <functional>
 
 #include "platform/log/log.h"
+#include "platform/render/sdl_font_fallback.h"
 #include "platform/render/sdl_text_runs.h"
 
 namespace pp {
 namespace {
 
-// Sizes are asked for per draw; fonts are opened once at this size and resized.
-constexpr int kOpenSize = 32;
-
 TTF_Font* OpenFont(const std::filesystem::path& file) {
-  TTF_Font* font = TTF_OpenFont(file.c_str(), kOpenSize);
+  TTF_Font* font = TTF_OpenFont(file.c_str(), kFontOpenSize);
   if (!font)
     Log("render: text disabled, cannot open font " + file.string() + ": " + TTF_GetError());
   return font;
