@@ -8,20 +8,16 @@
 #include <charconv>
 #include <cstring>
 
+#include "server/header_text.h"
+
 namespace pp {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     const size_t end = text.find(separator, start);
-    parts.push_back(Trim(text.substr(start, end - start)));
+    parts.push_back(TrimBlanks(text.substr(start, end - start)));
     if (end == std::string_view::npos) return parts;
     start = end + 1;
   }
@@ -64,7 +60,7 @@ std::optional<IpAddress> IpAddress::FromSocket(const sockaddr* address) {
 }
 
 std::optional<IpAddress> IpAddress::Parse(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   if (text.starts_with('[')) {
     const size_t close = text.find(']');
     if (close == std::string_view::npos) return std::nullopt;
@@ -132,7 +128,7 @@ bool TrustedProxies::Trusts(const IpAddress& address) const {
 }
 
 IpAddress TrustedProxies::ClientOf(const IpAddress& peer, std::string_view headerValue) const {
-  if (!Trusts(peer) || Trim(headerValue).empty()) return peer;
+  if (!Trusts(peer) || TrimBlanks(headerValue).empty()) return peer;
   std::vector<std::string> hops;
   if (header_ == Header::kForwarded) {
     hops = ForwardedForHops(headerValue);

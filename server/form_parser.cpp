@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "server/header_text.h"
+
 namespace pp {
 namespace {
 
@@ -12,24 +14,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // The value of parameter `name` in a header value such as
@@ -44,7 +28,7 @@ std::optional<std::string> HeaderParameter(std::string_view value, std::string_v
       at = eq;
       continue;
     }
-    const std::string_view key = Trim(value.substr(start, eq - start));
+    const std::string_view key = TrimBlanks(value.substr(start, eq - start));
     std::size_t text = eq + 1;
     while (text < value.size() && (value[text] == ' ' || value[text] == '\t')) ++text;
     std::string found;
@@ -56,7 +40,7 @@ std::optional<std::string> HeaderParameter(std::string_view value, std::string_v
       at = value.find(';', close);
     } else {
       at = value.find(';', text);
-      found = Trim(value.substr(text, at == std::string_view::npos ? at : at - text));
+      found = TrimBlanks(value.substr(text, at == std::string_view::npos ? at : at - text));
     }
     if (EqualsNoCase(key, name)) return found;
   }
@@ -69,7 +53,7 @@ std::optional<std::string> PartName(std::string_view headers) {
     const std::size_t end = headers.find("\r\n");
     const std::string_view line = headers.substr(0, end);
     if (StartsWithNoCase(line, "content-disposition:")) {
-      const std::string_view value = Trim(line.substr(20));
+      const std::string_view value = TrimBlanks(line.substr(20));
       if (!StartsWithNoCase(value, "form-data")) return std::nullopt;
       return HeaderParameter(value, "name");
     }

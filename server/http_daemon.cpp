@@ -18,6 +18,8 @@
 #include <optional>
 #include <thread>
 
+#include "server/header_text.h"
+
 namespace pp {
 
 using Clock = std::chrono::steady_clock;
@@ -54,19 +56,6 @@ const char* HeaderValue(MHD_Connection* connection, const char* name) {
   return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // How a request's headers frame its body, and whether they are ambiguous about it.
 struct Framing {
   bool malformed = false;  // a header another server could read differently
@@ -92,16 +81,16 @@ struct Framing {
     // Whitespace before the colon, or a line folded onto the one before.
     const bool space = name.empty() || name.find_first_of(" \t") != std::string_view::npos;
     if (space || !Unfolded(key, keySize, value)) framing.malformed = true;
-    if (SameName(name, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
-      const std::string_view digits = Trimmed(text);
+    if (EqualsNoCase(name, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+      const std::string_view digits = TrimBlanks(text);
       const bool valid =
           !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
       if (!valid || (framing.lengths > 0 && digits != framing.length)) framing.malformed = true;
       framing.length = digits;
       ++framing.lengths;
-    } else if (SameName(name, MHD_HTTP_HEADER_TRANSFER_ENCODING)) {
+    } else if (EqualsNoCase(name, MHD_HTTP_HEADER_TRANSFER_ENCODING)) {
       if (!framing.codings.empty()) framing.codings += ", ";
-      framing.codings += Trimmed(text);
+      framing.codings += TrimBlanks(text);
     }
     return MHD_YES;
   }
@@ -114,7 +103,7 @@ struct Framing {
     if (framing.codings.empty()) return 0;
     // Both framings: the body is ambiguous to whatever stands between the client and here.
     if (framing.lengths > 0) return 400;
-    return SameName(framing.codings, "chunked") ? 0 : 501;
+    return EqualsNoCase(framing.codings, "chunked") ? 0 : 501;
   }
 };
 
