@@ -15,12 +15,13 @@ run_packages=(
 # Formatting and clang-tidy, unit tests and benchmarks; the peers the server is measured against (PostgreSQL,
 # Redis, wrk), the browser and LÖVE the tests compare with, nginx as a TLS proxy in front of it; clang for the fuzz targets;
 # lintian, appstream, Xvfb and xauth for the package and window tests; emscripten for the browser build;
-# iproute2's ip for the server test that gives a network namespace many addresses.
+# iproute2's ip for the server test that gives a network namespace many addresses; lld, which links
+# the large test programs several times faster.
 test_packages=(
   clang-format clang-tidy libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   postgresql redis-server redis-tools wrk chromium love nginx
-  lintian appstream xvfb xauth curl fonts-wqy-microhei emscripten iproute2
+  lintian appstream xvfb xauth curl fonts-wqy-microhei emscripten iproute2 lld
 )
 
 case "${1:-test}" in
