@@ -33,6 +33,14 @@ constexpr float kFileLookPeriod = 0.1f;
 
 PP_DEFINE_COMPONENT(AvatarChoose)
 
+bool AvatarChoose::NumberEntry(GameObject& entry, int n) {
+  auto* choose = entry.GetComponent<AvatarChoose>();
+  if (!choose) return false;
+  choose->typeAvatar = TypeAvatar::Choose;
+  choose->indexAvatar = n;
+  return true;
+}
+
 void AvatarChoose::Describe(ClassBuilder<AvatarChoose>& c) {
   c.Field("typeAvatar", &AvatarChoose::typeAvatar);
   c.Field("indexAvatar", &AvatarChoose::indexAvatar);

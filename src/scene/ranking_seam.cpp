@@ -18,6 +18,15 @@ void RankingSeam::LoadSavedAvatarChoice() {
                 "LoadSavedAvatarChoice (the ranking's avatar choice)");
 }
 
+bool RankingSeam::NumberAvatarEntry(GameObject& entry, int n) {
+  const auto& op = Installed().numberAvatarEntry;
+  if (!op) {
+    LogMissing("ranking seam", "NumberAvatarEntry (the ranking's avatar grid)");
+    return false;
+  }
+  return op(entry, n);
+}
+
 void RankingSeam::CheckNewBadge() {
   CallInstalled(Installed().checkNewBadge, "ranking seam", "CheckNewBadge (the ranking's badge)");
 }
