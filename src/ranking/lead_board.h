@@ -54,7 +54,7 @@ class LeadBoard : public Component {
   Ref<GameObject> containMyAvatar;  // own entry frame
   Ref<GameObject> myFirstPlace;     // the own entry's first-place and ordinary decorations
   Ref<GameObject> myOrdinary;
-  Ref<GameObject> containWeapon;  // knife icons, named by knife number, picture on child 0
+  Ref<GameObject> containWeapon;  // knife icons (BoardKnife), named by knife number
   Ref<GameObject> avatarTop;      // carries GetInforTop1
   Ref<GameManager> gm;
   // One slot per row of each tier: the row's downloaded picture once it has arrived.
