@@ -33,8 +33,10 @@ SpritePtr FirstPicture(const LevelCocktail& entry) {
 
 void ShowBar(SpritePtr next, float progress) {
   if (const CocktailBar* bar = Bar()) {
-    if (bar->next) bar->next->SetSprite(std::move(next));
-    if (bar->fill) bar->fill->SetFillAmount(progress);
+    if (Image* picture = Required(*bar, bar->next.get(), "next (the next cocktail's picture)"))
+      picture->SetSprite(std::move(next));
+    if (Image* fill = Required(*bar, bar->fill.get(), "fill (the way to the next cocktail)"))
+      fill->SetFillAmount(progress);
   }
   Modules::barCocktail->SetActive(true);
 }

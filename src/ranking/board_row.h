@@ -21,6 +21,9 @@ class BoardRow : public Component {
   Ref<Text> score;
   Ref<Image> badge;
   Ref<Image> weapon;
+
+  // Logs (once each) the parts the content left unset; the rows fill the parts that are set.
+  void LogMissingParts() const;
 };
 
 }  // namespace pp

@@ -242,8 +242,8 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   if (GameObject* frame = containMyAvatar.get()) {
     const RankFrame f = RankFrameFor(r);
     SetSprite(frame, FrameSprite(r));
-    SetActive(myFirstPlace.get(), f.firstPlace);
-    SetActive(myOrdinary.get(), f.ordinary);
+    SetActive(Required(*this, myFirstPlace.get(), "myFirstPlace"), f.firstPlace);
+    SetActive(Required(*this, myOrdinary.get(), "myOrdinary"), f.ordinary);
   }
   MineRankController* widget =
       gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
@@ -378,12 +378,13 @@ void LeadBoard::ArrangeLists() {
 }
 
 void LeadBoard::FillRow(ScoreTier tier, BoardRow& row, int i, const ScoreRow& entry, int rank) {
+  row.LogMissingParts();
   const RankFrame f = RankFrameFor(i + 1);
   if (row.background) row.background->SetSprite(FrameSprite(i + 1));
   SetActive(row.firstPlace.get(), f.firstPlace);
   SetActive(row.ordinary.get(), f.ordinary);
   if (row.rank) row.rank->SetText(RowRankText(rank));
-  Image* picture = Required(row, row.picture.get(), "picture (the row's avatar picture)");
+  Image* picture = row.picture.get();
   auto* top = ComponentOf<GetInforTop1>(avatarTop.get());
   if (row.playerName) row.playerName->SetText(entry.name);
   if (i == 0 && top && top->nameTop) top->nameTop->SetText(entry.name);
