@@ -33,12 +33,11 @@ constexpr float kFileLookPeriod = 0.1f;
 
 PP_DEFINE_COMPONENT(AvatarChoose)
 
-bool AvatarChoose::NumberEntry(GameObject& entry, int n) {
+void AvatarChoose::NumberEntry(GameObject& entry, int n) {
   auto* choose = entry.GetComponent<AvatarChoose>();
-  if (!choose) return false;
+  if (!choose) return LogMissing("avatar grid", "an AvatarChoose on the avatar grid's template");
   choose->typeAvatar = TypeAvatar::Choose;
   choose->indexAvatar = n;
-  return true;
 }
 
 void AvatarChoose::Describe(ClassBuilder<AvatarChoose>& c) {

@@ -58,7 +58,6 @@ bool IsActive(const Ref<GameObject>& box) {
   return box && box->activeSelf();
 }
 
-// The grid entry component lives above this folder; it is reached by its registered name.
 TimerController* Timer(const GameManager& gm) {
   return RequiredOn<TimerController>(gm, gm.barTimer, "a TimerController on barTimer");
 }
@@ -210,8 +209,7 @@ void GameManager::BuildAvatarGrid() {
   for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
     GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
     if (auto* picture = copy->GetComponent<Image>()) picture->SetSprite(listAvatarChoose[n - 1]);
-    if (!RankingSeam::NumberAvatarEntry(*copy, n))
-      LogMissing(*this, "an AvatarChoose on the avatar grid's template");
+    RankingSeam::NumberAvatarEntry(*copy, n);
   }
   entry->SetActive(false);
 }

@@ -18,13 +18,9 @@ void RankingSeam::LoadSavedAvatarChoice() {
                 "LoadSavedAvatarChoice (the ranking's avatar choice)");
 }
 
-bool RankingSeam::NumberAvatarEntry(GameObject& entry, int n) {
-  const auto& op = Installed().numberAvatarEntry;
-  if (!op) {
-    LogMissing("ranking seam", "NumberAvatarEntry (the ranking's avatar grid)");
-    return false;
-  }
-  return op(entry, n);
+void RankingSeam::NumberAvatarEntry(GameObject& entry, int n) {
+  CallInstalled(Installed().numberAvatarEntry, "ranking seam",
+                "NumberAvatarEntry (the ranking's avatar grid)", entry, n);
 }
 
 void RankingSeam::CheckNewBadge() {

@@ -12,15 +12,14 @@ class RankingSeam {
   struct Ops {
     std::function<void()> loadSavedAvatarChoice;
     std::function<void()> checkNewBadge;
-    std::function<bool(GameObject&, int)> numberAvatarEntry;
+    std::function<void(GameObject&, int)> numberAvatarEntry;
   };
   static void Install(Ops ops);
 
   static void LoadSavedAvatarChoice();
   static void CheckNewBadge();
   // Makes `entry` (a copy of the avatar grid's template) the built-in avatar numbered `n`.
-  // False when it carries no avatar entry or nothing installed the operation (logged once).
-  static bool NumberAvatarEntry(GameObject& entry, int n);
+  static void NumberAvatarEntry(GameObject& entry, int n);
 
  private:
   static Ops& Installed();

@@ -33,8 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UninstalledCase{"AvatarEntry",
                                       [] {
                                         World world;
-                                        return RankingSeam::NumberAvatarEntry(
-                                            *world.CreateObject("Entry"), 1);
+                                        RankingSeam::NumberAvatarEntry(*world.CreateObject("Entry"),
+                                                                       1);
+                                        return false;
                                       }},
                       UninstalledCase{"VideoReady", [] { return RewardSeam::RewardVideoReady(); }},
                       UninstalledCase{"ShowVideo",
