@@ -9,7 +9,6 @@
 #include "economy/knife_entry.h"
 #include "economy/knife_sel.h"
 #include "economy/revive_shortfall.h"
-#include "economy/reward_video.h"
 #include "mixer/cocktail_schedule.h"
 #include "mixer/mixer_script.h"
 #include "platform/components/animator.h"
@@ -33,7 +32,7 @@
 #include "scene/main_camera.h"
 #include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
-#include "state/facebook_events.h"
+#include "state/app_event_seam.h"
 #include "state/modules.h"
 #include "state/revive_price.h"
 #include "state/reward_kind.h"
@@ -282,7 +281,7 @@ void ButtonManager::NoThanks() {
 // Back to the menu at the same level, leaving a level in play.
 void ButtonManager::ExitYes() {
   ProgressionComplete();
-  LogFacebookAppEvent("LogGame_endEvent");
+  AppEventSeam::Log(AppEvent::GameEnd);
   PlayBoxSound();
   CloseBox();
   if (!ReplayLevel()) return;
@@ -302,12 +301,12 @@ void ButtonManager::ExitNo() {
 void ButtonManager::WatchVideo() {
   PlayBoxSound();
   Modules::typeReward = kRewardRevive;
-  reward_video::Show(*this);
+  RewardSeam::ShowRewardVideo();
 }
 
 void ButtonManager::WatchVideoGetCoin() {
   Modules::typeReward = kRewardCoins;
-  reward_video::Show(*this);
+  RewardSeam::ShowRewardVideo();
 }
 
 void ButtonManager::ContinueBuyCoin(Ref<GameObject> audioCoin) {

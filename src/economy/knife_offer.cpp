@@ -19,14 +19,14 @@ void OfferAffordableKnife(CoinScript& counter, int balance, std::vector<std::str
     return;
   }
   const Transform& grid = counter.containKnife->transform();
-  for (int i = 1; i < grid.childCount(); ++i) {
-    GameObject& entry = *grid.GetChild(i)->gameObject();
+  for (Transform* child : grid.children()) {
+    GameObject& entry = *child->gameObject();
     auto* button = entry.GetComponent<ButtonManager>();
     if (!button) {
       LogMissing(counter, "a ButtonManager on knife entry " + entry.name);
       continue;
     }
-    if (button->CheckBought() || button->cost > balance ||
+    if (button->cost <= 0 || button->CheckBought() || button->cost > balance ||
         std::find(offered.begin(), offered.end(), entry.name) != offered.end())
       continue;
     offered.push_back(entry.name);

@@ -1,8 +1,8 @@
 #pragma once
 // The affordable-knife hint: offers in the counter's buy box, with its price, the first knife
-// of the shop's grid (after the default knife 0) that is not owned, not in `offered` and that
-// `balance` pays for; notes it in Modules::knifeName / knifeCost and adds it to `offered`, so a
-// closed offer does not come back.
+// of the shop's grid that has a price (a free knife is everyone's), is not owned, not in
+// `offered` and that `balance` pays for; notes it in Modules::knifeName / knifeCost and adds it to
+// `offered`, so a closed offer does not come back.
 #include <string>
 #include <vector>
 

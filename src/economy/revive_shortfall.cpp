@@ -1,11 +1,11 @@
 #include "economy/revive_shortfall.h"
 
-#include "economy/reward_video.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/wiring_log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "scene/reward_seam.h"
 #include "state/modules.h"
 #include "state/reward_kind.h"
 #include "state/saved_keys.h"
@@ -46,9 +46,9 @@ void ReviveShortfall::Refused(int price) {
 }
 
 void ReviveShortfall::GetCoins() {
-  if (reward_video::Ready(*this)) {
+  if (RewardSeam::RewardVideoReady()) {
     Modules::typeReward = kRewardCoins;
-    reward_video::Show(*this);
+    RewardSeam::ShowRewardVideo();
   } else if (Required(*this, coinPanel.get(), "coinPanel")) {
     coinPanel->SetActive(true);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mixer/cocktail_bar.h"
+#include "mixer/cocktail_box.h"
 #include "platform/core/game_object.h"
 #include "platform/core/static_builder.h"
 #include "platform/core/wiring_log.h"
@@ -17,13 +19,12 @@ namespace pp {
 
 namespace {
 
-// The Image at `path` (child positions) below `root`, or nullptr (logged).
-Image* ImageAt(const Ref<GameObject>& root, std::initializer_list<int> path, const char* what) {
-  const Transform* t = root ? &root->transform() : nullptr;
-  for (int i : path) t = t && i < t->childCount() ? t->GetChild(i) : nullptr;
-  Image* image = t ? t->gameObject()->GetComponent<Image>() : nullptr;
-  if (!image) LogMissing("cocktail schedule", what);
-  return image;
+// The bar's CocktailBar, or nullptr (logged).
+const CocktailBar* Bar() {
+  const GameObject* bar = Modules::barCocktail.get();
+  const auto* parts = bar ? bar->GetComponent<CocktailBar>() : nullptr;
+  if (!parts) LogMissing("cocktail schedule", "a CocktailBar on Modules.barCocktail");
+  return parts;
 }
 
 SpritePtr FirstPicture(const LevelCocktail& entry) {
@@ -31,12 +32,12 @@ SpritePtr FirstPicture(const LevelCocktail& entry) {
 }
 
 void ShowBar(SpritePtr next, float progress) {
-  if (Image* picture = ImageAt(Modules::barCocktail, {0}, "the picture at child 0 of barCocktail"))
-    picture->SetSprite(std::move(next));
-  if (Image* fill = ImageAt(Modules::barCocktail, {1, 0},
-                            "the fill at child 0 of child 1 of "
-                            "barCocktail"))
-    fill->SetFillAmount(progress);
+  if (const CocktailBar* bar = Bar()) {
+    if (Image* picture = Required(*bar, bar->next.get(), "next (the next cocktail's picture)"))
+      picture->SetSprite(std::move(next));
+    if (Image* fill = Required(*bar, bar->fill.get(), "fill (the way to the next cocktail)"))
+      fill->SetFillAmount(progress);
+  }
   Modules::barCocktail->SetActive(true);
 }
 
@@ -63,11 +64,12 @@ void CocktailSchedule::UpdateListCocktailNow() {
   }
   if (current != oldIndexFinal) {
     oldIndexFinal = current;
-    if (Image* picture = ImageAt(boxCocktail, {0, 0},
-                                 "the picture at child 0 of child 0 of "
-                                 "boxCocktail")) {
+    const auto* box = boxCocktail ? boxCocktail->GetComponent<CocktailBox>() : nullptr;
+    if (Image* picture = box ? box->picture.get() : nullptr) {
       picture->SetSprite(FirstPicture(schedule[current]));
       boxCocktail->SetActive(true);
+    } else {
+      LogMissing("cocktail schedule", "a CocktailBox with its picture on Modules.boxCocktail");
     }
   }
   const int from = schedule[current].level;

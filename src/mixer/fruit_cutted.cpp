@@ -14,6 +14,7 @@ constexpr int kMixerLayer = 8;  // collides with the funnel and the mixer (scene
 PP_DEFINE_COMPONENT(FruitCutted)
 
 void FruitCutted::Describe(ClassBuilder<FruitCutted>& c) {
+  c.Field("juice", &FruitCutted::juice).Required();
   c.Op("MoveToMixer", &FruitCutted::MoveToMixer);
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "mixer/fruit_cutted.h"
 #include "platform/components/animator.h"
 #include "platform/components/audio_source.h"
 #include "platform/components/collider_2d.h"
-#include "platform/components/particle_system.h"
 #include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/wiring_log.h"
@@ -39,16 +39,14 @@ void SetCantPlay(const Component& mixer, bool on) {
   if (!ThrowerSeam::SetThrowBlocked(on)) LogMissing(mixer, "a knife thrower in the scene");
 }
 
-// Shows a piece's juice splash (its child 0) at `at` and lets it go; nullptr when it has none.
-GameObject* ReleaseSplash(GameObject& piece, Vec3 at) {
-  if (piece.transform().childCount() == 0) return nullptr;
-  GameObject* splash = piece.transform().GetChild(0)->gameObject();
+// Shows a piece's juice splash at `at` and lets it go.
+void ReleaseSplash(ParticleSystem& juice, Vec3 at) {
+  GameObject* splash = juice.gameObject();
   splash->SetActive(true);
   splash->transform().SetPosition(at);
   splash->transform().SetEulerAngles({0, 0, 0});
   splash->transform().SetParent(nullptr, true);
   World::current()->Destroy(splash, kSplashLifetime);
-  return splash;
 }
 
 // Index from 1 to the last of a list (0 when it has one entry), as drawn with reversed bounds.
@@ -64,6 +62,8 @@ void MixerScript::Describe(ClassBuilder<MixerScript>& c) {
   c.Field("FruitCount", &MixerScript::FruitCount);
   c.Field("gm", &MixerScript::gm);
   c.Field("indexOldShape", &MixerScript::indexOldShape);
+  c.Field("fillLayers", &MixerScript::fillLayers).Required();
+  c.Field("drink", &MixerScript::drink).Required();
   c.Op("InsFruitCon", &MixerScript::InsFruitCon);
   c.Op("FruitDesIns", &MixerScript::FruitDesIns);
   c.Op("DesFruitCon", &MixerScript::DesFruitCon);
@@ -78,20 +78,23 @@ void MixerScript::OnTriggerEnter2D(Collider2D& other) {
   GameObject& piece = *other.gameObject();
   if (piece.CompareTag("Cutted")) CountPiece(piece);
   if (piece.CompareTag("CuttedExtra")) {
-    ReleaseSplash(piece, kExtraSplashAt);
+    if (ParticleSystem* juice = JuiceOf(piece)) ReleaseSplash(*juice, kExtraSplashAt);
     world()->Destroy(&piece, kPieceLifetime);
   }
+}
+
+ParticleSystem* MixerScript::JuiceOf(GameObject& piece) const {
+  auto* cut = RequiredOn<FruitCutted>(*this, &piece, "a FruitCutted on every cut piece");
+  return cut ? Required(*this, cut->juice.get(), "the juice of a cut piece") : nullptr;
 }
 
 void MixerScript::CountPiece(GameObject& piece) {
   GameObject* layer = FillLayer(FruitCount);
   if (layer) layer->SetActive(true);
-  if (piece.transform().childCount() > 0) {
-    GameObject* splashObject = piece.transform().GetChild(0)->gameObject();
-    auto* juice = splashObject->GetComponent<ParticleSystem>();
-    if (layer && juice)
+  if (ParticleSystem* juice = JuiceOf(piece)) {
+    if (layer)
       if (auto* picture = layer->GetComponent<SpriteRenderer>()) picture->color = juice->startColor;
-    ReleaseSplash(piece, kFruitSplashAt);
+    ReleaseSplash(*juice, kFruitSplashAt);
     if (auto* animation = Required(*this, GetComponent<Animator>(), "Animator"))
       animation->SetTrigger("FruitHit");
   }
@@ -110,8 +113,7 @@ void MixerScript::FruitDesIns() {
   Animator* camera = Required(*this, MainCameraAnimator(), "an Animator on the main camera");
   if (!camera || camera->GetInteger("Playable") != 1) return;
   InsFruitCon();
-  if (Transform* parent = transform()->parent(); parent && parent->childCount() > 0)
-    parent->GetChild(0)->gameObject()->SetActive(true);
+  if (Required(*this, drink.get(), "drink (the drink display)")) drink->SetActive(true);
   SetFillLayersActive(false);
 }
 
@@ -153,12 +155,8 @@ void MixerScript::DesFruitCon() {
 }
 
 GameObject* MixerScript::FillLayer(int index) const {
-  const Transform& self = *transform();
-  if (self.childCount() == 0) {
-    LogMissing(*this, "the holder of fill layers at child 0");
-    return nullptr;
-  }
-  const Transform& holder = *self.GetChild(0);
+  if (!Required(*this, fillLayers.get(), "fillLayers (the holder of fill layers)")) return nullptr;
+  const Transform& holder = fillLayers->transform();
   if (index < 0 || index >= holder.childCount()) {
     LogMissing(*this, "as many fill layers as the container holds fruits");
     return nullptr;
@@ -167,11 +165,8 @@ GameObject* MixerScript::FillLayer(int index) const {
 }
 
 void MixerScript::SetFillLayersActive(bool on) {
-  if (transform()->childCount() == 0) {
-    LogMissing(*this, "the holder of fill layers at child 0");
-    return;
-  }
-  for (Transform* layer : transform()->GetChild(0)->children()) layer->gameObject()->SetActive(on);
+  if (!Required(*this, fillLayers.get(), "fillLayers (the holder of fill layers)")) return;
+  for (Transform* layer : fillLayers->transform().children()) layer->gameObject()->SetActive(on);
 }
 
 }  // namespace pp

@@ -4,9 +4,10 @@
 // fruits are all in blocks throwing and serves the next container 0.8 s later. It also spawns
 // (four times in five a wheel, else a toss container) and clears the fruit containers.
 //
-// Scene structure: child 0 holds the fill layers (sprites); child 0 of its parent is the drink
-// display; the object has a trigger collider, an Animator with the trigger "FruitHit" and an
-// AudioSource (the blend sound).
+// The object has a trigger collider, an Animator with the trigger "FruitHit" and an AudioSource
+// (the blend sound); `fillLayers` holds the fill layers (sprites), lit in the order of its
+// children, and `drink` is the drink display shown with each completed cocktail.
+#include "platform/components/particle_system.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -20,6 +21,8 @@ class MixerScript : public Component {
   int FruitCount = 0;  // pieces counted since the last completion or clear
   Ref<GameManager> gm;
   int indexOldShape = 0;  // index in FruitStorageRotate of the last wheel chosen
+  Ref<GameObject> fillLayers;
+  Ref<GameObject> drink;
 
   void Start() override;
   void OnTriggerEnter2D(Collider2D& other) override;
@@ -33,7 +36,8 @@ class MixerScript : public Component {
 
  private:
   void CountPiece(GameObject& piece);
-  void ShowExtraSplash(GameObject& piece);
+  // The juice of a cut piece (its FruitCutted's); nullptr, logged once, when it has none.
+  ParticleSystem* JuiceOf(GameObject& piece) const;
   void SetFillLayersActive(bool on);
   GameObject* FillLayer(int index) const;
 };

@@ -21,6 +21,7 @@ void RandomDrinkSprite::Describe(ClassBuilder<RandomDrinkSprite>& c) {
   c.Field("coinCount", &RandomDrinkSprite::coinCount);
   c.Field("Coin", &RandomDrinkSprite::Coin);
   c.Field("containCoin", &RandomDrinkSprite::containCoin);
+  c.Field("coinSound", &RandomDrinkSprite::coinSound).Required();
   c.Field("coincon", &RandomDrinkSprite::coincon);
   c.Op("Deactive", &RandomDrinkSprite::Deactive);
   c.Op("Coins", &RandomDrinkSprite::Coins);
@@ -51,13 +52,7 @@ void RandomDrinkSprite::Deactive() {
 }
 
 void RandomDrinkSprite::Coins() {
-  AudioSource* sound = transform()->childCount() > 0
-                           ? transform()->GetChild(0)->gameObject()->GetComponent<AudioSource>()
-                           : nullptr;
-  if (sound)
-    sound->Play();
-  else
-    LogMissing(*this, "an AudioSource on child 0 (the coin sound)");
+  if (Required(*this, coinSound.get(), "coinSound (the payout's sound)")) coinSound->Play();
   InvokeRepeating("CoinInst", 0, kCoinInterval);
 }
 

@@ -3,6 +3,7 @@
 // cocktail of the current list, and its show animation calls `Coins` (the payout: `coinCount`
 // coins at 0.1 s intervals, each flying to the coin counter) and `Deactive` (a new picture for
 // the next showing, then hidden).
+#include "platform/components/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -14,7 +15,8 @@ class RandomDrinkSprite : public Component {
   int coinCount = 3;
   Ref<GameObject> Coin;  // template, tagged "Coin"
   Ref<GameObject> containCoin;
-  int coincon = 0;  // coins spawned so far in this payout
+  Ref<AudioSource> coinSound;  // played as the payout starts
+  int coincon = 0;             // coins spawned so far in this payout
 
   void Start() override;
   void Deactive();

@@ -28,6 +28,13 @@ constexpr float kFileLookPeriod = 0.1f;
 
 PP_DEFINE_COMPONENT(AvatarChoose)
 
+void AvatarChoose::NumberEntry(GameObject& entry, int n) {
+  auto* choose = entry.GetComponent<AvatarChoose>();
+  if (!choose) return LogMissing("avatar grid", "an AvatarChoose on the avatar grid's template");
+  choose->typeAvatar = TypeAvatar::Choose;
+  choose->indexAvatar = n;
+}
+
 void AvatarChoose::Describe(ClassBuilder<AvatarChoose>& c) {
   c.Field("typeAvatar", &AvatarChoose::typeAvatar);
   c.Field("indexAvatar", &AvatarChoose::indexAvatar);

@@ -48,6 +48,9 @@ class AvatarChoose : public Component {
   // bilinear, never cropped: 1000 x 500 gives 256 x 128. A longer side beyond 2048 is squeezed
   // to 2048. nullptr for no or an empty picture.
   static TexturePtr Resize(const TexturePtr& source);
+  // Makes the AvatarChoose on `entry` the built-in avatar numbered `n`; an entry without one is
+  // logged once.
+  static void NumberEntry(GameObject& entry, int n);
 
  private:
   void Subscribe();

@@ -4,7 +4,6 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/wiring_log.h"
-#include "platform/ui/image.h"
 #include "ranking/badge_lookup.h"
 #include "state/modules.h"
 
@@ -13,6 +12,7 @@ namespace pp {
 PP_DEFINE_COMPONENT(ChangeBadge)
 
 void ChangeBadge::Describe(ClassBuilder<ChangeBadge>& c) {
+  c.Field("picture", &ChangeBadge::picture).Required();
   c.Op("ChangeMyBadge", &ChangeBadge::ChangeMyBadge);
 }
 
@@ -21,10 +21,7 @@ void ChangeBadge::ChangeMyBadge() {
     sound->Play();
   else
     LogMissing(*this, "AudioSource (the badge sound)");
-  Transform& t = gameObject()->transform();
-  Image* picture =
-      t.childCount() > 0 ? t.GetChild(0)->gameObject()->GetComponent<Image>() : nullptr;
-  if (!picture) return LogMissing(*this, "an Image on child 0 (the badge picture)");
+  if (!Required(*this, picture.get(), "picture (the badge picture)")) return;
   picture->SetSprite(BadgeAt(Modules::listLevelBadge, Modules::oldIndexBadge));
 }
 

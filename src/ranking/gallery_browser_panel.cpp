@@ -47,7 +47,8 @@ PP_DEFINE_COMPONENT(GalleryBrowserPanel)
 
 void GalleryBrowserPanel::Describe(ClassBuilder<GalleryBrowserPanel>& c) {
   c.Field("panel", &GalleryBrowserPanel::panel);
-  c.Field("grid", &GalleryBrowserPanel::grid);
+  c.Field("grid", &GalleryBrowserPanel::grid).Required();
+  c.Field("cellTemplate", &GalleryBrowserPanel::cellTemplate).Required();
   c.Field("pageText", &GalleryBrowserPanel::pageText);
   c.Field("emptyNote", &GalleryBrowserPanel::emptyNote);
   c.Field("butPrev", &GalleryBrowserPanel::butPrev);
@@ -102,16 +103,15 @@ int GalleryBrowserPanel::pageCount() const {
 
 void GalleryBrowserPanel::MakeCells() {
   if (!cells_.empty()) return;
-  GameObject* cells = grid.get();
-  Transform* first = cells ? cells->transform().GetChild(0) : nullptr;
-  if (!first) return LogMissing(*this, "grid with a cell template on child 0");
-  GameObject* cellTemplate = first->gameObject();
+  GameObject* cells = Required(*this, grid.get(), "grid (the holder of the cells)");
+  if (!Required(*this, cellTemplate.get(), "cellTemplate (the gallery's cell)") || !cells) return;
+  GameObject& original = *cellTemplate->gameObject();
   for (int i = 0; i < std::max(1, cellsPerPage); ++i) {
-    GameObject* cell = world()->Instantiate(*cellTemplate, cells);
-    if (auto* c = cell->GetComponent<GalleryCell>()) c->index = i;
+    GameObject* cell = world()->Instantiate(original, cells);
+    cell->GetComponent<GalleryCell>()->index = i;
     cells_.emplace_back(cell);
   }
-  cellTemplate->SetActive(false);
+  original.SetActive(false);
 }
 
 void GalleryBrowserPanel::ShowPage() {
@@ -124,10 +124,8 @@ void GalleryBrowserPanel::ShowPage() {
     const bool used = file < request_.files.size();
     SetActive(cell, used);
     if (!used) continue;
-    Transform* name = nullptr;
-    for (Transform* c : cell->transform().children())
-      if (c->gameObject()->name == "Name") name = c;
-    if (Text* label = name ? name->gameObject()->GetComponent<Text>() : nullptr)
+    const GalleryCell& shown = *cell->GetComponent<GalleryCell>();
+    if (Text* label = Required(shown, shown.nameLabel.get(), "nameLabel (the file's name)"))
       label->SetText(request_.files[file].filename().string());
   }
   SetActive(emptyNote.get(), request_.files.empty());
@@ -226,6 +224,7 @@ PP_DEFINE_COMPONENT(GalleryCell)
 
 void GalleryCell::Describe(ClassBuilder<GalleryCell>& c) {
   c.Field("index", &GalleryCell::index);
+  c.Field("nameLabel", &GalleryCell::nameLabel).Required();
   c.Op("Pick", &GalleryCell::Pick);
 }
 

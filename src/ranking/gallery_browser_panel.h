@@ -17,13 +17,22 @@ namespace pp {
 
 class Text;
 
+// A cell of the gallery: picks the file shown on it.
+class GalleryCell : public Component {
+  PP_COMPONENT(GalleryCell)
+ public:
+  int index = 0;        // position on the page
+  Ref<Text> nameLabel;  // the file's name
+  void Pick();
+};
+
 class GalleryBrowserPanel : public Component, public IGalleryBrowser {
   PP_COMPONENT(GalleryBrowserPanel)
  public:
   Ref<GameObject> panel;
-  // The cells; child 0 is the template: a GalleryCell with an Image (the thumbnail) and a
-  // child "Name" with a Text.
-  Ref<GameObject> grid;
+  Ref<GameObject> grid;  // holds the cells
+  // The cell copied for each place of a page (then hidden): its Image shows the thumbnail.
+  Ref<GalleryCell> cellTemplate;
   Ref<Text> pageText;
   Ref<GameObject> emptyNote;  // shown when no file was found
   Ref<GameObject> butPrev;
@@ -59,14 +68,6 @@ class GalleryBrowserPanel : public Component, public IGalleryBrowser {
   std::vector<Ref<GameObject>> cells_;
   std::map<std::string, SpritePtr> thumbnails_;
   std::map<std::string, BackgroundPicturePtr> making_;
-};
-
-// A cell of the gallery: picks the file shown on it.
-class GalleryCell : public Component {
-  PP_COMPONENT(GalleryCell)
- public:
-  int index = 0;  // position on the page
-  void Pick();
 };
 
 }  // namespace pp

@@ -18,6 +18,8 @@
 #include "ranking/avatar_choose.h"
 #include "ranking/avatar_download.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/board_knife.h"
+#include "ranking/board_list.h"
 #include "ranking/device_transfer.h"
 #include "ranking/find_me_link.h"
 #include "ranking/gallery_browser_panel.h"
@@ -36,11 +38,6 @@
 namespace pp {
 namespace {
 
-GameObject* ChildAt(GameObject& o, int i) {
-  Transform* c = o.transform().GetChild(i);
-  return c ? c->gameObject() : nullptr;
-}
-
 GameObject* ChildNamed(GameObject& o, std::string_view name) {
   for (Transform* c : o.transform().children())
     if (c->gameObject()->name == name) return c->gameObject();
@@ -50,10 +47,6 @@ GameObject* ChildNamed(GameObject& o, std::string_view name) {
 template <class T>
 T* ComponentOf(GameObject* o) {
   return o ? o->GetComponent<T>() : nullptr;
-}
-
-void SetText(GameObject* o, std::string text) {
-  if (Text* t = ComponentOf<Text>(o)) t->SetText(std::move(text));
 }
 
 void SetSprite(GameObject* o, SpritePtr sprite) {
@@ -86,6 +79,8 @@ void LeadBoard::Describe(ClassBuilder<LeadBoard>& c) {
   c.Field("myBadge", &LeadBoard::myBadge).Required();
   c.Field("myAvatar", &LeadBoard::myAvatar).Required();
   c.Field("containMyAvatar", &LeadBoard::containMyAvatar);
+  c.Field("myFirstPlace", &LeadBoard::myFirstPlace).Required();
+  c.Field("myOrdinary", &LeadBoard::myOrdinary).Required();
   c.Field("containWeapon", &LeadBoard::containWeapon);
   c.Field("avatarTop", &LeadBoard::avatarTop);
   c.Field("gm", &LeadBoard::gm);
@@ -239,8 +234,8 @@ void LeadBoard::ShowOwnEntry(const MyScoreRow& entry) {
   if (GameObject* frame = containMyAvatar.get()) {
     const RankFrame f = RankFrameFor(r);
     SetSprite(frame, FrameSprite(r));
-    SetActive(ChildAt(*frame, 1), f.firstPlace);
-    SetActive(ChildAt(*frame, 2), f.ordinary);
+    SetActive(Required(*this, myFirstPlace.get(), "myFirstPlace"), f.firstPlace);
+    SetActive(Required(*this, myOrdinary.get(), "myOrdinary"), f.ordinary);
   }
   MineRankController* widget =
       gm ? ComponentOf<MineRankController>(gm->mineRankBar.get()) : nullptr;
@@ -320,17 +315,24 @@ Routine LeadBoard::GetScore(ScoreTier tier) {
                           });
 }
 
-void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {
+BoardRow* LeadBoard::FirstRowOf(ScoreTier tier) const {
   GameObject* list = ListOf(tier);
-  GameObject* first = list ? ChildAt(*list, 1) : nullptr;
-  if (!first) {
-    LogMissing(*this, "a tier list with its row template on child 1");
-    return;
-  }
+  auto* board = list ? list->GetComponent<BoardList>() : nullptr;
+  return Required(*this, board ? board->firstRow.get() : nullptr,
+                  "a tier list (BoardList) with its first row");
+}
+
+void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {
+  BoardRow* firstRow = FirstRowOf(tier);
+  if (!firstRow) return;
+  GameObject* first = firstRow->gameObject();
+  GameObject* list = ListOf(tier);
   first->SetActive(false);
   // Rows of an earlier fill go with every answer, an empty one included: no stale rows stay
   // under a hidden first row.
-  for (int i = list->transform().childCount() - 1; i >= 2; --i) world()->Destroy(ChildAt(*list, i));
+  for (Transform* c : list->transform().children())
+    if (c->gameObject() != first && c->gameObject()->GetComponent<BoardRow>())
+      world()->Destroy(c->gameObject());
   ++fills_[Slot(tier)];
   TexturesOf(tier).clear();
   if (rows.empty()) {
@@ -344,7 +346,7 @@ void LeadBoard::FillTier(ScoreTier tier, std::vector<ScoreRow> rows) {
 
 Routine LeadBoard::FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill) {
   const Ref<GameObject> list = ListOf(tier);
-  const Ref<GameObject> first = ChildAt(*list, 1);
+  const Ref<BoardRow> first = FirstRowOf(tier);
   const std::vector<int> ranks = BoardRowRanks(rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i > 0 && i % kRowsPerFrame == 0) {
@@ -353,7 +355,9 @@ Routine LeadBoard::FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill
       // A newer answer of this tier has taken over its rows.
       if (fill != fills_[Slot(tier)] || !first) co_return;
     }
-    GameObject* row = i == 0 ? first.get() : world()->Instantiate(*first, list.get());
+    BoardRow* row =
+        i == 0 ? first.get()
+               : world()->Instantiate(*first->gameObject(), list.get())->GetComponent<BoardRow>();
     FillRow(tier, *row, static_cast<int>(i), rows[i], ranks[i]);
   }
   if (tier == ScoreTier::D) SetActive(loadingCicle.get(), false);
@@ -365,26 +369,20 @@ void LeadBoard::ArrangeLists() {
   if (auto* scroll = world()->FindObjectOfType<ScoreListScroll>()) scroll->Arrange();
 }
 
-void LeadBoard::FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry, int rank) {
-  GameObject* avatarBox = ChildNamed(row, "Avatar");
-  Image* picture = nullptr;
-  if (avatarBox) {
-    const RankFrame f = RankFrameFor(i + 1);
-    SetSprite(avatarBox, FrameSprite(i + 1));
-    SetActive(ChildAt(*avatarBox, 1), f.firstPlace);
-    SetActive(ChildAt(*avatarBox, 2), f.ordinary);
-    if (GameObject* place = ChildNamed(*avatarBox, "BGIndex"))
-      SetText(ChildAt(*place, 0), RowRankText(rank));
-    if (GameObject* holder = ChildAt(*avatarBox, 0))
-      picture = ComponentOf<Image>(ChildAt(*holder, 0));
-  }
-  if (!picture) LogMissing(*this, "a row's avatar picture (Avatar, child 0, child 0)");
+void LeadBoard::FillRow(ScoreTier tier, BoardRow& row, int i, const ScoreRow& entry, int rank) {
+  row.LogMissingParts();
+  const RankFrame f = RankFrameFor(i + 1);
+  if (row.background) row.background->SetSprite(FrameSprite(i + 1));
+  SetActive(row.firstPlace.get(), f.firstPlace);
+  SetActive(row.ordinary.get(), f.ordinary);
+  if (row.rank) row.rank->SetText(RowRankText(rank));
+  Image* picture = row.picture.get();
   auto* top = ComponentOf<GetInforTop1>(avatarTop.get());
-  SetText(ChildNamed(row, "Name"), entry.name);
+  if (row.playerName) row.playerName->SetText(entry.name);
   if (i == 0 && top && top->nameTop) top->nameTop->SetText(entry.name);
-  SetText(ChildNamed(row, "Score"), std::to_string(entry.score));
-  SetSprite(ChildNamed(row, "Badge"), RankingOps::GetBadgeForLevel(entry.score));
-  SetSprite(ChildNamed(row, "Weapon"), GetWeaponFollowName(entry.weapon));
+  if (row.score) row.score->SetText(std::to_string(entry.score));
+  if (row.badge) row.badge->SetSprite(RankingOps::GetBadgeForLevel(entry.score));
+  if (row.weapon) row.weapon->SetSprite(GetWeaponFollowName(entry.weapon));
   TexturesOf(tier).emplace_back();
   const EntryAvatar avatar =
       RankingEntryAvatar(entry.avatarIndex, entry.deviceId, BuiltInAvatars(*this));
@@ -427,8 +425,8 @@ Routine LeadBoard::LoadAvatarPlayer(ScoreTier tier, std::string url, int index, 
 SpritePtr LeadBoard::GetWeaponFollowName(const std::string& nameWeapon) const {
   GameObject* icons = containWeapon.get();
   if (!icons) return nullptr;
-  GameObject* icon = ChildNamed(*icons, nameWeapon);
-  Image* picture = icon ? ComponentOf<Image>(ChildAt(*icon, 0)) : nullptr;
+  auto* knife = ComponentOf<BoardKnife>(ChildNamed(*icons, nameWeapon));
+  Image* picture = knife ? knife->icon.get() : nullptr;
   return picture ? picture->sprite : nullptr;
 }
 

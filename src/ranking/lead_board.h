@@ -12,11 +12,8 @@
 // answered within `answerWait` seconds) the loading state gives way to `unreachablePanel`: a
 // message and a RETRY button that asks again. Answers of an earlier opening are ignored.
 //
-// A tier list keeps child 0 (its heading) untouched; child 1 is the row template and first row;
-// further rows are copies of it added as last children. A row holds "Avatar" (the row
-// background, with the avatar picture on its child 0's child 0, the first-place decoration on
-// child 1, the ordinary decoration on child 2 and the rank text on child 0 of "BGIndex"), and
-// "Name", "Score", "Badge" and "Weapon".
+// A tier list (BoardList) keeps its heading untouched; its first row is the row template, and
+// further rows are copies of it added as last children. Each row names its parts (BoardRow).
 #include <array>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "platform/core/ref.h"
 #include "platform/image/sprite.h"
 #include "platform/image/texture.h"
+#include "ranking/board_row.h"
 #include "ranking/score_requests.h"
 
 namespace pp {
@@ -53,9 +51,11 @@ class LeadBoard : public Component {
   Ref<Text> myScore;
   Ref<Image> myBadge;
   Ref<Image> myAvatar;
-  Ref<GameObject> containMyAvatar;  // own entry frame: picture, first-place child 1, ordinary 2
-  Ref<GameObject> containWeapon;    // knife icons, named by knife number, picture on child 0
-  Ref<GameObject> avatarTop;        // carries GetInforTop1
+  Ref<GameObject> containMyAvatar;  // own entry frame
+  Ref<GameObject> myFirstPlace;     // the own entry's first-place and ordinary decorations
+  Ref<GameObject> myOrdinary;
+  Ref<GameObject> containWeapon;  // knife icons (BoardKnife), named by knife number
+  Ref<GameObject> avatarTop;      // carries GetInforTop1
   Ref<GameManager> gm;
   // One slot per row of each tier: the row's downloaded picture once it has arrived.
   std::vector<TexturePtr> listAvatarPlayerA;
@@ -102,6 +102,8 @@ class LeadBoard : public Component {
   std::string OwnPageLink() const;
   static size_t Slot(ScoreTier tier) { return static_cast<size_t>(tier); }
   GameObject* ListOf(ScoreTier tier) const;
+  // The first row of a tier's list; nullptr, logged once, when the list names none.
+  BoardRow* FirstRowOf(ScoreTier tier) const;
   std::vector<TexturePtr>& TexturesOf(ScoreTier tier);
 
   Routine GetScore(ScoreTier tier);
@@ -112,7 +114,7 @@ class LeadBoard : public Component {
   Routine FillRows(ScoreTier tier, std::vector<ScoreRow> rows, int fill);
   void ArrangeLists();
   // `rank`: the row's shared rank (BoardRowRanks); its frame goes by its place `i` in the tier.
-  void FillRow(ScoreTier tier, GameObject& row, int i, const ScoreRow& entry, int rank);
+  void FillRow(ScoreTier tier, BoardRow& row, int i, const ScoreRow& entry, int rank);
   void ShowOwnEntry(const MyScoreRow& entry);
   Routine LoadAvatarPlayer(ScoreTier tier, std::string url, int index, Ref<Image> avatar);
   void ShowLoading(bool loading);

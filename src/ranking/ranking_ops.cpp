@@ -5,7 +5,9 @@
 #include "platform/log/log.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "ranking/avatar_choose.h"
 #include "ranking/badge_lookup.h"
+#include "ranking/change_badge.h"
 #include "ranking/post_score.h"
 #include "scene/ranking_seam.h"
 #include "state/modules.h"
@@ -23,11 +25,10 @@ void LogBadgeWiring(bool& said, const char* what) {
 
 void ShowBadgeAtOnce(const SpritePtr& badge) {
   GameObject* holder = Modules::myBadge.get();
-  Image* picture = holder && holder->transform().childCount() > 0
-                       ? holder->transform().GetChild(0)->gameObject()->GetComponent<Image>()
-                       : nullptr;
+  auto* changer = holder ? holder->GetComponent<ChangeBadge>() : nullptr;
+  Image* picture = changer ? changer->picture.get() : nullptr;
   static bool said = false;
-  if (!picture) return LogBadgeWiring(said, "picture on child 0");
+  if (!picture) return LogBadgeWiring(said, "ChangeBadge with its picture");
   picture->SetSprite(badge);
 }
 
@@ -73,7 +74,8 @@ void RankingOps::LoadSavedAvatarChoice() {
 namespace {
 [[maybe_unused]] const bool pp_ranking_ops_installed =
     (RankingSeam::Install({.loadSavedAvatarChoice = &RankingOps::LoadSavedAvatarChoice,
-                           .checkNewBadge = &RankingOps::CheckNewBadge}),
+                           .checkNewBadge = &RankingOps::CheckNewBadge,
+                           .numberAvatarEntry = &AvatarChoose::NumberEntry}),
      Modules::AddOperations([](StaticBuilder& s) {
        s.Op("CheckNewBadge", &RankingOps::CheckNewBadge);
        s.Op("GetBadgeForLevel", &RankingOps::GetBadgeForLevel);

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
+#include "ranking/board_list.h"
 
 namespace pp {
 namespace {
@@ -16,10 +17,9 @@ bool Shown(const GameObject& o) {
   return o.activeSelf() && !o.isDestroyed();
 }
 
-// A list shows when its first row (child 1) does: a list without rows takes no room.
 bool HasRows(const GameObject& list) {
-  const Transform* first = list.transform().GetChild(1);
-  return Shown(list) && first && Shown(*first->gameObject());
+  const auto* board = list.GetComponent<BoardList>();
+  return board && board->HasRows();
 }
 
 // Draws or stops drawing the pictures and texts of a subtree; only changes are applied.
@@ -43,6 +43,10 @@ void ScoreListScroll::Describe(ClassBuilder<ScoreListScroll>& c) {
   c.Field("wheelStep", &ScoreListScroll::wheelStep);
   c.Field("coveredBy", &ScoreListScroll::coveredBy);
   c.Field("scroll", &ScoreListScroll::scroll);
+}
+
+float ScoreListScroll::EntryHeight(const GameObject& entry) const {
+  return entry.GetComponent<BoardRow>() ? rowHeight : headingHeight;
 }
 
 void ScoreListScroll::Update() {
@@ -99,11 +103,9 @@ void ScoreListScroll::Arrange() {
     list->localPosition.x = 0;
     list->localPosition.y = -cursor;
     float inner = 0;
-    int index = 0;
     for (Transform* entry : list->children()) {
-      const bool heading = index++ == 0;
       if (!Shown(*entry->gameObject())) continue;
-      const float h = heading ? headingHeight : rowHeight;
+      const float h = EntryHeight(*entry->gameObject());
       entry->localPosition.x = 0;
       entry->localPosition.y = -(inner + h / 2);
       inner += h;
@@ -121,10 +123,9 @@ void ScoreListScroll::Arrange() {
       SetDrawn(*list->gameObject(), false);
       continue;
     }
-    int index = 0;
     for (Transform* entry : list->children()) {
-      const float h = index++ == 0 ? headingHeight : rowHeight;
       if (!Shown(*entry->gameObject())) continue;
+      const float h = EntryHeight(*entry->gameObject());
       const float y = list->localPosition.y + entry->localPosition.y + top + scroll;
       Show(*entry->gameObject(), y + h / 2 > -top && y - h / 2 < top);
     }

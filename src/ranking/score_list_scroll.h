@@ -1,8 +1,8 @@
 #pragma once
 // The scrolling window of the leaderboard's lists. Every frame it stacks the lists under
-// `content` top to bottom (in each list the active entries: child 0 a heading of
-// `headingHeight`, the others rows of `rowHeight`; a list whose first row, child 1, is hidden
-// takes no room and is not drawn), moves the stack by the scroll position, and draws only the
+// `content` top to bottom (in each list the active entries: rows (BoardRow) of `rowHeight`, the
+// heading of `headingHeight`; a list (BoardList) whose first row is hidden takes no room and is
+// not drawn), moves the stack by the scroll position, and draws only the
 // entries that reach into the window (the window's surroundings are covered by the screen's
 // frame). Entries start being drawn at most kRevealsPerFrame a frame, so a screen of new rows
 // spreads the rendering of their texts over a few frames. A drag that starts inside the window, or
@@ -43,6 +43,7 @@ class ScoreListScroll : public Component {
   void TakeInput();
   // Draws `entry` or not; a first showing uses up one of this frame's reveals.
   void Show(GameObject& entry, bool visible);
+  float EntryHeight(const GameObject& entry) const;
 
   float contentHeight_ = 0;
   // Entries drawn since they last were hidden, by object slot; reveals left in this frame.

@@ -10,10 +10,19 @@
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "rewards/reward_ops.h"
-#include "state/facebook_events.h"
+#include "state/app_event_seam.h"
 #include "state/modules.h"
 
 namespace pp {
+
+namespace {
+
+AdController* SceneController() {
+  World* world = World::current();
+  return world ? world->FindObjectOfType<AdController>() : nullptr;
+}
+
+}  // namespace
 
 bool AdController::checkExist = false;
 
@@ -83,9 +92,26 @@ void AdController::loadRewardVideo() {
   rewardBasedVideo->LoadAd(ads->BuildDefaultRequest(), rewardVideoAdId);
 }
 
+bool AdController::SceneVideoReady() {
+  AdController* controller = SceneController();
+  if (!controller) {
+    LogMissing("reward seam", "the scene's AdController");
+    return false;
+  }
+  IAdsService* ads = controller->Ads();
+  return ads && !controller->blockAds && ads->RewardedVideo().IsLoaded();
+}
+
+void AdController::ShowSceneVideo() {
+  if (AdController* controller = SceneController())
+    controller->showRewardVideo();
+  else
+    LogMissing("reward seam", "the scene's AdController");
+}
+
 void AdController::showRewardVideo() {
   if (blockAds) return;
-  LogFacebookAppEvent("LogRewarded_shownEvent");
+  AppEventSeam::Log(AppEvent::RewardedShown);
   if (!rewardBasedVideo) {
     IAdsService* ads = Ads();
     if (!ads) return;

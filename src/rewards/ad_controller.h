@@ -32,6 +32,11 @@ class AdController : public Component {
   void Start() override;
 
   void showRewardVideo();
+  // The scene's controller as the level-end buttons reach it: whether a video would show now
+  // (the ads service has one loaded and ads are not blocked), and showing one. A scene without
+  // a controller, or a controller without the ads service, is logged once.
+  static bool SceneVideoReady();
+  static void ShowSceneVideo();
   void loadRewardVideo();
   // The reward handler: logs "User rewarded with: AMOUNT TYPE", pays, loads the next video.
   void HandleRewardBasedVideoRewarded(double amount, const std::string& type);

@@ -8,11 +8,12 @@
 #include "platform/core/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
+#include "rewards/ad_controller.h"
 #include "rewards/x_speed_controller.h"
 #include "scene/game_manager.h"
 #include "scene/reward_seam.h"
 #include "scene/timer_controller.h"
-#include "state/facebook_events.h"
+#include "state/app_event_seam.h"
 #include "state/modules.h"
 #include "state/reward_kind.h"
 #include "state/saved_keys.h"
@@ -86,7 +87,7 @@ void RewardOps::RebornMe() {
     timer->CallStart(kReviveTimeShare);
   else
     LogMissing("rewards", "the level timer on GameManager.barTimer");
-  LogFacebookAppEvent("LogOmc_shownEvent");
+  AppEventSeam::Log(AppEvent::OmcShown);
 }
 
 void RewardOps::CheckShowInterAd() {
@@ -100,7 +101,7 @@ void RewardOps::CheckShowInterAd() {
   const float now = Time::time();
   if (now - oldTime > kInterEventInterval) {
     oldTime = now;
-    LogFacebookAppEvent("LogAd_shown_interstitialEvent");
+    AppEventSeam::Log(AppEvent::AdShownInterstitial);
   }
 }
 
@@ -118,7 +119,9 @@ namespace {
 [[maybe_unused]] const bool pp_reward_ops_installed =
     (RewardSeam::Install({.rebornMe = &RewardOps::RebornMe,
                           .checkShowXSpeed = &RewardOps::CheckShowXSpeed,
-                          .checkShowInterAd = &RewardOps::CheckShowInterAd}),
+                          .checkShowInterAd = &RewardOps::CheckShowInterAd,
+                          .rewardVideoReady = &AdController::SceneVideoReady,
+                          .showRewardVideo = &AdController::ShowSceneVideo}),
      Modules::AddOperations([](StaticBuilder& s) {
        s.Op("CheckShowXSpeed", &RewardOps::CheckShowXSpeed);
        s.Op("CheckShowInterAd", &RewardOps::CheckShowInterAd);

@@ -1,16 +1,13 @@
 #include "scene/game_manager.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <utility>
 
 #include "platform/components/animator.h"
 #include "platform/components/engine_services.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
-#include "platform/core/type_info.h"
 #include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
@@ -30,7 +27,7 @@
 #include "scene/reward_seam.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
-#include "state/facebook_events.h"
+#include "state/app_event_seam.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
 
@@ -59,13 +56,6 @@ IPushService* Push() {
 
 bool IsActive(const Ref<GameObject>& box) {
   return box && box->activeSelf();
-}
-
-// The grid entry component lives above this folder; it is reached by its registered name.
-void SetAvatarEntry(Component& entry, int n) {
-  const TypeInfo& type = entry.type();
-  for (const auto& [field, value] : {std::pair{"typeAvatar", 0}, {"indexAvatar", n}})
-    if (const FieldInfo* f = type.FindField(field)) f->set(entry, Json(value), LoadContext{});
 }
 
 TimerController* Timer(const GameManager& gm) {
@@ -219,11 +209,7 @@ void GameManager::BuildAvatarGrid() {
   for (int n = 1; n <= static_cast<int>(listAvatarChoose.size()); ++n) {
     GameObject* copy = world()->Instantiate(*entry, containAvatar.get());
     if (auto* picture = copy->GetComponent<Image>()) picture->SetSprite(listAvatarChoose[n - 1]);
-    const TypeInfo* entryType = TypeRegistry::Find("AvatarChoose");
-    if (Component* choose = entryType ? copy->GetComponent(*entryType) : nullptr)
-      SetAvatarEntry(*choose, n);
-    else
-      LogMissing(*this, "an AvatarChoose on the avatar grid's template");
+    RankingSeam::NumberAvatarEntry(*copy, n);
   }
   entry->SetActive(false);
 }
@@ -310,8 +296,8 @@ void GameManager::CompleteLevel() {
     effect->Play("EffectPlay", 0, 0);
   if (TimerController* timer = Timer(*this)) timer->StopProcess();
   if (Required(*this, LevComp.get(), "LevComp")) LevComp->SetActive(true);
-  LogFacebookAppEvent("LogGame_endEvent");
-  LogFacebookAppEvent("LogGame_end_levelsEvent");
+  AppEventSeam::Log(AppEvent::GameEnd);
+  AppEventSeam::Log(AppEvent::GameEndLevels);
 }
 
 void GameManager::SliderReduct(float percent) {

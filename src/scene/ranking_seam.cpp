@@ -18,6 +18,11 @@ void RankingSeam::LoadSavedAvatarChoice() {
                 "LoadSavedAvatarChoice (the ranking's avatar choice)");
 }
 
+void RankingSeam::NumberAvatarEntry(GameObject& entry, int n) {
+  CallInstalled(Installed().numberAvatarEntry, "ranking seam",
+                "NumberAvatarEntry (the ranking's avatar grid)", entry, n);
+}
+
 void RankingSeam::CheckNewBadge() {
   CallInstalled(Installed().checkNewBadge, "ranking seam", "CheckNewBadge (the ranking's badge)");
 }

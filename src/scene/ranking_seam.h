@@ -5,16 +5,21 @@
 
 namespace pp {
 
+class GameObject;
+
 class RankingSeam {
  public:
   struct Ops {
     std::function<void()> loadSavedAvatarChoice;
     std::function<void()> checkNewBadge;
+    std::function<void(GameObject&, int)> numberAvatarEntry;
   };
   static void Install(Ops ops);
 
   static void LoadSavedAvatarChoice();
   static void CheckNewBadge();
+  // Makes `entry` (a copy of the avatar grid's template) the built-in avatar numbered `n`.
+  static void NumberAvatarEntry(GameObject& entry, int n);
 
  private:
   static Ops& Installed();

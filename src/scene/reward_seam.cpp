@@ -22,6 +22,20 @@ void RewardSeam::CheckShowXSpeed() {
                 "CheckShowXSpeed (the rewards' speed boost offer)");
 }
 
+bool RewardSeam::RewardVideoReady() {
+  const auto& op = Installed().rewardVideoReady;
+  if (!op) {
+    LogMissing("reward seam", "RewardVideoReady (the rewards' ads controller)");
+    return false;
+  }
+  return op();
+}
+
+void RewardSeam::ShowRewardVideo() {
+  CallInstalled(Installed().showRewardVideo, "reward seam",
+                "ShowRewardVideo (the rewards' ads controller)");
+}
+
 void RewardSeam::CheckShowInterAd() {
   CallInstalled(Installed().checkShowInterAd, "reward seam",
                 "CheckShowInterAd (the rewards' loading box)");

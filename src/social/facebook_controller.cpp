@@ -7,11 +7,13 @@
 #include "platform/components/screen_capture.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
+#include "platform/core/wiring_log.h"
 #include "platform/core/world.h"
 #include "platform/image/image_codec.h"
 #include "platform/image/sprite.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
+#include "state/app_event_seam.h"
 #include "state/modules.h"
 
 namespace pp {
@@ -19,6 +21,43 @@ namespace pp {
 namespace {
 
 constexpr int kPictureSide = 128;
+
+// Logs `event` on the scene's published controller; skipped while none is published.
+void LogOnController(AppEvent event) {
+  GameObject* holder = Modules::FBController.get();
+  if (!holder) return;
+  auto* controller = holder->GetComponent<FacebookController>();
+  if (!controller) {
+    LogMissing("app event seam", "a FacebookController on Modules.FBController");
+    return;
+  }
+  switch (event) {
+    case AppEvent::GameStart:
+      controller->LogGame_startEvent();
+      break;
+    case AppEvent::GameEnd:
+      controller->LogGame_endEvent();
+      break;
+    case AppEvent::GameEndLevels:
+      controller->LogGame_end_levelsEvent();
+      break;
+    case AppEvent::GameEndEndless:
+      controller->LogGame_end_endlessEvent();
+      break;
+    case AppEvent::AdShownInterstitial:
+      controller->LogAd_shown_interstitialEvent();
+      break;
+    case AppEvent::OmcShown:
+      controller->LogOmc_shownEvent();
+      break;
+    case AppEvent::RewardedShown:
+      controller->LogRewarded_shownEvent();
+      break;
+  }
+}
+
+[[maybe_unused]] const bool pp_app_events_installed =
+    (AppEventSeam::Install(&LogOnController), true);
 
 }  // namespace
 

@@ -23,10 +23,13 @@ bool IsOn(std::string_view key) {
 PP_DEFINE_COMPONENT(PlayerSettings)
 
 void PlayerSettings::Describe(ClassBuilder<PlayerSettings>& c) {
-  c.Field("panel", &PlayerSettings::panel);
-  c.Field("soundSwitch", &PlayerSettings::soundSwitch);
-  c.Field("musicSwitch", &PlayerSettings::musicSwitch);
-  c.Field("vibrationSwitch", &PlayerSettings::vibrationSwitch);
+  c.Field("panel", &PlayerSettings::panel).Required();
+  c.Field("soundSwitch", &PlayerSettings::soundSwitch).Required();
+  c.Field("musicSwitch", &PlayerSettings::musicSwitch).Required();
+  c.Field("vibrationSwitch", &PlayerSettings::vibrationSwitch).Required();
+  c.Field("soundLabel", &PlayerSettings::soundLabel).Required();
+  c.Field("musicLabel", &PlayerSettings::musicLabel).Required();
+  c.Field("vibrationLabel", &PlayerSettings::vibrationLabel).Required();
   c.Field("onSprite", &PlayerSettings::onSprite);
   c.Field("offSprite", &PlayerSettings::offSprite);
   c.Op("OpenPanel", &PlayerSettings::OpenPanel);
@@ -58,14 +61,15 @@ void PlayerSettings::Apply() const {
   AudioGroups::SetMuted(AudioGroup::Effects, !IsOn(SettingKeys::kSoundOn));
   AudioGroups::SetMuted(AudioGroup::Music, !IsOn(SettingKeys::kMusicOn));
   Device::SetVibrationEnabled(IsOn(SettingKeys::kVibrationOn));
-  ShowSwitch(soundSwitch, SettingKeys::kSoundOn);
-  ShowSwitch(musicSwitch, SettingKeys::kMusicOn);
-  ShowSwitch(vibrationSwitch, SettingKeys::kVibrationOn);
+  ShowSwitch(soundSwitch, soundLabel, SettingKeys::kSoundOn);
+  ShowSwitch(musicSwitch, musicLabel, SettingKeys::kMusicOn);
+  ShowSwitch(vibrationSwitch, vibrationLabel, SettingKeys::kVibrationOn);
 }
 
-void PlayerSettings::ShowSwitch(const Ref<GameObject>& button, std::string_view key) const {
-  if (!button) {
-    LogMissing(*this, std::string("the switch of ") + std::string(key));
+void PlayerSettings::ShowSwitch(const Ref<GameObject>& button, const Ref<Text>& label,
+                                std::string_view key) const {
+  if (!button || !label) {
+    LogMissing(*this, std::string("the switch or label of ") + std::string(key));
     return;
   }
   const bool on = IsOn(key);
@@ -73,9 +77,7 @@ void PlayerSettings::ShowSwitch(const Ref<GameObject>& button, std::string_view 
     const SpritePtr& sprite = on ? onSprite : offSprite;
     if (sprite) picture->SetSprite(sprite);
   }
-  if (button->transform().childCount() > 0)
-    if (auto* label = button->transform().GetChild(0)->gameObject()->GetComponent<Text>())
-      label->SetText(on ? "ON" : "OFF");
+  label->SetText(on ? "ON" : "OFF");
 }
 
 void PlayerSettings::Toggle(std::string_view key) {

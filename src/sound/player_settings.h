@@ -2,13 +2,14 @@
 // The switches players expect: sound effects, music and vibration, each on or off, kept in the
 // saved keys "SoundOn", "MusicOn" and "VibrationOn" (1 on, 0 off; absent reads as on) and
 // applied at once, and at every start. The settings panel shows each switch as a button whose
-// picture and label ("ON" / "OFF", on its first child) follow the switch.
+// picture and label ("ON" / "OFF") follow the switch.
 #include <string_view>
 
 #include "platform/components/asset_traits.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
+#include "platform/ui/text.h"
 
 namespace pp {
 
@@ -25,6 +26,9 @@ class PlayerSettings : public Component {
   Ref<GameObject> soundSwitch;
   Ref<GameObject> musicSwitch;
   Ref<GameObject> vibrationSwitch;
+  Ref<Text> soundLabel;  // each switch's "ON" / "OFF"
+  Ref<Text> musicLabel;
+  Ref<Text> vibrationLabel;
   SpritePtr onSprite;
   SpritePtr offSprite;
 
@@ -45,7 +49,8 @@ class PlayerSettings : public Component {
  private:
   void Apply() const;
   void Toggle(std::string_view key);
-  void ShowSwitch(const Ref<GameObject>& button, std::string_view key) const;
+  void ShowSwitch(const Ref<GameObject>& button, const Ref<Text>& label,
+                  std::string_view key) const;
 
   Fresh<bool> applied_;  // this one set the switches
 };

@@ -45,16 +45,15 @@ bool ChooseKind(int& kind, int kinds, const std::vector<IndexLevelFruits>& table
   return true;
 }
 
-// Spawns template `kind` as the slot's child; false when there is nothing to spawn.
-bool Spawn(GameObject& slot, int kind, const std::vector<Ref<GameObject>>& templates,
-           const char* what) {
+// Spawns template `kind` as the slot's child; nullptr when there is nothing to spawn.
+GameObject* Spawn(GameObject& slot, int kind, const std::vector<Ref<GameObject>>& templates,
+                  const char* what) {
   if (kind < 0 || kind >= static_cast<int>(templates.size()) || !templates[kind]) {
     Log(std::string("Slot ") + slot.name + ": no " + what + " template for kind " +
         std::to_string(kind));
-    return false;
+    return nullptr;
   }
-  World::current()->Instantiate(*templates[kind], &slot);
-  return true;
+  return World::current()->Instantiate(*templates[kind], &slot);
 }
 
 }  // namespace
@@ -85,7 +84,8 @@ void RandomFruits::CreateFruits() {
         std::to_string(level));
     return;
   }
-  if (Spawn(*gameObject(), indexFruits, list, "fruit")) ++Modules::TotalFruit;
+  content.value = Spawn(*gameObject(), indexFruits, list, "fruit");
+  if (content.value) ++Modules::TotalFruit;
 }
 
 void RandomFruits::CreateBooms() {
@@ -97,7 +97,7 @@ void RandomFruits::CreateBooms() {
         std::to_string(level));
     return;
   }
-  Spawn(*gameObject(), indexFruits, Modules::listBooms, "bomb");
+  content.value = Spawn(*gameObject(), indexFruits, Modules::listBooms, "bomb");
 }
 
 }  // namespace pp

@@ -11,6 +11,7 @@
 #include "platform/time/time.h"
 #include "state/saved_keys.h"
 #include "targets/curve_spin.h"
+#include "targets/random_fruits.h"
 
 namespace pp {
 
@@ -40,13 +41,12 @@ void RandomRotation::Start() {
 void RandomRotation::CreateSpin() {
   auto* body = GetComponent<Rigidbody2D>();
   const Transform& wheel = *transform();
-  for (int i = 0; i < wheel.childCount(); ++i) {
-    const Transform* slot = wheel.GetChild(i);
-    HingeJoint2D* joint = slot->childCount() > 0
-                              ? slot->GetChild(0)->gameObject()->GetComponent<HingeJoint2D>()
-                              : nullptr;
+  for (const Transform* child : wheel.children()) {
+    const auto* slot = child->gameObject()->GetComponent<RandomFruits>();
+    GameObject* target = slot ? slot->content.value.get() : nullptr;
+    HingeJoint2D* joint = target ? target->GetComponent<HingeJoint2D>() : nullptr;
     if (!joint) {
-      Log("Wheel " + gameObject()->name + ": slot " + std::to_string(i) +
+      Log("Wheel " + gameObject()->name + ": slot " + child->gameObject()->name +
           " holds no jointed target");
       continue;
     }

@@ -6,6 +6,7 @@
 #include "platform/core/class_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/time/random.h"
+#include "targets/random_fruits.h"
 
 namespace pp {
 
@@ -15,8 +16,9 @@ namespace {
 // bomb's children are destroyed), or when it holds nothing at all.
 bool IsSpent(const Transform& container, int index) {
   if (index < 0 || index >= container.childCount()) return true;
-  const Transform* slot = container.GetChild(index);
-  return slot->childCount() == 0 || slot->GetChild(0)->childCount() == 0;
+  const auto* slot = container.GetChild(index)->gameObject()->GetComponent<RandomFruits>();
+  const GameObject* content = slot ? slot->content.value.get() : nullptr;
+  return !content || content->transform().childCount() == 0;
 }
 
 }  // namespace

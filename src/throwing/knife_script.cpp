@@ -27,8 +27,8 @@
 #include "scene/main_camera.h"
 #include "scene/thrower_seam.h"
 #include "scene/timer_controller.h"
+#include "state/app_event_seam.h"
 #include "state/cheer_seam.h"
-#include "state/facebook_events.h"
 #include "state/modules.h"
 #include "state/saved_keys.h"
 #include "targets/auto_deactive.h"
@@ -207,7 +207,7 @@ void KnifeScript::StartLevel() {
   if (gm) gm->GenericTracker("af_StartGame");
   if (Services* outside = EngineServices::Current().outside; outside && outside->analytics)
     outside->analytics->ProgressionEvent(ProgressionStatus::Start, "game");
-  LogFacebookAppEvent("LogGame_startEvent");
+  AppEventSeam::Log(AppEvent::GameStart);
   if (gm) SetTimer(*this, *gm, true);
   if (Animator* camera = Required(*this, MainCameraAnimator(), "an Animator on the main camera"))
     camera->SetInteger("Playable", 1);
@@ -327,8 +327,8 @@ void KnifeScript::OnDestroy() {
 
 void KnifeScript::gameOv() {
   gameOvDue_ = -1;
-  LogFacebookAppEvent("LogGame_endEvent");
-  LogFacebookAppEvent("LogGame_end_endlessEvent");
+  AppEventSeam::Log(AppEvent::GameEnd);
+  AppEventSeam::Log(AppEvent::GameEndEndless);
   GameManager* gm = FindGameManager();
   if (auto* box =
           gm ? RequiredOn<FailedBox>(*this, gm->GameOver, "a FailedBox on GameManager.GameOver")

@@ -24,7 +24,8 @@ namespace {
 
 using nlohmann::json;
 
-// A cut piece as the blast releases it, with its juice splash as child 0.
+// A cut piece as the blast releases it, with its juice splash. Its FruitCutted names the juice
+// and stays off, so the piece keeps its place until it is handed to the mixer.
 json Piece(const std::string& id, const char* tag, Color juice) {
   return {
       {"name", id},
@@ -33,7 +34,8 @@ json Piece(const std::string& id, const char* tag, Color juice) {
       {"position", {3, 3, 0}},
       {"components",
        {{{"type", "Rigidbody2D"}, {"gravityScale", 0}, {"bodyType", 1}},
-        {{"type", "CircleCollider2D"}, {"radius", 0.2}, {"isTrigger", true}}}},
+        {{"type", "CircleCollider2D"}, {"radius", 0.2}, {"isTrigger", true}},
+        {{"type", "FruitCutted"}, {"enabled", false}, {"juice", "#" + id + "Juice"}}}},
       {"children",
        {{{"name", "Juice"},
          {"id", id + "Juice"},
@@ -290,7 +292,7 @@ TEST_F(MixerTest, PiecesTurnSolidAfterAFifthOfASecondAndFallIntoTheMixer) {
   half["position"] = {0, -2.5, 0};
   half["components"] = {{{"type", "Rigidbody2D"}, {"drag", 4}},
                         {{"type", "CircleCollider2D"}, {"radius", 0.2}, {"isTrigger", true}},
-                        {{"type", "FruitCutted"}}};
+                        {{"type", "FruitCutted"}, {"juice", "#halfJuice"}}};
   Launch({.extra = {half}});
   Modules::TotalFruit = 5;
   Frames(1);

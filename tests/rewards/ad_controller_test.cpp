@@ -58,7 +58,7 @@ TEST_F(AdControllerTest, EveryShowKeepsEachHandlerAttachedOnceAndEveryRewardAndC
   EXPECT_EQ(video.OnAdFailedToLoad.size(), 1u);
   EXPECT_EQ(Coins(), 600);
   EXPECT_EQ(AdsCalls("LoadAd").size(), 1u + 3 * 2) << "the start, then a reward and a close each";
-  EXPECT_EQ(AppEvents("LogRewarded_shownEvent"), 3);
+  EXPECT_EQ(AppEvents(AppEvent::RewardedShown), 3);
   EXPECT_TRUE(Logged("User rewarded with: 1 Reward"));
 }
 
@@ -76,7 +76,7 @@ TEST_F(AdControllerTest, WithNoVideoReadyATapOnlyAsksForOneAndTheBoxStays) {
   EXPECT_FALSE(service().Break().showing);
   EXPECT_TRUE(AdsCalls("Show").empty());
   EXPECT_EQ(AdsCalls("LoadAd").size(), loads + 1);
-  EXPECT_EQ(AppEvents("LogRewarded_shownEvent"), 1) << "logged whether or not a video is ready";
+  EXPECT_EQ(AppEvents(AppEvent::RewardedShown), 1) << "logged whether or not a video is ready";
   EXPECT_EQ(Coins(), 5);
   EXPECT_TRUE(Active("coinBox"));
 }
@@ -89,7 +89,7 @@ TEST_F(AdControllerTest, BlockedAdsNeitherLoadNorShowNorLog) {
   EXPECT_TRUE(AdsCalls("LoadAd").empty());
   EXPECT_TRUE(AdsCalls("IsLoaded").empty());
   EXPECT_FALSE(service().Break().showing);
-  EXPECT_EQ(AppEvents("LogRewarded_shownEvent"), 0);
+  EXPECT_EQ(AppEvents(AppEvent::RewardedShown), 0);
 }
 
 TEST_F(AdControllerTest, TheNetworkTextsPayOrLoadByWhatTheyContain) {

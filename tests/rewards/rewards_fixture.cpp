@@ -17,24 +17,6 @@
 
 namespace pp {
 
-// Counts the app events the game asks the Facebook controller to log.
-class AppEventProbe : public Component {
-  PP_COMPONENT(AppEventProbe)
- public:
-  std::map<std::string, int> counts;
-  void Rewarded() { ++counts["LogRewarded_shownEvent"]; }
-  void Omc() { ++counts["LogOmc_shownEvent"]; }
-  void Interstitial() { ++counts["LogAd_shown_interstitialEvent"]; }
-};
-
-PP_DEFINE_COMPONENT(AppEventProbe)
-
-void AppEventProbe::Describe(ClassBuilder<AppEventProbe>& c) {
-  c.Op("LogRewarded_shownEvent", &AppEventProbe::Rewarded);
-  c.Op("LogOmc_shownEvent", &AppEventProbe::Omc);
-  c.Op("LogAd_shown_interstitialEvent", &AppEventProbe::Interstitial);
-}
-
 namespace {
 
 using nlohmann::json;
@@ -100,7 +82,6 @@ json Objects(const RewardsOptions& o) {
            {{{"name", "VideoButton"},
              {"id", "videoButton"},
              {"components", {{{"type", "ButtonManager"}}}}}}}}}}},
-      {{"name", "FBController"}, {"id", "fb"}, {"components", {{{"type", "AppEventProbe"}}}}},
       {{"name", "AdBreak"},
        {"id", "adBreak"},
        {"components",
@@ -135,7 +116,6 @@ void RewardsTest::LaunchRewards(const RewardsOptions& options) {
   o.extra = Objects(options);
   Launch(o);
   PlayerPrefs::SetInt(SavedKeys::kCoins, options.coins);
-  Modules::FBController = Object("fb");
   Frames(1);
 }
 
@@ -167,10 +147,8 @@ int RewardsTest::WatchBreak() {
   return frames;
 }
 
-int RewardsTest::AppEvents(const std::string& operation) const {
-  const auto& counts = Object("fb")->GetComponent<AppEventProbe>()->counts;
-  auto it = counts.find(operation);
-  return it == counts.end() ? 0 : it->second;
+int RewardsTest::AppEvents(AppEvent event) const {
+  return appEvents_.Count(event);
 }
 
 std::vector<nlohmann::json> RewardsTest::AdsCalls(const std::string& operation) const {

@@ -2,8 +2,7 @@
 // The play-screen fixture of tests/throwing with the rewards around it: the ads controller, the
 // video break card, the coin counter, the coin video box, the loading box, the exit box, the
 // speed boost bar with a menu animator as its `myAni` (in "ManiMenuIntro" until told otherwise),
-// the video buttons of the menus, and a stand-in Facebook controller that counts the app events
-// it is asked to log.
+// the video buttons of the menus; the app events the game logs are recorded.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "play_fixture.h"
 #include "rewards/ad_controller.h"
 #include "rewards/x_speed_controller.h"
+#include "support/app_event_recorder.h"
 
 namespace pp {
 
@@ -39,14 +39,17 @@ class RewardsTest : public PlayTest {
   void ShortVideos();
   // Frames until the video break on screen has gone, at most 20 s of them; how many it took.
   int WatchBreak();
-  // How many times the stand-in Facebook controller was asked for `operation`.
-  int AppEvents(const std::string& operation) const;
+  // How many times the game logged `event`.
+  int AppEvents(AppEvent event) const;
   // The ads service's recorded calls to `operation`, their arguments in order.
   std::vector<nlohmann::json> AdsCalls(const std::string& operation) const;
   int Coins() const;
   // Loses the level as the knife does on its last life, and lets the failed box come up.
   void LoseLevel();
   bool Active(const std::string& id) const;
+
+ private:
+  AppEventRecorder appEvents_;
 };
 
 }  // namespace pp

@@ -41,7 +41,7 @@ TEST_F(RewardTest, FifteenVideoRevivesPerLaunchAndAgainAfterARelaunch) {
     EXPECT_TRUE(KnifeShown());
     EXPECT_EQ(Modules::countTimeAdAllow, revive + 1);
   }
-  EXPECT_EQ(AppEvents("LogOmc_shownEvent"), 15);
+  EXPECT_EQ(AppEvents(AppEvent::OmcShown), 15);
   LoseLevel();
   EXPECT_TRUE(Active("failed"));
   EXPECT_FALSE(VideoOffered());
@@ -143,7 +143,7 @@ TEST_F(RewardTest, TheLoadingBoxReadsLoadingWithTwoStopsAfterASecondAndClosesAft
 TEST_F(RewardTest, LevelEndsOpenTheLoadingBoxEachTimeAndLogTheEventOncePerMinuteAfterTheFirst) {
   LaunchRewards();
   RewardOps::CheckShowInterAd();
-  EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 0) << "never in the first 60 s";
+  EXPECT_EQ(AppEvents(AppEvent::AdShownInterstitial), 0) << "never in the first 60 s";
   Wait(61);
   int opened = 0;
   for (int end = 0; end < 3; ++end) {
@@ -153,10 +153,10 @@ TEST_F(RewardTest, LevelEndsOpenTheLoadingBoxEachTimeAndLogTheEventOncePerMinute
     EXPECT_FALSE(Active("loadingBox"));
   }
   EXPECT_EQ(opened, 3);
-  EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 1);
+  EXPECT_EQ(AppEvents(AppEvent::AdShownInterstitial), 1);
   Wait(55);
   RewardOps::CheckShowInterAd();
-  EXPECT_EQ(AppEvents("LogAd_shown_interstitialEvent"), 2);
+  EXPECT_EQ(AppEvents(AppEvent::AdShownInterstitial), 2);
 }
 
 }  // namespace

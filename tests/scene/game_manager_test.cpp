@@ -22,26 +22,12 @@
 #include "scene/timer_controller.h"
 #include "scene_fixture.h"
 #include "state/modules.h"
+#include "support/app_event_recorder.h"
 #include "throwing/knife_script.h"
 
 namespace pp {
 
 // Stands in for the Facebook controller: records the app events logged through it.
-class RecordingFacebook : public Component {
-  PP_COMPONENT(RecordingFacebook)
- public:
-  std::vector<std::string> events;
-  void LogGame_endEvent() { events.emplace_back("game_end"); }
-  void LogGame_end_levelsEvent() { events.emplace_back("game_end_levels"); }
-};
-
-PP_DEFINE_COMPONENT(RecordingFacebook)
-
-void RecordingFacebook::Describe(ClassBuilder<RecordingFacebook>& c) {
-  c.Op("LogGame_endEvent", &RecordingFacebook::LogGame_endEvent);
-  c.Op("LogGame_end_levelsEvent", &RecordingFacebook::LogGame_end_levelsEvent);
-}
-
 namespace {
 
 using nlohmann::json;
@@ -204,17 +190,14 @@ TEST_F(GameManagerTest, LevelOneCompletesOnTheFirstCutAfterTheShownBarIsFull) {
   EXPECT_EQ(effect->currentStateName(), "EffectPlay");
 }
 
-TEST_F(GameManagerTest, ACompletedLevelIsReportedThroughTheFacebookController) {
+TEST_F(GameManagerTest, ACompletedLevelLogsTheLevelsEndEvents) {
+  AppEventRecorder appEvents;
   Launch();
-  GameObject* controller = host->world().CreateObject("FacebookController");
-  auto* facebook = controller->AddComponent<RecordingFacebook>();
-  host->world().Activate(controller);
-  Modules::FBController = controller;
   for (int i = 0; i < 11; ++i) gm().SliderSet(1);
   Settle();
-  EXPECT_TRUE(facebook->events.empty());
+  EXPECT_TRUE(appEvents.events.empty());
   gm().SliderSet(1);
-  EXPECT_EQ(facebook->events, (std::vector<std::string>{"game_end", "game_end_levels"}));
+  EXPECT_EQ(appEvents.events, (std::vector<AppEvent>{AppEvent::GameEnd, AppEvent::GameEndLevels}));
 }
 
 TEST_F(GameManagerTest, ACutBeforeTheShownBarCatchesUpOnlyAdds) {

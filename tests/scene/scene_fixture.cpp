@@ -40,7 +40,7 @@ json Scene(const LaunchOptions& o) {
              {"listAvatarChoose", {"avatar_1", "avatar_2", "avatar_3", "avatar_4", "avatar_5"}},
              {"avatarBrowse", "avatar_browse"}};
   gm.merge_patch(o.gameManager);
-  json lives = {{"type", "LifeController"}, {"iconOffset", {0.5, 0, 0}}};
+  json lives = {{"type", "LifeController"}, {"iconOffset", {0.5, 0, 0}}, {"icon", "#lifeIcon"}};
   lives.merge_patch(o.lives);
   auto box = [](const char* name, const char* id) {
     return json{{"name", name}, {"id", id}, {"active", false}};
@@ -95,6 +95,7 @@ json Scene(const LaunchOptions& o) {
          {"components", {lives}},
          {"children",
           {{{"name", "Icon"},
+            {"id", "lifeIcon"},
             {"components", {{{"type", "Animator"}, {"controller", "test_life_icon"}}}}}}}},
         {{"name", "Avatars"},
          {"id", "avatars"},

@@ -31,7 +31,10 @@ class PlayerSettingsTest : public HostTest {
       return json{{"name", id},
                   {"id", id},
                   {"components", {{{"type", "Image"}}}},
-                  {"children", {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}}}}};
+                  {"children",
+                   {{{"name", "Label"},
+                     {"id", std::string(id) + "Label"},
+                     {"components", {{{"type", "Text"}}}}}}}};
     };
     json scene = {
         {"objects",
@@ -43,6 +46,9 @@ class PlayerSettingsTest : public HostTest {
               {"soundSwitch", "#sound"},
               {"musicSwitch", "#music"},
               {"vibrationSwitch", "#vibration"},
+              {"soundLabel", "#soundLabel"},
+              {"musicLabel", "#musicLabel"},
+              {"vibrationLabel", "#vibrationLabel"},
               {"onSprite", "button_green"},
               {"offSprite", "button_red"}},
              {{"type", "AudioSource"}, {"music", true}, {"volume", 0.35}},
@@ -58,7 +64,7 @@ class PlayerSettingsTest : public HostTest {
   }
   PlayerSettings& settings() const { return *host->world().FindObjectOfType<PlayerSettings>(); }
   std::string Label(const char* id) const {
-    return Object(id)->transform().GetChild(0)->gameObject()->GetComponent<Text>()->text;
+    return Object((std::string(id) + "Label").c_str())->GetComponent<Text>()->text;
   }
   std::string Picture(const char* id) const {
     const SpritePtr& sprite = Object(id)->GetComponent<Image>()->sprite;

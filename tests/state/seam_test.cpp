@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/wiring_log.h"
+#include "state/app_event_seam.h"
 #include "state/cheer_seam.h"
 #include "state/share_seam.h"
 
@@ -31,7 +32,8 @@ TEST_P(UninstalledSeamTest, LogsOnceWhatIsMissingAndDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Seams, UninstalledSeamTest,
     ::testing::Values(UninstalledCase{"Cheer", [] { CheerSeam::CheckPlayWow(false); }},
-                      UninstalledCase{"Share", [] { ShareSeam::ClickShareFB(); }}),
+                      UninstalledCase{"Share", [] { ShareSeam::ClickShareFB(); }},
+                      UninstalledCase{"AppEvent", [] { AppEventSeam::Log(AppEvent::GameStart); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(InstalledSeamTest, PassesTheCallersArgumentsOn) {
@@ -41,6 +43,12 @@ TEST(InstalledSeamTest, PassesTheCallersArgumentsOn) {
   CheerSeam::CheckPlayWow(true);
   EXPECT_EQ(resets, (std::vector<bool>{false, true}));
   CheerSeam::Install(nullptr);
+
+  std::vector<AppEvent> events;
+  EXPECT_FALSE(AppEventSeam::Install([&events](AppEvent e) { events.push_back(e); }));
+  AppEventSeam::Log(AppEvent::RewardedShown);
+  EXPECT_EQ(events, std::vector<AppEvent>{AppEvent::RewardedShown});
+  EXPECT_TRUE(AppEventSeam::Install(nullptr)) << "hands back the recorder it replaces";
 }
 
 }  // namespace

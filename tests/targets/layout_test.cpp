@@ -121,7 +121,11 @@ class TossTest : public BareWorldTest {
     for (int i = 0; i < slots; ++i) {
       GameObject* slot = Make("Slot" + std::to_string(i), o);
       slot->AddComponent<Animator>()->SetEnabled(false);
-      Make("Part", Make("Target", slot));
+      GameObject* target = Make("Target", slot);
+      Make("Part", target);
+      auto* fruits = slot->AddComponent<RandomFruits>();
+      fruits->SetEnabled(false);  // holds `target` and spawns nothing more
+      fruits->content.value = target;
     }
     auto* toss = o->AddComponent<TossController>();
     world.Activate(o);

@@ -8,6 +8,7 @@
 #include "platform/anim/animation_curve.h"
 #include "platform/components/hinge_joint_2d.h"
 #include "platform/components/rigidbody_2d.h"
+#include "targets/random_fruits.h"
 #include "targets/random_rotation.h"
 
 namespace pp {
@@ -19,16 +20,23 @@ class WheelTest : public BareWorldTest {
     GameObject* o = Make("Wheel");
     o->AddComponent<Rigidbody2D>();
     o->AddComponent<HingeJoint2D>()->SetMotor({0, 5000});
-    for (int i = 0; i < slots; ++i) {
-      GameObject* target = Make("Target", Make("Slot", o));
-      target->AddComponent<Rigidbody2D>();
-      target->AddComponent<HingeJoint2D>();
-    }
+    for (int i = 0; i < slots; ++i) SlotHolding(*o)->AddComponent<HingeJoint2D>();
     auto* w = o->AddComponent<RandomRotation>();
     w->RotSpeed = {150.5f, -150.5f};
     w->animationCurves = std::move(curves);
     world.Activate(o);
     return w;
+  }
+  // A slot of `wheel` that has spawned a target with a body (its RandomFruits stays off, so it
+  // spawns nothing more); the target.
+  GameObject* SlotHolding(GameObject& wheel) {
+    GameObject* slot = Make("Slot", &wheel);
+    GameObject* target = Make("Target", slot);
+    target->AddComponent<Rigidbody2D>();
+    auto* fruits = slot->AddComponent<RandomFruits>();
+    fruits->SetEnabled(false);
+    fruits->content.value = target;
+    return target;
   }
   static AnimationCurve Flat() { return AnimationCurve({{0, 1}, {2, 1}}); }
   float Speed(const RandomRotation& w) { return w.hinge->motor().motorSpeed; }
@@ -149,9 +157,10 @@ TEST_F(WheelTest, CurveModePlaysTheCurveBackAndForthFlippingTheTurn) {
 }
 
 TEST_F(WheelTest, ContentFaultsAreLoggedNotFatal) {
-  // A slot without a jointed target and an empty RotSpeed list.
+  // Slots without a target, with a target without a joint, and an empty RotSpeed list.
   RandomRotation* w = Wheel({}, 0);
   Make("Empty slot", w->gameObject());
+  SlotHolding(*w->gameObject());
   w->RotSpeed.clear();
   RunFor(0.2f);
   EXPECT_TRUE(w->IsInvoking("RanAng"));

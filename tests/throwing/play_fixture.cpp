@@ -32,15 +32,16 @@ json Part(const char* name, const char* tag, json components, json children = js
           {"children", children}};
 }
 
-json Half(const char* name, const char* tag, float x) {
+json Half(const char* name, const char* tag, float x, const std::string& juiceId) {
   json juice = {{"name", "Juice"},
+                {"id", juiceId},
                 {"active", false},
                 {"components", {{{"type", "ParticleSystem"}, {"startColor", {0.9, 0.2, 0.1, 1}}}}}};
   json half = Part(name, tag,
                    {{{"type", "SpriteRenderer"}, {"sprite", "fruit_apple_half_r"}},
                     {{"type", "Rigidbody2D"}, {"drag", 3}},
                     {{"type", "CircleCollider2D"}, {"radius", 0.2}, {"isTrigger", true}},
-                    {{"type", "FruitCutted"}}},
+                    {{"type", "FruitCutted"}, {"juice", "#" + juiceId}}},
                    {juice});
   half["position"] = {x, 0, 0};
   return half;
@@ -80,8 +81,8 @@ json Target(const std::string& id, const std::string& tag, int body, json blast)
           {"children",
            {part(Part("Splash", "Untagged",
                       {{{"type", "ParticleSystem"}, {"startColor", {0.9, 0.2, 0.1, 1}}}})),
-            part(Half("HalfR", "Cutted", 0.15f)), part(Half("HalfL", "CuttedExtra", -0.15f)),
-            part(popup)}}};
+            part(Half("HalfR", "Cutted", 0.15f, id + "HalfRJuice")),
+            part(Half("HalfL", "CuttedExtra", -0.15f, id + "HalfLJuice")), part(popup)}}};
 }
 
 json Wheel(const std::string& id, int slots, json rotation) {
@@ -222,9 +223,11 @@ json Scene(const PlayOptions& o) {
         {{{"name", "TimerFill"}, {"id", "timerFill"}, {"components", {{{"type", "Image"}}}}}}}},
       {{"name", "Lives"},
        {"id", "lives"},
-       {"components", {{{"type", "LifeController"}, {"iconOffset", {0.5, 0, 0}}}}},
+       {"components",
+        {{{"type", "LifeController"}, {"iconOffset", {0.5, 0, 0}}, {"icon", "#lifeIcon"}}}},
        {"children",
         {{{"name", "Icon"},
+          {"id", "lifeIcon"},
           {"components", {{{"type", "Animator"}, {"controller", "test_life_icon"}}}}}}}},
       FailedBox(),
       {{"name", "Vignette"},
@@ -260,11 +263,11 @@ json Scene(const PlayOptions& o) {
           {"id", "mixer"},
           {"position", {0, -4.2, 0}},
           {"components",
-           {{{"type", "MixerScript"}},
+           {{{"type", "MixerScript"}, {"fillLayers", "#mixerLayers"}, {"drink", "#drink"}},
             {{"type", "BoxCollider2D"}, {"size", {2.5, 0.4}}, {"isTrigger", true}},
             {{"type", "Animator"}, {"controller", "test_mixer"}},
             {{"type", "AudioSource"}, {"clip", "blend"}}}},
-          {"children", {{{"name", "Layers"}, {"children", layers}}}}}}}},
+          {"children", {{{"name", "Layers"}, {"id", "mixerLayers"}, {"children", layers}}}}}}}},
       {{"name", "Shelf"}, {"active", false}, {"children", shelf}}};
   for (const json& e : o.extra) objects.push_back(e);
   return {{"objects", objects}, {"settings", o.settings}};
