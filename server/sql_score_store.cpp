@@ -128,6 +128,10 @@ constexpr const char* kRestoreEntry =
 constexpr const char* kBest =
     "SELECT device_id FROM entries ORDER BY score DESC, reached, device_id LIMIT 1";
 
+// The posting session's page cache on SQLite, in KiB (negative: SQLite's unit for a size): enough
+// for the pages a batch of posts touches in a database of a few million players.
+constexpr const char* kPostingCache = "PRAGMA cache_size=-262144";
+
 int64_t NowMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -221,7 +225,8 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
 
 }  // namespace
 
-SqlScoreStore::SqlScoreStore(SessionPool::Factory factory) : pool_(std::move(factory)) {
+SqlScoreStore::SqlScoreStore(SessionPool::Factory factory, bool postingSession)
+    : pool_(std::move(factory)), postingSession_(postingSession) {
   MigrateScoreSchema(*pool_.Acquire());
 }
 
@@ -248,18 +253,30 @@ std::vector<bool> SqlScoreStore::Apply(std::span<const GuardedPost> posts, bool 
     return posts[a].entry.idDevice < posts[b].entry.idDevice;
   });
   std::vector<bool> stored(posts.size(), false);
-  auto session = pool_.Acquire();
-  session->BeginWrite();
-  try {
-    const int64_t now = NowMicros();
-    CountChanges changes;
-    for (const std::size_t i : order) stored[i] = PostOne(*session, posts[i], guard, now, changes);
-    changes.Apply(*session);
-    session->Commit();
-  } catch (...) {
-    session->Rollback();
-    throw;
+  const auto apply = [&](SqlSession& session) {
+    session.BeginWrite();
+    try {
+      const int64_t now = NowMicros();
+      CountChanges changes;
+      for (const std::size_t i : order) stored[i] = PostOne(session, posts[i], guard, now, changes);
+      changes.Apply(session);
+      session.Commit();
+    } catch (...) {
+      session.Rollback();
+      throw;
+    }
+  };
+  if (!postingSession_) {
+    apply(*pool_.Acquire());
+    return stored;
   }
+  std::lock_guard posting(postingMutex_);
+  if (!posting_ || posting_->Broken()) {
+    auto fresh = pool_.Fresh();
+    if (fresh->Dialect() == SqlDialect::kSqlite) fresh->Run(kPostingCache, {});
+    posting_ = std::move(fresh);
+  }
+  apply(*posting_);
   return stored;
 }
 
