@@ -54,9 +54,10 @@ constexpr const char* kCountAbove =
 static_assert(kScoreBucketWidth == 64, "kFind and kCountAbove spell the bucket width out");
 constexpr const char* kCountPlayers =
     "SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_buckets";
+// The exact name among the entries of its folded name: one range of entries_fold.
 constexpr const char* kFindByName =
-    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name = $1"
-    " ORDER BY score DESC, reached, device_id LIMIT $2";
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name_fold = $2"
+    " AND name = $1 ORDER BY score DESC, reached, device_id LIMIT $3";
 constexpr const char* kSearchByName =
     "SELECT device_id, name, score, weapon, avatar FROM entries"
     " WHERE name_fold >= $1 AND name_fold < $2"
@@ -424,7 +425,7 @@ int64_t SqlScoreStore::CountPlayers() {
 }
 
 std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t limit) {
-  const SqlValue params[] = {std::string(name), int64_t{limit}};
+  const SqlValue params[] = {std::string(name), CaseFold(name), int64_t{limit}};
   auto session = pool_.Acquire();
   return ToEntries(session->Run(kFindByName, params));
 }
