@@ -228,7 +228,7 @@ if [ "$rounds" -gt 0 ]; then
       for (name in lo) printf "spread %s: %.2f - %.2f\n", name, lo[name], hi[name]
     }' "$results" | sort
   grep ' wal largest_mib=' "$results"
-  echo "$(uptime)"
+  uptime
   exit 0
 fi
 
