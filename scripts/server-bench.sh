@@ -12,11 +12,12 @@
 #   scripts/server-bench.sh [--count N] [--duration S] [--connections C] [--mix S] [--threads T]
 #                           [--kills K] [--skip-postgres]
 #                           [--versus-redis ROUNDS --pin CPUS --load-cpus CPUS]
-# --versus-redis runs only the comparison with Redis, ROUNDS times, alternating which goes first:
-# the server and Redis (without persistence) each pinned with taskset to CPUS (e.g. 0-3; the
-# server gets one request thread per CPU), wrk and redis-benchmark to --load-cpus. Per round:
-# GetMyScore against ZREVRANK and PostScore against ZADD from C connections, and the server's mix
-# from 256 connections; then the spread over the rounds.
+# --versus-redis runs only the comparison with Redis, ROUNDS times: the server and Redis (without
+# persistence) each pinned with taskset to CPUS (e.g. 0-3; the server gets one request thread per
+# CPU), wrk and redis-benchmark to --load-cpus. Per round: GetMyScore right next to ZREVRANK and
+# PostScore right next to ZADD from C connections (which of each pair goes first alternates by
+# round), then the server's mix from 256 connections with the largest size of its WAL; then each
+# round's ratios and their spread over the rounds.
 # Binaries come from BIN_DIR (default build/bin, the release preset; built when missing).
 # Everything runs under a temporary folder that is removed at the end; every load run is bounded
 # by its duration, and only 127.0.0.1 is ever a target.
@@ -114,19 +115,28 @@ measure() {  # label, script, connections, seconds
   echo "$1 $line" | tee -a "$results"
 }
 
-redis_zrevrank() {  # connections
-  local csv
-  csv=$(on_load redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
-    --threads "$wrk_threads" --csv ZREVRANK lb m__rand_int__ | tail -n 1)
-  echo "redis ZREVRANK $csv" | tee -a "$results"
-  redis_csv=$csv
+# Samples the size of a write-ahead log until $work/mix-done appears; the largest goes to
+# $work/wal-largest.
+wal_sampler() {  # wal file
+  local largest=0 size
+  while [ ! -e "$work/mix-done" ]; do
+    size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+    [ "$size" -gt "$largest" ] && largest=$size
+    sleep 0.2
+  done
+  echo "$largest" >"$work/wal-largest"
 }
 
-redis_zadd() {  # connections; random members of the set get random scores
-  local csv
-  csv=$(on_load redis-benchmark -p "$redis_port" -c "$1" -n $((duration * 60000)) -r "$count" \
-    --threads "$wrk_threads" --csv ZADD lb __rand_int__ m__rand_int__ | tail -n 1)
-  echo "redis ZADD $csv" | tee -a "$results"
+# Redis's request count for a run of about `duration` seconds, from its previous run's rate.
+declare -A redis_rate=([ZREVRANK]=60000 [ZADD]=60000)
+redis_csv=""
+redis_run() {  # label prefix, connections, command and its arguments
+  local prefix=$1 n=$((redis_rate[$3] * duration)) rps
+  redis_csv=$(on_load redis-benchmark -p "$redis_port" -c "$2" -n "$n" -r "$count" \
+    --threads "$wrk_threads" --csv "${@:3}" | tail -n 1)
+  rps=$(echo "$redis_csv" | tr -d '"' | cut -d, -f2)
+  redis_rate[$3]=${rps%.*}
+  echo "${prefix}redis $3 $redis_csv" | tee -a "$results"
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); server threads: $threads;" \
@@ -158,25 +168,36 @@ redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >/dev/null
 if [ "$rounds" -gt 0 ]; then
   echo "== versus Redis: $rounds rounds; server and Redis on CPUs $pin ($threads threads)," \
     "load on CPUs $load_cpus, $connections connections, ${duration} s each, mix ${mix} s"
-  versus_server() {
-    start_server "$work/sqlite"
-    measure "r$1 sqlite GetMyScore" get_my_score "$connections" "$duration"
-    measure "r$1 sqlite PostScore" post_score "$connections" "$duration"
-    measure "r$1 sqlite mix-256" mixed 256 "$mix"
-    stop_server
-  }
-  versus_redis() {
-    redis_zrevrank "$connections" | sed "s/^/r$1 /" >>"$results.redis"
-    redis_zadd "$connections" | sed "s/^/r$1 /" >>"$results.redis"
+  # Each of our runs is next to Redis's run of the same kind, whichever goes first alternating by
+  # round, so that both see the same load on the shared machine; the mix comes after the pairs.
+  pair() {  # round, first (ours|redis), label, script, redis command...
+    local round=$1 first=$2 label=$3 script=$4
+    shift 4
+    if [ "$first" = ours ]; then
+      measure "r$round sqlite $label" "$script" "$connections" "$duration"
+      redis_run "r$round " "$connections" "$@"
+    else
+      redis_run "r$round " "$connections" "$@"
+      measure "r$round sqlite $label" "$script" "$connections" "$duration"
+    fi
   }
   for round in $(seq 1 "$rounds"); do
     echo "-- round $round (load $(cut -d' ' -f1-3 /proc/loadavg))"
-    if [ $((round % 2)) = 1 ]; then versus_server "$round"; versus_redis "$round"
-    else versus_redis "$round"; versus_server "$round"; fi
+    first=ours
+    [ $((round % 2)) = 0 ] && first=redis
+    start_server "$work/sqlite"
+    pair "$round" "$first" GetMyScore get_my_score ZREVRANK lb m__rand_int__
+    pair "$round" "$first" PostScore post_score ZADD lb __rand_int__ m__rand_int__
+    rm -f "$work/mix-done"
+    wal_sampler "$work/sqlite/scores.db-wal" &
+    sampler=$!
+    measure "r$round sqlite mix-256" mixed 256 "$mix"
+    touch "$work/mix-done"; wait "$sampler"
+    echo "r$round wal largest_mib=$(( $(cat "$work/wal-largest") >> 20 ))" | tee -a "$results"
+    stop_server
   done
   echo
   echo "== versus Redis, per round (load now $(cut -d' ' -f1-3 /proc/loadavg))"
-  cat "$results.redis" >>"$results"
   awk '
     /RESULT requests/ {
       r = $1; what = $3
@@ -188,33 +209,38 @@ if [ "$rounds" -gt 0 ]; then
       r = $1; line = $0; sub(/^[^"]*/, "", line); gsub(/"/, "", line); split(line, f, ",")
       redis[r, $3] = f[2]
     }
+    function spread(name, value) {
+      if (!(name in lo) || value < lo[name]) lo[name] = value
+      if (!(name in hi) || value > hi[name]) hi[name] = value
+    }
     END {
       for (r in rounds) {
+        spread("own rank / ZREVRANK", rps[r, "GetMyScore"] / redis[r, "ZREVRANK"])
+        spread("posts / ZADD", rps[r, "PostScore"] / redis[r, "ZADD"])
+        spread("mix p99 ms", p99[r, "mix-256"])
+        spread("mix failed", failed[r, "mix-256"])
         printf "%s own rank %.0f req/s = %.2f x ZREVRANK %.0f; posts %.0f req/s = %.2f x ZADD %.0f;" \
                " mix %.0f req/s p99 %.1f ms, %d failed\n", r,
                rps[r, "GetMyScore"], rps[r, "GetMyScore"] / redis[r, "ZREVRANK"],
                redis[r, "ZREVRANK"], rps[r, "PostScore"], rps[r, "PostScore"] / redis[r, "ZADD"],
                redis[r, "ZADD"], rps[r, "mix-256"], p99[r, "mix-256"], failed[r, "mix-256"]
       }
+      for (name in lo) printf "spread %s: %.2f - %.2f\n", name, lo[name], hi[name]
     }' "$results" | sort
+  grep ' wal largest_mib=' "$results"
+  uptime
   exit 0
 fi
 
 echo "== sqlite, $connections connections, ${duration} s each, Redis right after GetMyScore"
 start_server "$work/sqlite"
 measure "sqlite GetMyScore" get_my_score "$connections" "$duration"
-redis_zrevrank "$connections"
+redis_run "" "$connections" ZREVRANK lb m__rand_int__
 measure "sqlite GetScore-tierD" get_score_tier_d "$connections" "$duration"
 measure "sqlite PostScore" post_score "$connections" "$duration"
 echo "== sqlite: the game's mix (40 % posts), 256 connections, ${mix} s"
 wal=$work/sqlite/scores.db-wal
-( largest=0
-  while [ ! -e "$work/mix-done" ]; do
-    size=$(stat -c %s "$wal" 2>/dev/null || echo 0)
-    [ "$size" -gt "$largest" ] && largest=$size
-    sleep 0.2
-  done
-  echo "$largest" >"$work/wal-largest" ) &
+wal_sampler "$wal" &
 wal_sampler=$!
 measure "sqlite mix-256" mixed 256 "$mix"
 touch "$work/mix-done"; wait "$wal_sampler"

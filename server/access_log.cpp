@@ -81,7 +81,7 @@ std::string CombinedLine(const HttpRequest& request, int status, size_t bytes) {
 
 std::FILE* OpenForAppend(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "a");
-  if (file) std::setvbuf(file, nullptr, _IOLBF, 1 << 16);
+  if (file) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   return file;
 }
 
@@ -91,16 +91,38 @@ AccessLog::AccessLog(const std::string& target, AccessLogFormat format)
     : target_(target), format_(format), writes_(target != "off") {
   if (target == "-") {
     file_ = stdout;
-    std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   } else if (target != "off") {
     file_ = OpenForAppend(target);
     owned_ = true;
     ok_ = file_ != nullptr;
   }
+  if (file_) flusher_ = std::thread([this] { FlushLoop(); });
 }
 
 AccessLog::~AccessLog() {
-  if (owned_ && file_) std::fclose(file_);
+  if (flusher_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    flusher_.join();
+  }
+  if (owned_ && file_) {
+    std::fclose(file_);
+  } else if (file_) {
+    std::fflush(file_);
+  }
+}
+
+void AccessLog::FlushLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, kFlushEvery, [this] { return stopping_; });
+    if (unflushed_ && file_) std::fflush(file_);
+    unflushed_ = false;
+  }
 }
 
 bool AccessLog::Reopen() {
@@ -124,6 +146,7 @@ void AccessLog::Write(const HttpRequest& request, int status, size_t bytes, doub
                                : PlainLine(request, status, bytes, seconds);
   std::lock_guard lock(mutex_);
   if (file_) std::fwrite(line.data(), 1, line.size(), file_);
+  unflushed_ = true;
 }
 
 }  // namespace pp

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "server/http_daemon.h"
 
@@ -18,7 +21,10 @@ enum class AccessLogFormat {
 };
 
 // One line per answered request. Bytes outside printable ASCII, quotes and backslashes in what
-// the client sent are written as \xNN, so a client cannot forge or break log lines.
+// the client sent are written as \xNN, so a client cannot forge or break log lines. Lines are
+// gathered in memory and written out every kFlushEvery (and when the buffer fills, the log is
+// reopened or closed): one write per line would cost every request a system call, and the
+// request threads would queue on the file's lock.
 class AccessLog {
  public:
   // "-" writes to standard output, "off" nowhere, anything else appends to that file.
@@ -33,7 +39,11 @@ class AccessLog {
   bool Reopen();
   void Write(const HttpRequest& request, int status, size_t bytes, double seconds);
 
+  static constexpr std::chrono::milliseconds kFlushEvery{100};
+
  private:
+  void FlushLoop();
+
   std::string target_;
   AccessLogFormat format_;
   bool writes_;
@@ -41,6 +51,10 @@ class AccessLog {
   bool owned_ = false;
   bool ok_ = true;
   std::mutex mutex_;
+  bool unflushed_ = false;  // guarded by mutex_
+  bool stopping_ = false;
+  std::condition_variable wake_;
+  std::thread flusher_;
 };
 
 }  // namespace pp

@@ -23,6 +23,8 @@ namespace {
 // entries and the counts, so lists and ranks never see them.
 // Version 5: name_fold holds CaseFold(name), bytewise ordered on both databases, so the page's
 // search by name prefix, whatever the letter case, is a range of the entries_fold index.
+// Version 6: entries_name is dropped. Admin's find by exact name reads the range of its folded
+// name in entries_fold instead, and each post has one index fewer to change.
 struct Migration {
   std::vector<const char*> sqlite;
   std::vector<const char*> postgres;
@@ -99,6 +101,7 @@ const std::array<Migration, kScoreSchemaVersion> kMigrations = {{
      {"ALTER TABLE entries ADD COLUMN name_fold TEXT COLLATE \"C\" NOT NULL DEFAULT ''"},
      FillFoldedNames,
      {"CREATE INDEX entries_fold ON entries (name_fold, score DESC, reached, device_id)"}},
+    {{"DROP INDEX IF EXISTS entries_name"}, {"DROP INDEX IF EXISTS entries_name"}},
 }};
 
 int64_t CurrentVersion(SqlSession& session) {

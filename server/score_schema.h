@@ -5,7 +5,7 @@
 namespace pp {
 
 // The schema version this server writes. Databases at a lower version are migrated on start.
-inline constexpr int64_t kScoreSchemaVersion = 5;
+inline constexpr int64_t kScoreSchemaVersion = 6;
 // Scores per row of score_buckets: bucket b counts the entries with b * width <= score <
 // (b + 1) * width. Scores are never negative.
 inline constexpr int64_t kScoreBucketWidth = 64;

@@ -54,9 +54,10 @@ constexpr const char* kCountAbove =
 static_assert(kScoreBucketWidth == 64, "kFind and kCountAbove spell the bucket width out");
 constexpr const char* kCountPlayers =
     "SELECT CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_buckets";
+// The exact name among the entries of its folded name: one range of entries_fold.
 constexpr const char* kFindByName =
-    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name = $1"
-    " ORDER BY score DESC, reached, device_id LIMIT $2";
+    "SELECT device_id, name, score, weapon, avatar FROM entries WHERE name_fold = $2"
+    " AND name = $1 ORDER BY score DESC, reached, device_id LIMIT $3";
 constexpr const char* kSearchByName =
     "SELECT device_id, name, score, weapon, avatar FROM entries"
     " WHERE name_fold >= $1 AND name_fold < $2"
@@ -127,6 +128,10 @@ constexpr const char* kRestoreEntry =
     " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
 constexpr const char* kBest =
     "SELECT device_id FROM entries ORDER BY score DESC, reached, device_id LIMIT 1";
+
+// The posting session's page cache on SQLite, in KiB (negative: SQLite's unit for a size): enough
+// for the pages a batch of posts touches in a database of a few million players.
+constexpr const char* kPostingCache = "PRAGMA cache_size=-262144";
 
 int64_t NowMicros() {
   using namespace std::chrono;
@@ -221,7 +226,8 @@ bool PostOne(SqlSession& session, const GuardedPost& post, bool guard, int64_t n
 
 }  // namespace
 
-SqlScoreStore::SqlScoreStore(SessionPool::Factory factory) : pool_(std::move(factory)) {
+SqlScoreStore::SqlScoreStore(SessionPool::Factory factory, bool postingSession)
+    : pool_(std::move(factory)), postingSession_(postingSession) {
   MigrateScoreSchema(*pool_.Acquire());
 }
 
@@ -248,18 +254,30 @@ std::vector<bool> SqlScoreStore::Apply(std::span<const GuardedPost> posts, bool 
     return posts[a].entry.idDevice < posts[b].entry.idDevice;
   });
   std::vector<bool> stored(posts.size(), false);
-  auto session = pool_.Acquire();
-  session->BeginWrite();
-  try {
-    const int64_t now = NowMicros();
-    CountChanges changes;
-    for (const std::size_t i : order) stored[i] = PostOne(*session, posts[i], guard, now, changes);
-    changes.Apply(*session);
-    session->Commit();
-  } catch (...) {
-    session->Rollback();
-    throw;
+  const auto apply = [&](SqlSession& session) {
+    session.BeginWrite();
+    try {
+      const int64_t now = NowMicros();
+      CountChanges changes;
+      for (const std::size_t i : order) stored[i] = PostOne(session, posts[i], guard, now, changes);
+      changes.Apply(session);
+      session.Commit();
+    } catch (...) {
+      session.Rollback();
+      throw;
+    }
+  };
+  if (!postingSession_) {
+    apply(*pool_.Acquire());
+    return stored;
   }
+  std::lock_guard posting(postingMutex_);
+  if (!posting_ || posting_->Broken()) {
+    auto fresh = pool_.Fresh();
+    if (fresh->Dialect() == SqlDialect::kSqlite) fresh->Run(kPostingCache, {});
+    posting_ = std::move(fresh);
+  }
+  apply(*posting_);
   return stored;
 }
 
@@ -407,7 +425,7 @@ int64_t SqlScoreStore::CountPlayers() {
 }
 
 std::vector<ScoreEntry> SqlScoreStore::FindByName(std::string_view name, int32_t limit) {
-  const SqlValue params[] = {std::string(name), int64_t{limit}};
+  const SqlValue params[] = {std::string(name), CaseFold(name), int64_t{limit}};
   auto session = pool_.Acquire();
   return ToEntries(session->Run(kFindByName, params));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+
 #include "server/score_store.h"
 #include "server/session_pool.h"
 
@@ -9,7 +12,9 @@ namespace pp {
 // migrated when the store opens.
 class SqlScoreStore : public ScoreStore {
  public:
-  explicit SqlScoreStore(SessionPool::Factory factory);
+  // `postingSession` false: posts lease pooled sessions like everything else (an in-memory
+  // database lives in the one connection that made it, which everything must then share).
+  explicit SqlScoreStore(SessionPool::Factory factory, bool postingSession = true);
 
   void Post(std::span<const ScoreEntry> entries) override;
   std::vector<ScoreEntry> List(const ScoreRange& range, int32_t limit) override;
@@ -48,6 +53,11 @@ class SqlScoreStore : public ScoreStore {
   std::vector<bool> Apply(std::span<const GuardedPost> posts, bool guard);
 
   SessionPool pool_;
+  // Posts are applied through one session of their own, whose page cache then stays warm from
+  // one batch to the next (a session that also reads would see it emptied by others' commits).
+  const bool postingSession_;
+  std::mutex postingMutex_;
+  std::unique_ptr<SqlSession> posting_;
 };
 
 }  // namespace pp

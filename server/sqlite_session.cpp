@@ -68,15 +68,14 @@ void SqliteSession::Execute(const char* sql) {
 }
 
 sqlite3_stmt* SqliteSession::Prepare(std::string_view sql) {
-  std::string key(sql);
-  if (auto it = statements_.find(key); it != statements_.end()) return it->second;
+  if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
   const std::string text = ToSqlitePlaceholders(sql);
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
     Fail("prepare " + text);
   }
-  statements_.emplace(std::move(key), statement);
+  statements_.emplace(std::string(sql), statement);
   return statement;
 }
 

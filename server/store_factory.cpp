@@ -45,9 +45,11 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, const std::str
   // An in-memory database has no log to checkpoint.
   auto checkpointer =
       path == ":memory:" ? nullptr : std::make_shared<WalCheckpointer>(path, sync, writeLock);
-  return std::make_unique<SqlScoreStore>([path, sync, writeLock, checkpointer] {
-    return std::make_unique<SqliteSession>(path, sync, writeLock, checkpointer);
-  });
+  return std::make_unique<SqlScoreStore>(
+      [path, sync, writeLock, checkpointer] {
+        return std::make_unique<SqliteSession>(path, sync, writeLock, checkpointer);
+      },
+      path != ":memory:");
 }
 
 }  // namespace pp
