@@ -22,11 +22,11 @@ struct WalLimits {
   // end of a log that grows meanwhile, so this one holds the writers: it copies what came since
   // the last checkpoint and waits for the readers of the old log, and the next commit then
   // writes the log from its start.
-  int restartFrames = 131072;
+  int restartFrames = 16384;
   // How long that start-over waits for readers of the old log before it gives up until the next
   // pass. Past `boundFrames` it waits up to `boundWait`, however long the writers wait meanwhile.
   std::chrono::milliseconds readerWait{20};
-  int boundFrames = 262144;
+  int boundFrames = 65536;
   std::chrono::milliseconds boundWait{5000};
   // Uncopied frames are checkpointed after this long without a commit that calls for it.
   std::chrono::milliseconds idle{200};
