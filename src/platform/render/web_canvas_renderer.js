@@ -10,16 +10,19 @@ mergeInto(LibraryManager.library, {
     texts: null,    // id -> canvas holding a text's picture
     spare: null,    // canvases of forgotten texts, for the next ones (a new context is slow)
     scratch: null,  // a 2D context for measuring
+    tintsMade: 0,
     colour: function (r, g, b, a) {
       var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
       return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
     },
+    white: function (r, g, b) { return r >= 0.999 && g >= 0.999 && b >= 0.999; },
     // The texture `id` multiplied by a colour, kept while the texture lives.
     tint: function (id, r, g, b) {
       var key = id + ' ' + r.toFixed(3) + ' ' + g.toFixed(3) + ' ' + b.toFixed(3);
       var hit = PPCanvas.tinted.get(key);
       if (hit) return hit;
       var src = PPCanvas.images.get(id);
+      ++PPCanvas.tintsMade;
       var c = document.createElement('canvas');
       c.width = src.width;
       c.height = src.height;
@@ -153,8 +156,7 @@ mergeInto(LibraryManager.library, {
       ctx.fillRect(-w / 2, -h / 2, w, h);
       return;
     }
-    var white = r >= 0.999 && g >= 0.999 && b >= 0.999;
-    var image = white ? PPCanvas.images.get(id) : PPCanvas.tint(id, r, g, b);
+    var image = PPCanvas.white(r, g, b) ? PPCanvas.images.get(id) : PPCanvas.tint(id, r, g, b);
     if (!image) return;
     ctx.imageSmoothingEnabled = PPCanvas.smooth.get(id);
     ctx.drawImage(image, sx, sy, sw, sh, -w / 2, -h / 2, w, h);
@@ -221,6 +223,13 @@ mergeInto(LibraryManager.library, {
     ctx.imageSmoothingEnabled = true;
     ctx.drawImage(image, -cx, -cy, w, h);
   },
+
+  pp_canvas_tint_prepare__deps: ['$PPCanvas'],
+  pp_canvas_tint_prepare: function (id, r, g, b) {
+    if (!PPCanvas.white(r, g, b) && PPCanvas.images.has(id)) PPCanvas.tint(id, r, g, b);
+  },
+  pp_canvas_tints__deps: ['$PPCanvas'],
+  pp_canvas_tints: function () { return PPCanvas.tintsMade; },
 
   pp_canvas_read__deps: ['$PPCanvas'],
   pp_canvas_read: function (rgba, width, height) {

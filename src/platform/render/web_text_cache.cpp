@@ -1,5 +1,6 @@
 #include "platform/render/web_text_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/log/log.h"
@@ -15,6 +16,9 @@ void pp_canvas_text_forget(int id);
 
 namespace pp {
 namespace {
+
+// How far a kept picture's size may be from the asked one's to stand in for it.
+constexpr float kNearBelow = 0.7f, kNearAbove = 1.1f;
 
 uint32_t Packed(Color32 c) {
   return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
@@ -35,9 +39,30 @@ WebTextCache::~WebTextCache() {
     if (image.id) pp_canvas_text_forget(image.id);
 }
 
-const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame) {
+WebTextKey WebTextCache::Shape(const WebTextKey& key) {
+  WebTextKey shape = key;
+  shape.emPx = shape.outlinePx = shape.wrapPx = shape.minEmPx = shape.boxHeightPx = 0;
+  return shape;
+}
+
+const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame, bool keep,
+                                      float* stretch) {
   if (key.text.empty() || key.emPx <= 0) return nullptr;
   auto it = images_.find(key);
+  if (it == images_.end() && stretch) {
+    if (auto kept = keptByShape_.find(Shape(key)); kept != keptByShape_.end()) {
+      const float ratio =
+          static_cast<float>(key.emPx) / static_cast<float>(std::max(1, kept->second.emPx));
+      auto near = images_.find(kept->second);
+      // Shrunk a little is as sharp; grown only slightly before it blurs.
+      if (near != images_.end() && near->second.id && ratio >= kNearBelow && ratio <= kNearAbove) {
+        near->second.lastUsed = frame;
+        *stretch = ratio;
+        return &near->second;
+      }
+    }
+  }
+  if (stretch) *stretch = 1;
   if (it == images_.end()) {
     ++renders_;
     WebTextImage image;
@@ -53,12 +78,21 @@ const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame) {
     it = images_.emplace(key, image).first;
   }
   it->second.lastUsed = frame;
+  if (keep && it->second.id) {
+    it->second.kept = true;
+    keptByShape_.insert_or_assign(Shape(key), key);
+  }
   return it->second.id ? &it->second : nullptr;
+}
+
+void WebTextCache::ReleaseKept() {
+  for (auto& [key, image] : images_) image.kept = false;
+  keptByShape_.clear();
 }
 
 void WebTextCache::Evict(uint64_t frame, uint64_t maxIdleFrames) {
   std::erase_if(images_, [&](const auto& item) {
-    if (frame - item.second.lastUsed <= maxIdleFrames) return false;
+    if (item.second.kept || frame - item.second.lastUsed <= maxIdleFrames) return false;
     if (item.second.id) pp_canvas_text_forget(item.second.id);
     return true;
   });
