@@ -35,6 +35,9 @@ constexpr uint64_t kTextIdleFrames = 1800;
 // 2^(1/4) (about 19 %) and shrunk at draw time, so a text whose scale is animated (a score's pop)
 // reuses a few pictures instead of making one a frame; shrunk that little it stays sharp.
 constexpr int kExactTextEmPx = 24;
+// Text pictures a frame makes at most; a text beyond them is drawn from a picture of it at another
+// size or, without one, waits for a coming frame (a box's labels then come up over a few frames).
+constexpr int kTextPicturesPerFrame = 3;
 constexpr float kTextSizeSteps = 4;
 
 // The picture's scale over the drawn size: 1, or the step up the ladder.
@@ -74,6 +77,7 @@ uint64_t WebCanvasRenderer::tints() const {
 
 void WebCanvasRenderer::BeginFrame(const CameraView& camera, Color clear) {
   SetView(ViewTransform(camera, OutputWidth(), OutputHeight()));
+  picturesThisFrame_ = 0;
   if (keptAtScale_ != 0 && keptAtScale_ != View().PixelsPerUnit()) {
     texts_.ReleaseKept();
     keptAtScale_ = 0;
@@ -159,14 +163,27 @@ WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text, float* pictureScale)
 void WebCanvasRenderer::KeepText(const TextDraw& text) {
   if (text.color.a <= 0 || text.utf8.empty()) return;
   float q = 1;
-  texts_.Get(TextKey(text, &q), frame_, true);
+  texts_.Keep(TextKey(text, &q), frame_);
   keptAtScale_ = View().PixelsPerUnit();
 }
 
 void WebCanvasRenderer::DrawText(const TextDraw& text) {
   if (text.color.a <= 0 || text.utf8.empty()) return;
   float q = 1, stretch = 1;
-  const WebTextImage* image = texts_.Get(TextKey(text, &q), frame_, false, &stretch);
+  const WebTextKey key = TextKey(text, &q);
+  const WebTextImage* image = nullptr;
+  if (texts_.Has(key)) {
+    image = texts_.Get(key, frame_);
+  } else {
+    // The first frame draws everything: there is nothing on the page yet to stand in.
+    const bool spent = frame_ > 0 && picturesThisFrame_ >= kTextPicturesPerFrame;
+    image = texts_.Near(key, frame_, spent, &stretch);
+    if (!image && spent) return;  // its picture is made in a coming frame
+    if (!image) {
+      image = texts_.Get(key, frame_);
+      ++picturesThisFrame_;
+    }
+  }
   if (!image || image->width <= 0 || image->height <= 0) return;
   const Vec2 c = View().WorldToScreen(text.position);
   const float shown = stretch / q;  // picture pixels to drawn ones

@@ -56,6 +56,7 @@ class WebCanvasRenderer final : public IRenderer {
   uint64_t frame_ = 0;
   uint64_t uploads_ = 0;
   float keptAtScale_ = 0;  // the pixels a unit of the kept texts
+  int picturesThisFrame_ = 0;
   WebTextCache texts_;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/render/web_text_cache.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "platform/log/log.h"
@@ -45,24 +44,9 @@ WebTextKey WebTextCache::Shape(const WebTextKey& key) {
   return shape;
 }
 
-const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame, bool keep,
-                                      float* stretch) {
+const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame) {
   if (key.text.empty() || key.emPx <= 0) return nullptr;
   auto it = images_.find(key);
-  if (it == images_.end() && stretch) {
-    if (auto kept = keptByShape_.find(Shape(key)); kept != keptByShape_.end()) {
-      const float ratio =
-          static_cast<float>(key.emPx) / static_cast<float>(std::max(1, kept->second.emPx));
-      auto near = images_.find(kept->second);
-      // Shrunk a little is as sharp; grown only slightly before it blurs.
-      if (near != images_.end() && near->second.id && ratio >= kNearBelow && ratio <= kNearAbove) {
-        near->second.lastUsed = frame;
-        *stretch = ratio;
-        return &near->second;
-      }
-    }
-  }
-  if (stretch) *stretch = 1;
   if (it == images_.end()) {
     ++renders_;
     WebTextImage image;
@@ -72,17 +56,44 @@ const WebTextImage* WebTextCache::Get(const WebTextKey& key, uint64_t frame, boo
                             key.fit, key.minEmPx, key.boxHeightPx, AlignIndex(key.align),
                             Packed(key.fill), Packed(key.outline), size)) {
       image = {id, size[0], size[1], size[2], 0};
+      lastByShape_.insert_or_assign(Shape(key), key);
     } else {
       Log("render: the page cannot draw the text '" + key.text + "'");
     }
     it = images_.emplace(key, image).first;
   }
   it->second.lastUsed = frame;
-  if (keep && it->second.id) {
-    it->second.kept = true;
+  return it->second.id ? &it->second : nullptr;
+}
+
+const WebTextImage* WebTextCache::Keep(const WebTextKey& key, uint64_t frame) {
+  const WebTextImage* image = Get(key, frame);
+  if (image) {
+    images_.at(key).kept = true;
     keptByShape_.insert_or_assign(Shape(key), key);
   }
-  return it->second.id ? &it->second : nullptr;
+  return image;
+}
+
+const WebTextImage* WebTextCache::Near(const WebTextKey& key, uint64_t frame, bool any,
+                                       float* stretch) {
+  if (key.text.empty() || key.emPx <= 0) return nullptr;
+  const WebTextKey shape = Shape(key);
+  // Shrunk a little a picture is as sharp; grown, only slightly before it blurs. A text waiting
+  // for its own picture takes what there is.
+  const auto pick = [&](const auto& byShape, float below, float above) -> WebTextImage* {
+    auto by = byShape.find(shape);
+    if (by == byShape.end()) return nullptr;
+    auto near = images_.find(by->second);
+    const float ratio = static_cast<float>(key.emPx) / static_cast<float>(by->second.emPx);
+    if (near == images_.end() || !near->second.id || ratio < below || ratio > above) return nullptr;
+    *stretch = ratio;
+    return &near->second;
+  };
+  WebTextImage* image = pick(keptByShape_, kNearBelow, kNearAbove);
+  if (!image && any) image = pick(lastByShape_, 0.5f, 2.0f);
+  if (image) image->lastUsed = frame;
+  return image;
 }
 
 void WebTextCache::ReleaseKept() {
@@ -94,6 +105,9 @@ void WebTextCache::Evict(uint64_t frame, uint64_t maxIdleFrames) {
   std::erase_if(images_, [&](const auto& item) {
     if (item.second.kept || frame - item.second.lastUsed <= maxIdleFrames) return false;
     if (item.second.id) pp_canvas_text_forget(item.second.id);
+    if (auto last = lastByShape_.find(Shape(item.first));
+        last != lastByShape_.end() && last->second == item.first)
+      lastByShape_.erase(last);
     return true;
   });
 }

@@ -35,12 +35,16 @@ class WebTextCache {
   WebTextCache& operator=(const WebTextCache&) = delete;
 
   // The picture of `key`, made when there is none; nullptr when the text draws to nothing (e.g.
-  // only spaces at size 0). `keep` marks the picture kept. With `stretch`, a kept picture of the
-  // same text and look at a size near `key`'s stands in for one not yet made, and `stretch` is
-  // `key`'s size over its: a box's label scaled by the box's opening reuses the label's kept
-  // picture instead of making one a frame.
-  const WebTextImage* Get(const WebTextKey& key, uint64_t frame, bool keep = false,
-                          float* stretch = nullptr);
+  // only spaces at size 0).
+  const WebTextImage* Get(const WebTextKey& key, uint64_t frame);
+  // As Get, and the picture is kept.
+  const WebTextImage* Keep(const WebTextKey& key, uint64_t frame);
+  bool Has(const WebTextKey& key) const { return images_.contains(key); }
+  // A picture of the same text and look at another size, to stand in for `key`'s: a kept one
+  // near `key`'s size (a box's label scaled by the box's opening), else, with `any`, the last one
+  // made within half to twice the size. nullptr when there is none; `stretch` is `key`'s size
+  // over the picture's.
+  const WebTextImage* Near(const WebTextKey& key, uint64_t frame, bool any, float* stretch);
   // Drops the pictures not used for more than `maxIdleFrames`, except kept ones.
   void Evict(uint64_t frame, uint64_t maxIdleFrames);
   // Kept pictures become ordinary ones again (e.g. at another screen scale, where the texts need
@@ -58,7 +62,8 @@ class WebTextCache {
   static WebTextKey Shape(const WebTextKey& key);
 
   std::unordered_map<WebTextKey, WebTextImage, Hash> images_;
-  std::unordered_map<WebTextKey, WebTextKey, Hash> keptByShape_;
+  // Shape -> the key of a picture of that shape: the kept one, the last one made.
+  std::unordered_map<WebTextKey, WebTextKey, Hash> keptByShape_, lastByShape_;
   int nextId_ = 1;
   uint64_t renders_ = 0;
 };
