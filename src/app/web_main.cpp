@@ -66,7 +66,7 @@ char* MallocCopy(const std::string& text) {
 
 constexpr size_t kFrameTimesKept = 1 << 16;
 // The warm-up uses what a frame leaves of this much of its work.
-constexpr double kWarmUpUntilMs = 8;
+constexpr double kWarmUpUntilMs = 6;
 
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
 // clang-format off

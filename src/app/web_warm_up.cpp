@@ -12,8 +12,9 @@
 namespace pp {
 namespace {
 
-// Pixels of a sprite whose decoding takes more than a few milliseconds on a phone.
-constexpr int kLargePixels = 256 * 256;
+// Pixels of a sprite whose decoding takes more than a few milliseconds on a phone (256 x 128:
+// about 5 ms in headless Chromium on a loaded machine).
+constexpr int kLargePixels = 256 * 128;
 
 int Pixels(const SpritePtr& sprite) {
   return sprite->rect().w * sprite->rect().h;

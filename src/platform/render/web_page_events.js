@@ -111,9 +111,12 @@ mergeInto(LibraryManager.library, {
   pp_events_take__deps: ['$PPEvents'],
   pp_events_take: function (f) {
     var s = PPEvents;
-    var v = [s.down, s.downX, s.downY, s.up, s.held, s.x, s.y, s.back, s.hidden, s.shown, s.wheel,
-             s.backspaces, s.returns, s.tapKeys];
-    HEAPF32.set(v, f >> 2);
+    // Written one by one: a frame's input leaves no array behind.
+    var i = f >> 2;
+    HEAPF32[i] = s.down; HEAPF32[i + 1] = s.downX; HEAPF32[i + 2] = s.downY; HEAPF32[i + 3] = s.up;
+    HEAPF32[i + 4] = s.held; HEAPF32[i + 5] = s.x; HEAPF32[i + 6] = s.y; HEAPF32[i + 7] = s.back;
+    HEAPF32[i + 8] = s.hidden; HEAPF32[i + 9] = s.shown; HEAPF32[i + 10] = s.wheel;
+    HEAPF32[i + 11] = s.backspaces; HEAPF32[i + 12] = s.returns; HEAPF32[i + 13] = s.tapKeys;
     s.down = 0; s.up = 0; s.back = 0; s.hidden = 0; s.shown = 0; s.wheel = 0;
     s.backspaces = 0; s.returns = 0; s.tapKeys = 0;
   },
