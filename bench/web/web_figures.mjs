@@ -59,13 +59,19 @@ try {
   const play = await phone(`${server.origin}/play/?autoplay=1&seed=1`);
   await play.eval('Module.ccall("pp_web_frame_times", "number", [], [])');  // drop the start-up frames
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const times = JSON.parse(await play.eval(`(() => {
+  // Each frame as [ms, textures copied to the page, text pictures made, tinted copies made].
+  const frames = JSON.parse(await play.eval(`(() => {
     const p = Module.ccall('pp_web_frame_times', 'number', [], []);
     const t = Module.UTF8ToString(p); Module._free(p); return t; })()`));
-  const over = times.filter((t) => t > 16.7).length;
+  const times = frames.map((f) => f[0]);
+  const over = frames.filter((f) => f[0] > 16.7);
+  const total = (i) => frames.reduce((n, f) => n + f[i], 0);
   console.log(`browser frame work over ${seconds} s of autoplay at 390x844 @3x (${times.length} frames): ` +
               `median ${quantile(times, 0.5).toFixed(2)} ms, p99 ${quantile(times, 0.99).toFixed(2)} ms, ` +
-              `worst ${Math.max(...times).toFixed(2)} ms, ${over} over 16.7 ms`);
+              `worst ${Math.max(...times).toFixed(2)} ms, ${over.length} over 16.7 ms`);
+  console.log(`  in all: ${total(1)} textures copied, ${total(2)} text pictures and ${total(3)} tinted copies made`);
+  for (const f of over.slice(0, 20))
+    console.log(`  over: ${f[0].toFixed(2)} ms (${f[1]} textures, ${f[2]} texts, ${f[3]} tints)`);
   const taps = (await play.eval('pulp.run("get AutoPlayer.taps")'))[0].value;
   console.log(`  (the bot tapped ${taps} times)`);
   const metrics = Object.fromEntries((await play.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));

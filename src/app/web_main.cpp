@@ -16,7 +16,9 @@
 #include "app/focus_pause.h"
 #include "app/script_driver.h"
 #include "app/web_text_entry.h"
+#include "app/web_warm_up.h"
 #include "app/whole_number.h"
+#include "app/window_input.h"
 #include "platform/components/render_system.h"
 #include "platform/core/world.h"
 #include "platform/device/clock.h"
@@ -31,17 +33,25 @@ extern "C" void pp_data_dir_save();
 namespace pp {
 namespace {
 
+// What one page frame did: its work in milliseconds (game, drawing and warm-up) and how many
+// textures it copied to the page, text pictures it made and tinted copies it made.
+struct FrameRecord {
+  float ms;
+  uint32_t uploads, texts, tints;
+};
+
 struct WebGame {
   std::unique_ptr<EngineHost> host;
   std::unique_ptr<WebCanvasRenderer> renderer;
   std::unique_ptr<WebPageEvents> events;
   std::unique_ptr<FocusPause> focus;
   std::unique_ptr<WebTextEntry> textEntry;
+  std::unique_ptr<WebWarmUp> warmUp;
   InputEvents ev;
   double lastMs = 0;
-  bool stepping = true;        // false: only the driver advances the game; frames are still drawn
-  bool drawn = false;          // the first frame is on the page
-  std::vector<float> frameMs;  // the work of each page frame since the last pp_web_frame_times
+  bool stepping = true;  // false: only the driver advances the game; frames are still drawn
+  bool drawn = false;    // the first frame is on the page
+  std::vector<FrameRecord> frames;  // each page frame's since the last pp_web_frame_times
 };
 
 WebGame* game = nullptr;
@@ -55,6 +65,8 @@ char* MallocCopy(const std::string& text) {
 }
 
 constexpr size_t kFrameTimesKept = 1 << 16;
+// The warm-up uses what a frame leaves of this much of its work.
+constexpr double kWarmUpUntilMs = 6;
 
 // The page's query, read by the page script into Module.pulpOptions; malloc'ed, null when absent.
 // clang-format off
@@ -110,17 +122,13 @@ void Frame() {
   g.events->Poll(g.ev);
   if (g.ev.minimized) g.focus->SetMinimized(true);
   if (g.ev.restored) g.focus->SetMinimized(false);
-  InputFrame in;
-  in.pointerDown = g.ev.pointerDown;
-  in.pointerHeld = g.ev.pointerHeld;
-  in.pointerWorld =
-      g.renderer->ScreenToWorld(g.ev.pointerDown ? g.ev.pointerDownPosition : g.ev.pointerPosition);
-  in.backDown = g.ev.backDown;
-  in.text = g.ev.text;
-  in.backspaces = g.ev.backspaces;
-  in.submit = g.ev.returns > 0;
-  in.wheel = g.ev.wheel;
+  // The desktop's mapping: the tap key presses a box's default button.
+  InputFrame in =
+      FrameInput(g.ev, g.renderer->ScreenToWorld(g.ev.pointerDown ? g.ev.pointerDownPosition
+                                                                  : g.ev.pointerPosition));
   const double now = emscripten_get_now();
+  const uint64_t uploads = g.renderer->uploads(), texts = g.renderer->textRenders(),
+                 tints = g.renderer->tints();
   const float dt = g.lastMs == 0 ? 1.0f / 60.0f : static_cast<float>((now - g.lastMs) / 1000.0);
   g.lastMs = now;
   Device::SetScreenSize(g.renderer->OutputWidth(), g.renderer->OutputHeight());
@@ -132,8 +140,15 @@ void Frame() {
   } else {
     g.host->world().GetSystem<RenderSystem>()->DrawFrame(*g.renderer);
   }
-  if (g.frameMs.size() < kFrameTimesKept)
-    g.frameMs.push_back(static_cast<float>(emscripten_get_now() - now));
+  if (g.warmUp) {
+    g.warmUp->Step(*g.renderer, g.host->world(), now + kWarmUpUntilMs);
+    if (g.warmUp->done()) g.warmUp.reset();
+  }
+  if (g.frames.size() < kFrameTimesKept)
+    g.frames.push_back({static_cast<float>(emscripten_get_now() - now),
+                        static_cast<uint32_t>(g.renderer->uploads() - uploads),
+                        static_cast<uint32_t>(g.renderer->textRenders() - texts),
+                        static_cast<uint32_t>(g.renderer->tints() - tints)});
   if (!g.drawn) {
     g.drawn = true;
     EM_ASM({
@@ -171,14 +186,17 @@ EMSCRIPTEN_KEEPALIVE char* pp_web_command(const char* line) {
   return pp::MallocCopy(text);
 }
 
-// The work of each page frame (milliseconds, game and drawing) since the last call, as a JSON
-// array, malloc'ed; for the figures script.
+// Each page frame since the last call as a JSON array of [milliseconds of work, textures
+// copied, text pictures made, tinted copies made], malloc'ed; for the figures script.
 EMSCRIPTEN_KEEPALIVE char* pp_web_frame_times() {
   std::string text = "[";
   if (pp::game) {
-    for (size_t i = 0; i < pp::game->frameMs.size(); ++i)
-      text += (i ? "," : "") + std::to_string(pp::game->frameMs[i]);
-    pp::game->frameMs.clear();
+    for (size_t i = 0; i < pp::game->frames.size(); ++i) {
+      const pp::FrameRecord& f = pp::game->frames[i];
+      text += (i ? ",[" : "[") + std::to_string(f.ms) + "," + std::to_string(f.uploads) + "," +
+              std::to_string(f.texts) + "," + std::to_string(f.tints) + "]";
+    }
+    pp::game->frames.clear();
   }
   text += "]";
   return pp::MallocCopy(text);
@@ -205,6 +223,8 @@ int main() {
   game->focus = std::make_unique<FocusPause>(game->host->world());
   game->textEntry = std::make_unique<WebTextEntry>(*game->events);
   game->host->SetRenderer(game->renderer.get());
+  game->warmUp = std::make_unique<WebWarmUp>(game->host->assets());
+  game->warmUp->WarmLarge(*game->renderer);
   if (PageOption("manual") == "1") game->stepping = false;
   EM_ASM({
     if (Module.pulpStarted) Module.pulpStarted();

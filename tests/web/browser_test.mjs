@@ -1,5 +1,6 @@
 // The browser build played in headless Chromium at a phone's size, served by a real
-// pulp-scores: the first frame shows the title, touch taps start a level and throw, a saved key
+// pulp-scores: the first frame shows the title, touch taps start a level and throw, Space and
+// Enter tap as on the desktop (on a box, its default button), a saved key
 // survives a reload, a score posted from the page reaches the leaderboard, the name field brings
 // up the on-screen keyboard, a picture from the device becomes the avatar, a seeded offline run
 // ends in the desktop's pinned state, the console stays free of errors.
@@ -109,6 +110,13 @@ async function tap(page, point = kTapPoint) {
   await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
+const kEnter = {key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13};
+const kSpace = {key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' '};
+async function press(page, key) {
+  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
+  await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+}
+
 // Pixels of the title's yellow (#ffd23f) in the upper part of the canvas.
 const titlePixels = (page) => page.eval(`(() => {
   const c = document.getElementById('screen');
@@ -182,9 +190,14 @@ try {
   await new Promise((r) => setTimeout(r, 300));
   check(await value(page, '@PauseOverlay.active') === true, 'the page shown again waits on the Paused overlay');
   check(await timer() === hiddenAt, 'the timer stands still until Resume', `${hiddenAt} then ${await timer()}`);
-  await run(page, 'click PauseMenu.Resume');
+  await press(page, kSpace);
   await until('the timer runs again', async () => await timer() < hiddenAt);
-  check(true, 'Resume plays on');
+  check(true, 'Space on the Paused overlay presses its default button, Resume, and play goes on');
+  // Without a box up, the tap key is a tap below the knife.
+  const knives = (await run(page, 'count KnifeScript'))[0].value;
+  await press(page, kEnter);
+  await until('Enter throws', async () => (await run(page, 'count KnifeScript'))[0].value === knives + 1);
+  check(true, 'Enter on the play screen throws a knife');
 
   await run(page, 'set prefs.yourName WebPlayer');
   await run(page, 'set prefs.WebCheck 4242');
@@ -251,9 +264,7 @@ try {
   await page.send('Input.insertText', {text: ' Rosalind Featherstone'});
   await until('the name cut to the limit', async () => await field('text') === 'Mia Rosalind Fea');
   check(await box() === 'Mia Rosalind Fea', 'the field keeps 16 characters and so does the keyboard', await box());
-  const enter = {key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13};
-  await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...enter});
-  await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...enter});
+  await press(page, kEnter);
   await until('editing ends', async () => await field('isFocused') === false);
   check(await box() === null, 'the return key ends editing and takes the keyboard away');
   check(await field('text') === 'Mia Rosalind Fea', 'the name stays typed');

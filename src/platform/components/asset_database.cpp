@@ -54,6 +54,13 @@ SpritePtr AssetDatabase::Sprite(std::string_view name) {
   return s;
 }
 
+std::vector<SpritePtr> AssetDatabase::LoadedSprites() const {
+  std::vector<SpritePtr> out;
+  for (const auto& [name, sprite] : sprites_)
+    if (sprite) out.push_back(sprite);
+  return out;
+}
+
 AudioClipPtr AssetDatabase::Sound(std::string_view name) {
   std::string key(name);
   if (auto it = sounds_.find(key); it != sounds_.end()) return it->second;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/anim/animator_controller.h"
 #include "platform/audio/audio_clip.h"
@@ -24,6 +25,9 @@ class AssetDatabase {
   SpritePtr Sprite(std::string_view name);
   AudioClipPtr Sound(std::string_view name);
   ControllerPtr Controller(std::string_view name);
+  // The sprites handed out so far (once the scene is loaded: every one it names), undecoded ones
+  // included.
+  std::vector<SpritePtr> LoadedSprites() const;
 
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 

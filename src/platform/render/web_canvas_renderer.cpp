@@ -20,6 +20,8 @@ void pp_canvas_sprite(int id, int sx, int sy, int sw, int sh, float x, float y, 
 void pp_canvas_text_draw(int id, float x, float y, float w, float h, float cx, float cy,
                          float rotationDeg, float alpha);
 int pp_canvas_read(uint8_t* rgba, int width, int height);
+double pp_canvas_tints();
+void pp_canvas_tint_prepare(int id, float r, float g, float b);
 }
 
 namespace pp {
@@ -27,12 +29,16 @@ namespace {
 
 constexpr uint64_t kSweepEveryFrames = 60;
 const Color kLetterbox{0.05f, 0.05f, 0.08f, 1};
-constexpr uint64_t kTextIdleFrames = 120;
+// Texts come back (a box's labels, a score's "+3"): a picture idle for half a minute goes.
+constexpr uint64_t kTextIdleFrames = 1800;
 // Text above this size is drawn into its picture at the next size of a ladder of steps of
-// 2^(1/8) (about 9 %) and shrunk at draw time, so a text whose scale is animated reuses a few
-// pictures instead of making one a frame.
+// 2^(1/4) (about 19 %) and shrunk at draw time, so a text whose scale is animated (a score's pop)
+// reuses a few pictures instead of making one a frame; shrunk that little it stays sharp.
 constexpr int kExactTextEmPx = 24;
-constexpr float kTextSizeSteps = 8;
+// Text pictures a frame makes at most; a text beyond them is drawn from a picture of it at another
+// size or, without one, waits for a coming frame (a box's labels then come up over a few frames).
+constexpr int kTextPicturesPerFrame = 3;
+constexpr float kTextSizeSteps = 4;
 
 // The picture's scale over the drawn size: 1, or the step up the ladder.
 float PictureScale(int emPx) {
@@ -40,10 +46,6 @@ float PictureScale(int emPx) {
   const float step = std::ceil(std::log2(static_cast<float>(emPx)) * kTextSizeSteps - 1e-4f);
   const float size = std::ceil(std::exp2(step / kTextSizeSteps));
   return std::max(1.0f, size / static_cast<float>(emPx));
-}
-
-int Scaled(int px, float q) {
-  return px > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * q))) : 0;
 }
 
 uint8_t ToByte(float v) {
@@ -69,8 +71,17 @@ int WebCanvasRenderer::OutputHeight() const {
   return pp_canvas_height();
 }
 
+uint64_t WebCanvasRenderer::tints() const {
+  return static_cast<uint64_t>(pp_canvas_tints());
+}
+
 void WebCanvasRenderer::BeginFrame(const CameraView& camera, Color clear) {
   SetView(ViewTransform(camera, OutputWidth(), OutputHeight()));
+  picturesThisFrame_ = 0;
+  if (keptAtScale_ != 0 && keptAtScale_ != View().PixelsPerUnit()) {
+    texts_.ReleaseKept();
+    keptAtScale_ = 0;
+  }
   const RectI v = View().Viewport();
   pp_canvas_begin(v.x, v.y, v.w, v.h, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
   pp_canvas_sprite(0, 0, 0, 0, 0, static_cast<float>(v.x), static_cast<float>(v.y),
@@ -88,8 +99,19 @@ int WebCanvasRenderer::TextureId(const TexturePtr& texture) {
     pp_canvas_upload(u.id, texture->rgba().data(), texture->width(), texture->height(),
                      texture->filter == FilterMode::Bilinear);
     u.version = texture->version();
+    ++uploads_;
   }
   return u.id;
+}
+
+void WebCanvasRenderer::Upload(const TexturePtr& texture) {
+  if (texture && texture->width() > 0 && texture->height() > 0) TextureId(texture);
+}
+
+void WebCanvasRenderer::Prepare(const SpriteDraw& sprite) {
+  if (!sprite.texture || sprite.texture->width() <= 0 || sprite.texture->height() <= 0) return;
+  const int id = TextureId(sprite.texture);
+  pp_canvas_tint_prepare(id, sprite.tint.r, sprite.tint.g, sprite.tint.b);
 }
 
 void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
@@ -117,7 +139,7 @@ void WebCanvasRenderer::DrawSprite(const SpriteDraw& sprite) {
                    sprite.tint.a);
 }
 
-WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
+WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text, float* pictureScale) const {
   const float ppu = View().PixelsPerUnit();
   WebTextKey key;
   key.text = text.utf8;
@@ -127,26 +149,47 @@ WebTextKey WebCanvasRenderer::TextKey(const TextDraw& text) const {
   if (key.outlinePx > 0)
     key.outline = {ToByte(text.outlineColor.r), ToByte(text.outlineColor.g),
                    ToByte(text.outlineColor.b), ToByte(text.outlineColor.a)};
+  *pictureScale = 1;
+  if (const float q = PictureScale(key.emPx); q > 1) {
+    // The step's sizes from the unrounded size, so that every size within a step (an animated
+    // scale) makes the same picture.
+    const float ladder = std::round(static_cast<float>(key.emPx) * q);
+    *pictureScale = ladder / (text.fontSize * ppu / kCapHeightEm);
+    SetTextLookSizes(key, text, ppu * *pictureScale);
+  }
   return key;
+}
+
+void WebCanvasRenderer::KeepText(const TextDraw& text) {
+  if (text.color.a <= 0 || text.utf8.empty()) return;
+  float q = 1;
+  texts_.Keep(TextKey(text, &q), frame_);
+  keptAtScale_ = View().PixelsPerUnit();
 }
 
 void WebCanvasRenderer::DrawText(const TextDraw& text) {
   if (text.color.a <= 0 || text.utf8.empty()) return;
-  WebTextKey key = TextKey(text);
-  const float q = PictureScale(key.emPx);
-  if (q > 1) {
-    key.emPx = static_cast<int>(std::lround(static_cast<float>(key.emPx) * q));
-    key.outlinePx = Scaled(key.outlinePx, q);
-    key.wrapPx = Scaled(key.wrapPx, q);
-    key.minEmPx = Scaled(key.minEmPx, q);
-    key.boxHeightPx = Scaled(key.boxHeightPx, q);
+  float q = 1, stretch = 1;
+  const WebTextKey key = TextKey(text, &q);
+  const WebTextImage* image = nullptr;
+  if (texts_.Has(key)) {
+    image = texts_.Get(key, frame_);
+  } else {
+    // The first frame draws everything: there is nothing on the page yet to stand in.
+    const bool spent = frame_ > 0 && picturesThisFrame_ >= kTextPicturesPerFrame;
+    image = texts_.Near(key, frame_, spent, &stretch);
+    if (!image && spent) return;  // its picture is made in a coming frame
+    if (!image) {
+      image = texts_.Get(key, frame_);
+      ++picturesThisFrame_;
+    }
   }
-  const WebTextImage* image = texts_.Get(key, frame_);
   if (!image || image->width <= 0 || image->height <= 0) return;
   const Vec2 c = View().WorldToScreen(text.position);
+  const float shown = stretch / q;  // picture pixels to drawn ones
   const TextPlacement at =
-      PlaceText(text, View().PixelsPerUnit(), c, static_cast<float>(image->width) / q,
-                static_cast<float>(image->height) / q);
+      PlaceText(text, View().PixelsPerUnit(), c, static_cast<float>(image->width) * shown,
+                static_cast<float>(image->height) * shown);
   pp_canvas_text_draw(image->id, at.left, at.top, at.width, at.height, c.x - at.left, c.y - at.top,
                       text.rotationDeg, std::min(1.0f, text.color.a));
 }

@@ -25,12 +25,26 @@ class WebCanvasRenderer final : public IRenderer {
   int OutputWidth() const override;
   int OutputHeight() const override;
 
+  // Copies `texture`'s pixels to the page now, so that its first draw costs no more than any.
+  void Upload(const TexturePtr& texture);
+  // Does now what `sprite`'s first draw would: the copy of its texture and of its tint.
+  void Prepare(const SpriteDraw& sprite);
+  // Makes the picture of `text` at the last frame's scale now and keeps it while that scale
+  // holds, so that the text's first draw (a box's label, say) costs no more than any.
+  void KeepText(const TextDraw& text);
+
+  // Totals since the start: textures copied to the page, text pictures made, tinted copies made.
+  uint64_t uploads() const { return uploads_; }
+  uint64_t textRenders() const { return texts_.renders(); }
+  uint64_t tints() const;
+
  private:
   WebCanvasRenderer(int width, int height) : IRenderer(width, height) {}
   // The page's id of `texture`'s current pixels, uploading them when they changed.
   int TextureId(const TexturePtr& texture);
   void DropUnused();
-  WebTextKey TextKey(const TextDraw& text) const;
+  // The key of `text`'s picture, and the picture's scale over the drawn size.
+  WebTextKey TextKey(const TextDraw& text, float* pictureScale) const;
 
   struct Uploaded {
     std::weak_ptr<Texture> texture;
@@ -40,6 +54,9 @@ class WebCanvasRenderer final : public IRenderer {
   std::unordered_map<const Texture*, Uploaded> uploaded_;
   int nextId_ = 1;
   uint64_t frame_ = 0;
+  uint64_t uploads_ = 0;
+  float keptAtScale_ = 0;  // the pixels a unit of the kept texts
+  int picturesThisFrame_ = 0;
   WebTextCache texts_;
 };
 

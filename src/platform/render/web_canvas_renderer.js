@@ -6,20 +6,32 @@ mergeInto(LibraryManager.library, {
     // Made in pp_canvas_open (the library keeps only plain values here).
     images: null,   // id -> canvas holding the texture's pixels
     smooth: null,   // id -> bilinear filtering
-    tinted: null,   // "id rgb" -> canvas holding the tinted pixels
+    tinted: null,   // id * 2^24 + rgb (8 bits each, as drawn) -> canvas holding the tinted pixels
     texts: null,    // id -> canvas holding a text's picture
     spare: null,    // canvases of forgotten texts, for the next ones (a new context is slow)
     scratch: null,  // a 2D context for measuring
+    tintsMade: 0,
+    // The tinted copies of texture `id` go.
+    untint: function (id) {
+      PPCanvas.tinted.forEach(function (v, k) {
+        if (Math.floor(k / 16777216) === id) PPCanvas.tinted.delete(k);
+      });
+    },
+    byte: function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); },
     colour: function (r, g, b, a) {
-      var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
+      var c = PPCanvas.byte;
       return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
     },
+    white: function (r, g, b) { return r >= 0.999 && g >= 0.999 && b >= 0.999; },
     // The texture `id` multiplied by a colour, kept while the texture lives.
     tint: function (id, r, g, b) {
-      var key = id + ' ' + r.toFixed(3) + ' ' + g.toFixed(3) + ' ' + b.toFixed(3);
+      // A number, so that a frame's lookups leave no strings behind.
+      var byte = PPCanvas.byte;
+      var key = id * 16777216 + byte(r) * 65536 + byte(g) * 256 + byte(b);
       var hit = PPCanvas.tinted.get(key);
       if (hit) return hit;
       var src = PPCanvas.images.get(id);
+      ++PPCanvas.tintsMade;
       var c = document.createElement('canvas');
       c.width = src.width;
       c.height = src.height;
@@ -131,13 +143,13 @@ mergeInto(LibraryManager.library, {
     c.getContext('2d').putImageData(image, 0, 0);
     PPCanvas.images.set(id, c);
     PPCanvas.smooth.set(id, !!smooth);
-    PPCanvas.tinted.forEach(function (v, k) { if (k.split(' ')[0] == id) PPCanvas.tinted.delete(k); });
+    PPCanvas.untint(id);
   },
   pp_canvas_forget__deps: ['$PPCanvas'],
   pp_canvas_forget: function (id) {
     PPCanvas.images.delete(id);
     PPCanvas.smooth.delete(id);
-    PPCanvas.tinted.forEach(function (v, k) { if (k.split(' ')[0] == id) PPCanvas.tinted.delete(k); });
+    PPCanvas.untint(id);
   },
 
   pp_canvas_sprite__deps: ['$PPCanvas'],
@@ -153,8 +165,7 @@ mergeInto(LibraryManager.library, {
       ctx.fillRect(-w / 2, -h / 2, w, h);
       return;
     }
-    var white = r >= 0.999 && g >= 0.999 && b >= 0.999;
-    var image = white ? PPCanvas.images.get(id) : PPCanvas.tint(id, r, g, b);
+    var image = PPCanvas.white(r, g, b) ? PPCanvas.images.get(id) : PPCanvas.tint(id, r, g, b);
     if (!image) return;
     ctx.imageSmoothingEnabled = PPCanvas.smooth.get(id);
     ctx.drawImage(image, sx, sy, sw, sh, -w / 2, -h / 2, w, h);
@@ -221,6 +232,13 @@ mergeInto(LibraryManager.library, {
     ctx.imageSmoothingEnabled = true;
     ctx.drawImage(image, -cx, -cy, w, h);
   },
+
+  pp_canvas_tint_prepare__deps: ['$PPCanvas'],
+  pp_canvas_tint_prepare: function (id, r, g, b) {
+    if (!PPCanvas.white(r, g, b) && PPCanvas.images.has(id)) PPCanvas.tint(id, r, g, b);
+  },
+  pp_canvas_tints__deps: ['$PPCanvas'],
+  pp_canvas_tints: function () { return PPCanvas.tintsMade; },
 
   pp_canvas_read__deps: ['$PPCanvas'],
   pp_canvas_read: function (rgba, width, height) {

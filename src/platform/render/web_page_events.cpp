@@ -33,6 +33,7 @@ enum Field {
   kWheel,
   kBackspaces,
   kReturns,
+  kTapKeys,
   kFields
 };
 
@@ -56,6 +57,7 @@ void WebPageEvents::Poll(InputEvents& ev) {
   ev.wheel = f[kWheel];
   ev.backspaces = static_cast<int>(f[kBackspaces]);
   ev.returns = static_cast<int>(f[kReturns]);
+  ev.tapKeys = static_cast<int>(f[kTapKeys]);
   char text[256];
   const int n = pp_events_text(text, sizeof text);
   ev.text.assign(text, static_cast<size_t>(n));

@@ -1,8 +1,9 @@
 #pragma once
 // The page's input, gathered by its event listeners between frames: pointer events (touch, pen
-// and mouse) on the canvas, Escape and the browser's back as the back key, typed text, the wheel
-// and the page's visibility. Positions are canvas pixels (y down). For a focused text field the
-// page holds a hidden text box, which brings up a phone's on-screen keyboard.
+// and mouse) on the canvas, Escape and the browser's back as the back key, Space and Enter as the
+// tap key, typed text, the wheel and the page's visibility. Positions are canvas pixels (y down).
+// For a focused text field the page holds a hidden text box, which brings up a phone's on-screen
+// keyboard.
 #include <optional>
 #include <string>
 

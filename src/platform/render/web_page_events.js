@@ -2,7 +2,7 @@
 mergeInto(LibraryManager.library, {
   $PPEvents: {
     down: 0, downX: 0, downY: 0, up: 0, held: 0, x: 0, y: 0, back: 0,
-    hidden: 0, shown: 0, wheel: 0, backspaces: 0, returns: 0, text: '',
+    hidden: 0, shown: 0, wheel: 0, backspaces: 0, returns: 0, tapKeys: 0, text: '',
     primary: null,  // the pointer that went down first and is still down
     // The on-screen keyboard: a hidden text box that holds the focused field's text while the
     // game wants it up.
@@ -85,11 +85,14 @@ mergeInto(LibraryManager.library, {
         k.blur();
         return;
       }
+      // Space and Enter are the tap key, as on the desktop: held down, they tap once.
       if (e.key === 'Escape') s.back = 1;
       else if (e.key === 'Backspace') s.backspaces++;
-      else if (e.key === 'Enter') s.returns++;
-      else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) s.text += e.key;
-      else return;
+      else if (e.key === 'Enter') { if (!e.repeat) { s.returns++; s.tapKeys++; } }
+      else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+        s.text += e.key;
+        if (e.key === ' ' && !e.repeat) s.tapKeys++;
+      } else return;
       e.preventDefault();
     });
     // The browser's back gesture: one history entry of our own stands in front of the page and is
@@ -108,11 +111,14 @@ mergeInto(LibraryManager.library, {
   pp_events_take__deps: ['$PPEvents'],
   pp_events_take: function (f) {
     var s = PPEvents;
-    var v = [s.down, s.downX, s.downY, s.up, s.held, s.x, s.y, s.back, s.hidden, s.shown, s.wheel,
-             s.backspaces, s.returns];
-    HEAPF32.set(v, f >> 2);
+    // Written one by one: a frame's input leaves no array behind.
+    var i = f >> 2;
+    HEAPF32[i] = s.down; HEAPF32[i + 1] = s.downX; HEAPF32[i + 2] = s.downY; HEAPF32[i + 3] = s.up;
+    HEAPF32[i + 4] = s.held; HEAPF32[i + 5] = s.x; HEAPF32[i + 6] = s.y; HEAPF32[i + 7] = s.back;
+    HEAPF32[i + 8] = s.hidden; HEAPF32[i + 9] = s.shown; HEAPF32[i + 10] = s.wheel;
+    HEAPF32[i + 11] = s.backspaces; HEAPF32[i + 12] = s.returns; HEAPF32[i + 13] = s.tapKeys;
     s.down = 0; s.up = 0; s.back = 0; s.hidden = 0; s.shown = 0; s.wheel = 0;
-    s.backspaces = 0; s.returns = 0;
+    s.backspaces = 0; s.returns = 0; s.tapKeys = 0;
   },
 
   pp_keyboard_show__deps: ['$PPEvents'],

@@ -24,6 +24,7 @@ struct WebTextImage {
   int width = 0, height = 0;
   int emPx = 0;  // the size it was drawn at
   uint64_t lastUsed = 0;
+  bool kept = false;  // made ahead of its first draw: never evicted for being idle
 };
 
 class WebTextCache {
@@ -33,10 +34,22 @@ class WebTextCache {
   WebTextCache(const WebTextCache&) = delete;
   WebTextCache& operator=(const WebTextCache&) = delete;
 
-  // nullptr when the text draws to nothing (e.g. only spaces at size 0).
+  // The picture of `key`, made when there is none; nullptr when the text draws to nothing (e.g.
+  // only spaces at size 0).
   const WebTextImage* Get(const WebTextKey& key, uint64_t frame);
-  // Drops the pictures not used for more than `maxIdleFrames`.
+  // As Get, and the picture is kept.
+  const WebTextImage* Keep(const WebTextKey& key, uint64_t frame);
+  bool Has(const WebTextKey& key) const { return images_.contains(key); }
+  // A picture of the same text and look at another size, to stand in for `key`'s: a kept one
+  // near `key`'s size (a box's label scaled by the box's opening), else, with `any`, the last one
+  // made within half to twice the size. nullptr when there is none; `stretch` is `key`'s size
+  // over the picture's.
+  const WebTextImage* Near(const WebTextKey& key, uint64_t frame, bool any, float* stretch);
+  // Drops the pictures not used for more than `maxIdleFrames`, except kept ones.
   void Evict(uint64_t frame, uint64_t maxIdleFrames);
+  // Kept pictures become ordinary ones again (e.g. at another screen scale, where the texts need
+  // others).
+  void ReleaseKept();
 
   uint64_t renders() const { return renders_; }
   size_t size() const { return images_.size(); }
@@ -45,7 +58,12 @@ class WebTextCache {
   struct Hash {
     size_t operator()(const WebTextKey& k) const;
   };
+  // The key with its sizes left out.
+  static WebTextKey Shape(const WebTextKey& key);
+
   std::unordered_map<WebTextKey, WebTextImage, Hash> images_;
+  // Shape -> the key of a picture of that shape: the kept one, the last one made.
+  std::unordered_map<WebTextKey, WebTextKey, Hash> keptByShape_, lastByShape_;
   int nextId_ = 1;
   uint64_t renders_ = 0;
 };
