@@ -5,9 +5,6 @@ if(NOT PP_WEB_SOURCES OR NOT EXISTS ${PP_WEB_SOURCES}/box2d/CMakeLists.txt)
   message(FATAL_ERROR "PP_WEB_SOURCES must name the folder scripts/web-sources.sh filled")
 endif()
 
-# Unity units: the build's compile time halves on two cores (clashing sources: web_unity.cmake).
-set(CMAKE_UNITY_BUILD ON)
-
 set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
 set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
 set(BOX2D_BUILD_DOCS OFF CACHE BOOL "" FORCE)
