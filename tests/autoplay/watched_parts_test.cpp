@@ -64,7 +64,8 @@ TEST_F(WatchedPartsTest, StayWhatALookUpFindsAsComponentsAndParentsChange) {
       {"nothing", [] {}},
       {"a second collider added", [&] { apple->AddComponent<BoxCollider2D>(); }},
       {"the first collider removed", [&] { world.Destroy(circle); }},
-      {"the hub given a hinged body", [&] {
+      {"the hub given a hinged body",
+       [&] {
          hub->AddComponent<Rigidbody2D>();
          hub->AddComponent<HingeJoint2D>();
        }},

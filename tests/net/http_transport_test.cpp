@@ -1,7 +1,7 @@
-// How HttpClient gets its transport: opened on another thread at the first request, which
-// waits queued for it without holding up its caller; when none can be had, one log line and every
-// request ends with the reason; and the network module found beside the program, or a missing
-// module named.
+// How HttpClient gets its transport: opened on another thread from the Poll after the first
+// request, which waits queued for it without holding up its caller; when none can be had, one log
+// line and every request ends with the reason; and the network module found beside the program, or
+// a missing module named.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,9 +65,11 @@ TEST(HttpTransport, TheFirstRequestOpensItOnAnotherThreadAndWaitsQueuedInOrder) 
   });
   for (int i = 0; i < 3; ++i) client.Poll();
   EXPECT_EQ(opened, 0) << "nothing asked, nothing opened";
-  // Both calls return while the module still loads: a caller that waited would hang here.
   auto post = client.Post("http://example.invalid/b", {{"k", "v"}});
   auto get = client.Get("http://example.invalid/a");
+  EXPECT_EQ(opened, 0) << "the frame that asks does not load the module";
+  // Poll returns while the module still loads: a client that waited would hang here.
+  client.Poll();
   EXPECT_NE(openedOn.get_future().get(), std::this_thread::get_id());
   client.Poll();
   EXPECT_FALSE(post->isDone());
@@ -113,6 +115,7 @@ TEST(HttpTransport, DestroyingTheClientWhileItOpensWaitsAndCancelsWhatIsQueued) 
       return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
     });
     r = client.Get("http://example.invalid/queued");
+    client.Poll();  // starts opening it
   }
   ASSERT_TRUE(r->isDone());
   EXPECT_NE(r->error().find("cancelled"), std::string::npos) << r->error();

@@ -51,8 +51,8 @@ struct HttpClient::Impl {
     transport.reset();
   }
 
-  // Opening the transport loads a module: on another thread, so that the frame that makes the
-  // first request does not wait for it.
+  // Opening the transport loads a module: on another thread, from the Poll after the first
+  // request, so that neither the frame that asks nor the next one waits for it.
   void StartOpening() {
     if (opening.valid() || opened) return;
     opening = std::async(std::launch::async, [open = open, settings = settings] {
@@ -93,8 +93,6 @@ struct HttpClient::Impl {
 
   std::shared_ptr<HttpRequest> Start(HttpTransfer transfer) {
     auto request = std::make_shared<HttpRequest>(transfer.url);
-    StartOpening();
-    TakeTransportIfOpened();
     if (opened)
       Send(std::move(transfer), request);
     else
@@ -103,6 +101,7 @@ struct HttpClient::Impl {
   }
 
   void Poll() {
+    if (!queued.empty()) StartOpening();
     TakeTransportIfOpened();
     if (transport && transport->inFlight() > 0) transport->Poll();
   }

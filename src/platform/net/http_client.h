@@ -4,9 +4,9 @@
 // their users; destroying the client cancels what is in flight.
 //
 // The transfers themselves are made by a transport (http_transport.h): by default the network
-// module beside the program, opened on another thread when the first request is made, so a run
-// that asks nothing never loads it and the frame that asks first never waits for it. Requests
-// made meanwhile wait in order and start at the first Poll that finds the transport open. When
+// module beside the program, opened on another thread from the first Poll after the first
+// request, so a run that asks nothing never loads it and no frame waits for it. Requests made
+// meanwhile wait in order and start at the first Poll that finds the transport open. When
 // it cannot be had, one log line says why and every request ends with that error: the game
 // plays on offline.
 #include <cstddef>
