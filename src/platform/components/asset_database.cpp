@@ -61,7 +61,7 @@ AudioClipPtr AssetDatabase::Sound(std::string_view name) {
   if (auto it = sounds_.find(key); it != sounds_.end()) return it->second;
   AudioClipPtr c;
   if (auto it = soundFiles_.find(key); it != soundFiles_.end())
-    c = AudioClip::LoadWav(artDir_ / it->second);
+    c = AudioClip::OpenWav(artDir_ / it->second);
   else
     Log("assets: no sound named '" + key + "'");
   sounds_[key] = c;
