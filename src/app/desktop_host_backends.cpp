@@ -3,12 +3,15 @@
 #include "platform/audio/silent_backend.h"
 #include "platform/log/log.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/store/opening_prefs_store.h"
 #include "platform/store/sqlite_prefs_store.h"
 
 namespace pp {
 
+// Opening (on a fresh data folder: creating and syncing) the file overlaps loading the scene.
 std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::filesystem::path& dataDir) {
-  return SqlitePrefsStore::Open(dataDir / "prefs.db");
+  return std::make_unique<OpeningPrefsStore>(
+      [file = dataDir / "prefs.db"] { return SqlitePrefsStore::Open(file); });
 }
 
 // Headless runs never load the sound module; without it, or without a device, the game plays

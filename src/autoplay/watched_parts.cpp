@@ -9,17 +9,24 @@
 
 namespace pp {
 
-const std::vector<WatchedParts>& WatchedPartsCache::Of(const World& world,
-                                                       const std::vector<GameObject*>& objects) {
-  if (&world == world_ && world.objectsVersion() == objectsVersion_ &&
-      world.hierarchyVersion() == hierarchyVersion_ && parts_.size() == objects.size())
-    return parts_;
-  world_ = &world;
-  objectsVersion_ = world.objectsVersion();
-  hierarchyVersion_ = world.hierarchyVersion();
-  parts_.resize(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) Fill(parts_[i], *objects[i]);
-  return parts_;
+WatchedPartsCache::WatchedPartsCache() {
+  parts_.reserve(64);
+}
+
+std::span<const WatchedParts> WatchedPartsCache::Of(const World& world,
+                                                    const std::vector<GameObject*>& objects) {
+  if (&world != world_ || world.objectsVersion() != objectsVersion_ ||
+      world.hierarchyVersion() != hierarchyVersion_ || count_ != objects.size()) {
+    world_ = &world;
+    objectsVersion_ = world.objectsVersion();
+    hierarchyVersion_ = world.hierarchyVersion();
+    // Entries are kept when fewer are needed, and new ones get room for a few turning bodies
+    // at once: a steady frame allocates nothing.
+    while (parts_.size() < objects.size()) parts_.emplace_back().hinged.reserve(4);
+    count_ = objects.size();
+    for (size_t i = 0; i < count_; ++i) Fill(parts_[i], *objects[i]);
+  }
+  return {parts_.data(), count_};
 }
 
 uint8_t WatchedPartsCache::KindsOf(const Component& c) {

@@ -2,7 +2,9 @@
 // The components the bot reads on the objects it watches, looked up once and kept while the
 // world's parent links and component lists stay as they were (its hierarchyVersion) and no
 // object joins or leaves it: a frame reads fields, never searches components.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pp {
@@ -30,8 +32,9 @@ struct WatchedParts {
 
 class WatchedPartsCache {
  public:
+  WatchedPartsCache();
   // The parts of `objects`, which are `world`'s and change only when an object joins or leaves.
-  const std::vector<WatchedParts>& Of(const World& world, const std::vector<GameObject*>& objects);
+  std::span<const WatchedParts> Of(const World& world, const std::vector<GameObject*>& objects);
 
  private:
   enum Kind : uint8_t {
@@ -47,8 +50,9 @@ class WatchedPartsCache {
   uint8_t KindsOf(const Component& c);
   void Fill(WatchedParts& parts, GameObject& o);
 
-  std::vector<uint8_t> kinds_;  // by the id of a component's class; 0 not yet worked out
-  std::vector<WatchedParts> parts_;
+  std::vector<uint8_t> kinds_;       // by the id of a component's class; 0 not yet worked out
+  std::vector<WatchedParts> parts_;  // the first count_ are those of the objects
+  size_t count_ = 0;
   const World* world_ = nullptr;
   uint64_t objectsVersion_ = 0;
   uint64_t hierarchyVersion_ = 0;

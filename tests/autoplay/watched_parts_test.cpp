@@ -76,7 +76,7 @@ TEST_F(WatchedPartsTest, StayWhatALookUpFindsAsComponentsAndParentsChange) {
   for (const Step& s : steps) {
     s.change();
     world.Step(1.0f / 60);
-    const std::vector<WatchedParts>& parts = cache.Of(world, watched);
+    const std::span<const WatchedParts> parts = cache.Of(world, watched);
     ASSERT_EQ(parts.size(), watched.size());
     for (size_t i = 0; i < parts.size(); ++i) {
       EXPECT_EQ(parts[i].object, watched[i]);

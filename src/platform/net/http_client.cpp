@@ -76,10 +76,10 @@ struct HttpClient::Impl {
     if (!transport) Log("net: the network cannot be used, playing offline: " + openError);
     std::vector<Queued> waiting = std::move(queued);
     queued.clear();
-    for (Queued& q : waiting) Send(std::move(q.transfer), std::move(q.request));
+    for (Queued& q : waiting) Send(std::move(q.transfer), q.request);
   }
 
-  void Send(HttpTransfer transfer, std::shared_ptr<HttpRequest> request) {
+  void Send(HttpTransfer transfer, const std::shared_ptr<HttpRequest>& request) {
     if (!transport) {
       request->Finish(0, {}, request->url() + ": " + openError);
       return;
