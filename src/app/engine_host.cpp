@@ -179,6 +179,7 @@ bool EngineHost::Boot(std::string* error) {
     o->AddComponent(type->create());
     world_->Activate(o);
   }
+  audio_->FinishOpening();
   Time::MarkLevelLoad();
   return true;
 }
