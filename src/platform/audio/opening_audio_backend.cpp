@@ -21,8 +21,7 @@ IAudioBackend& OpeningAudioBackend::Opened() const {
   return *backend_;
 }
 
-VoiceId OpeningAudioBackend::Play(const AudioClip& clip, int startFrame, bool loop,
-                                  float volume) {
+VoiceId OpeningAudioBackend::Play(const AudioClip& clip, int startFrame, bool loop, float volume) {
   return Opened().Play(clip, startFrame, loop, volume);
 }
 
