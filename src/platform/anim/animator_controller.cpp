@@ -199,7 +199,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
   // Parsed from memory: nlohmann reads a stream a character at a time.
   std::ostringstream text;
   text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.view(), nullptr, /*allow_exceptions=*/false);
+  auto j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     Log("animator controller '" + path.string() + "' is not valid JSON");
     return nullptr;
