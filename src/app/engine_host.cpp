@@ -127,8 +127,6 @@ bool EngineHost::Boot(std::string* error) {
 
   nlohmann::json settings = LoadSettings();
   http_ = std::make_unique<HttpClient>();
-  // The play screen asks the score server from its first frame: the transport opens meanwhile.
-  http_->Prepare();
   DesktopServicesSettings serviceSettings = ServiceSettingsFrom(settings);
   serviceSettings.browseGalleryFolders = !options_.headless;
   serviceSettings.serviceLog = StateDir() / "services.jsonl";
@@ -181,6 +179,7 @@ bool EngineHost::Boot(std::string* error) {
     o->AddComponent(type->create());
     world_->Activate(o);
   }
+  audio_->FinishOpening();
   Time::MarkLevelLoad();
   return true;
 }

@@ -3,9 +3,7 @@
 #include "autoplay/tap_injector.h"
 #include "platform/components/camera.h"
 #include "platform/components/collider_2d.h"
-#include "platform/components/hinge_joint_2d.h"
 #include "platform/components/rigidbody_2d.h"
-#include "platform/components/sprite_renderer.h"
 #include "platform/core/class_builder.h"
 #include "platform/core/world.h"
 #include "platform/time/time.h"
@@ -21,19 +19,14 @@ bool IsTarget(const GameObject& o, bool* bomb) {
 }
 
 // A target still in play: not yet struck (the knife switches off what it strikes).
-bool Untouched(const GameObject& o) {
-  auto* collider = o.GetComponent<Collider2D>();
-  return collider && collider->enabled();
+bool Untouched(const WatchedParts& p) {
+  return p.collider && p.collider->enabled();
 }
 
-// The turning body that carries `o` (a wheel), if any.
-Rigidbody2D* CarryingBody(const GameObject& o) {
-  for (Transform* t = o.transform().parent(); t; t = t->parent()) {
-    GameObject* a = t->gameObject();
-    auto* rb = a->GetComponent<Rigidbody2D>();
-    if (rb && a->GetComponent<HingeJoint2D>() && rb->bodyType == RigidbodyType2D::Dynamic)
-      return rb;
-  }
+// The turning body that carries the object (a wheel), if any.
+Rigidbody2D* CarryingBody(const WatchedParts& p) {
+  for (Rigidbody2D* rb : p.hinged)
+    if (rb->bodyType == RigidbodyType2D::Dynamic) return rb;
   return nullptr;
 }
 
@@ -43,9 +36,9 @@ uint64_t Key(const Object& o) {
 
 // Where a thrown knife's flight ends: the bottom of the main camera's trigger, less the knife's
 // own half-length.
-float Ceiling(const GameObject& knife) {
+float Ceiling(const WatchedParts& knife) {
   float half = 0.5f;
-  if (auto* box = knife.GetComponent<BoxCollider2D>()) half = box->size.y * 0.5f;
+  if (knife.box) half = knife.box->size.y * 0.5f;
   Camera* cam = Camera::main();
   auto* zone = cam ? cam->GetComponent<BoxCollider2D>() : nullptr;
   if (!zone) return 5.0f - half;
@@ -80,7 +73,8 @@ void AutoPlayer::Awake() {
 void AutoPlayer::Update() {
   ++frame_;
   WatchTargets();
-  GameObject* knife = WaitingKnife();
+  const WatchedParts* waiting = WaitingKnife();
+  GameObject* knife = waiting ? waiting->object : nullptr;
   if (boxes_.Handle(*world(), knife, {boxButtons, videoWaitFrames, retryFrames}, frame_,
                     lastTapFrame_, taps, presses))
     return;
@@ -91,37 +85,36 @@ void AutoPlayer::Update() {
     return;
   }
   if (knife == tappedKnife_.get() && !waited) return;
-  auto* rb = knife->GetComponent<Rigidbody2D>();
+  Rigidbody2D* rb = waiting->body;
   KnifeFlight flight;
   flight.start = knife->transform().position().xy();
   flight.speed = throwImpulse / (rb && rb->mass > 0 ? rb->mass : 1.0f);
   flight.gravity = kGravity * (rb ? rb->gravityScale : 1.0f);
   flight.delay = flightDelay;
-  if (auto* blade = knife->GetComponent<BoxCollider2D>())
+  if (BoxCollider2D* blade = waiting->box)
     flight.halfSize = {blade->size.x * 0.5f, blade->size.y * 0.5f};
   float dt = Time::deltaTime();
   flight.turnDegPerSecond = dt > 0 ? knifeTurnPerFrame / dt : 0.0f;
-  flight.ceiling = Ceiling(*knife);
+  flight.ceiling = Ceiling(*waiting);
   // A knife still on its way up may take the fruit first and leave this one nothing to cut.
   if (KnifeInFlight(flight.ceiling)) return;
   // With no safe throw for a long while (a fruit whose every pass lines up with a bomb), a
   // person gives in and risks the bomb.
-  ThrowVerdict verdict = JudgeThrow(flight, targets_, reach);
   bool impatient = frame_ - lastTapFrame_ > patienceFrames;
-  if (verdict.Worth() || (impatient && verdict.fruits > 0)) Tap(*knife);
+  if (WorthThrowing(flight, targets_, reach, impatient)) Tap(*knife);
 }
 
-GameObject* AutoPlayer::WaitingKnife() const {
-  for (GameObject* o : knives_)
-    if (IsWaitingKnife(*o)) return o;
+const WatchedParts* AutoPlayer::WaitingKnife() const {
+  for (const WatchedParts* k : knives_)
+    if (IsWaitingKnife(k->body, k->picture)) return k;
   return nullptr;
 }
 
 bool AutoPlayer::KnifeInFlight(float ceiling) const {
-  for (GameObject* o : knives_) {
-    auto* rb = o->GetComponent<Rigidbody2D>();
-    if (rb && rb->bodyType == RigidbodyType2D::Dynamic && o->transform().position().y < ceiling &&
-        rb->velocity().y > 0)
+  for (const WatchedParts* k : knives_) {
+    Rigidbody2D* rb = k->body;
+    if (rb && rb->bodyType == RigidbodyType2D::Dynamic &&
+        k->object->transform().position().y < ceiling && rb->velocity().y > 0)
       return true;
   }
   return false;
@@ -138,23 +131,24 @@ void AutoPlayer::WatchTargets() {
   out.clear();
   knives_.clear();
   float dt = Time::deltaTime();
-  for (GameObject* o : watched_.In(*world())) {
+  const World& w = *world();
+  for (const WatchedParts& p : parts_.Of(w, watched_.In(w))) {
+    GameObject* o = p.object;
     bool bomb = false;
     if (!o->activeInHierarchy() || o->isDestroyed()) continue;
     if (o->CompareTag("Knife")) {
-      knives_.push_back(o);
+      knives_.push_back(&p);
       continue;
     }
-    if (!IsTarget(*o, &bomb) || !Untouched(*o)) continue;
+    if (!IsTarget(*o, &bomb) || !Untouched(p)) continue;
     TargetMotion m;
     m.position = o->transform().position().xy();
     m.bomb = bomb;
-    if (auto* circle = o->GetComponent<CircleCollider2D>())
-      m.radius = circle->radius * o->transform().lossyScale().x;
+    if (p.circle) m.radius = p.circle->radius * o->transform().lossyScale().x;
     Sample& s = SampleOf(Key(*o));
     s.frames = s.lastSeen == frame_ - 1 ? s.frames + 1 : 1;
     Vec2 velocity = s.frames >= 2 && dt > 0 ? (m.position - s.position) * (1 / dt) : Vec2{};
-    if (Rigidbody2D* carrier = CarryingBody(*o)) {
+    if (Rigidbody2D* carrier = CarryingBody(p)) {
       m.orbits = true;
       m.centre = carrier->gameObject()->transform().position().xy();
       m.angularSpeedDeg = carrier->angularVelocity();

@@ -14,6 +14,7 @@
 #include "autoplay/box_tapper.h"
 #include "autoplay/tagged_objects.h"
 #include "autoplay/throw_planner.h"
+#include "autoplay/watched_parts.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -50,7 +51,7 @@ class AutoPlayer : public Component {
   };
 
   bool KnifeInFlight(float ceiling) const;
-  GameObject* WaitingKnife() const;
+  const WatchedParts* WaitingKnife() const;
   // Fills targets_ with what is in play now and knives_ with the active knives; the containers
   // keep their capacity, so a steady frame allocates nothing.
   void WatchTargets();
@@ -59,8 +60,9 @@ class AutoPlayer : public Component {
 
   std::vector<std::pair<uint64_t, Sample>> samples_;  // a few dozen targets at most
   std::vector<TargetMotion> targets_;
-  std::vector<GameObject*> knives_;  // this frame's active knives, in scene order
+  std::vector<const WatchedParts*> knives_;  // this frame's active knives, in scene order
   TaggedObjects watched_{{"Fruits", "Boom", "BoomGold", "Knife"}};
+  WatchedPartsCache parts_;
   Ref<GameObject> tappedKnife_;
   int frame_ = 0;
   int lastTapFrame_ = -1000;

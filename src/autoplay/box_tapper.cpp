@@ -22,9 +22,17 @@ BoxTapper::BoxTapper() {
   tried_.reserve(16);
 }
 
+UiSystem* BoxTapper::Ui(World& world) {
+  if (&world != uiWorld_ || !ui_) {
+    uiWorld_ = &world;
+    ui_ = world.GetSystem<UiSystem>();
+  }
+  return ui_;
+}
+
 bool BoxTapper::BoxUp(World& world, GameObject* waitingKnife) {
   if (waitingKnife) knifeAt_ = waitingKnife->transform().position().xy();
-  UiSystem* ui = world.GetSystem<UiSystem>();
+  UiSystem* ui = Ui(world);
   return ui && ui->CatchesAt(knifeAt_);
 }
 
@@ -40,7 +48,7 @@ bool BoxTapper::Handle(World& world, GameObject* waitingKnife, const BoxRules& r
   if (videoAskedFrame_ >= 0 && frame - videoAskedFrame_ < rules.videoWaitFrames) return true;
   // Looking costs a walk over the scene: once per retry period while nothing can be tapped.
   lastTapFrame = frame;
-  UiSystem* ui = world.GetSystem<UiSystem>();
+  UiSystem* ui = Ui(world);
   for (const std::string& operation : rules.boxButtons) {
     const std::string_view name = operation;
     const size_t dot = name.find('.');
@@ -76,11 +84,13 @@ bool BoxTapper::WorthPressing(const std::string& operation, Button& button, int 
   return true;
 }
 
-bool IsWaitingKnife(const GameObject& o) {
-  auto* rb = o.GetComponent<Rigidbody2D>();
-  auto* picture = o.GetComponent<SpriteRenderer>();
-  bool thrown = rb && rb->bodyType == RigidbodyType2D::Dynamic;
+bool IsWaitingKnife(const Rigidbody2D* body, const SpriteRenderer* picture) {
+  bool thrown = body && body->bodyType == RigidbodyType2D::Dynamic;
   return !thrown && picture && picture->enabled();
+}
+
+bool IsWaitingKnife(const GameObject& o) {
+  return IsWaitingKnife(o.GetComponent<Rigidbody2D>(), o.GetComponent<SpriteRenderer>());
 }
 
 GameObject* WaitingKnife(const World& world) {

@@ -13,6 +13,9 @@ namespace pp {
 
 class Button;
 class GameObject;
+class Rigidbody2D;
+class SpriteRenderer;
+class UiSystem;
 class World;
 
 struct BoxRules {
@@ -36,18 +39,24 @@ class BoxTapper {
 
  private:
   bool WorthPressing(const std::string& operation, Button& button, int frame);
+  // The world's UI system, looked up once: systems stay as long as their world.
+  UiSystem* Ui(World& world);
 
   std::vector<Button*> buttons_;  // the buttons one operation runs, looked up while a box is up
   Vec2 knifeAt_{0, -2.5f};        // where the waiting knife was last seen
   int videoAskedFrame_ = -1;      // frame a revive video was last asked for; -1: not on this box
   // Buttons tapped while the boxes are up: one that left its box up is not tapped again.
   std::vector<Ref<Button>> tried_;
+  World* uiWorld_ = nullptr;
+  UiSystem* ui_ = nullptr;
 };
 
 // The knife that waits to be thrown, if any.
 GameObject* WaitingKnife(const World& world);
 // Whether `o`, an active knife, waits to be thrown: not flying, and shown.
 bool IsWaitingKnife(const GameObject& o);
+// The same from the knife's body and picture (either may be null).
+bool IsWaitingKnife(const Rigidbody2D* body, const SpriteRenderer* picture);
 // Whether a level is in play: the camera animator's "Playable" is 1.
 bool LevelInPlay();
 

@@ -74,16 +74,14 @@ bool MayStrike(const KnifeFlight& flight, const TargetMotion& bomb, const Reach&
 
 }  // namespace
 
-ThrowVerdict JudgeThrow(const KnifeFlight& flight, const std::vector<TargetMotion>& targets,
-                        const Reach& reach) {
-  ThrowVerdict verdict;
-  for (const TargetMotion& target : targets) {
-    if (target.bomb)
-      verdict.bomb = verdict.bomb || MayStrike(flight, target, reach);
-    else if (SurelyCut(flight, target, reach))
-      ++verdict.fruits;
-  }
-  return verdict;
+bool WorthThrowing(const KnifeFlight& flight, const std::vector<TargetMotion>& targets,
+                   const Reach& reach, bool riskBombs) {
+  const bool cuts = std::any_of(targets.begin(), targets.end(), [&](const TargetMotion& t) {
+    return !t.bomb && SurelyCut(flight, t, reach);
+  });
+  if (!cuts || riskBombs) return cuts;
+  return std::none_of(targets.begin(), targets.end(),
+                      [&](const TargetMotion& t) { return t.bomb && MayStrike(flight, t, reach); });
 }
 
 }  // namespace pp

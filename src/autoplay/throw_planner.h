@@ -53,13 +53,9 @@ struct Reach {
   }
 };
 
-struct ThrowVerdict {
-  int fruits = 0;     // fruits surely cut
-  bool bomb = false;  // a bomb may be struck
-  bool Worth() const { return fruits > 0 && !bomb; }
-};
-
-ThrowVerdict JudgeThrow(const KnifeFlight& flight, const std::vector<TargetMotion>& targets,
-                        const Reach& reach);
+// Whether the throw surely cuts a fruit and may strike no bomb; with `riskBombs`, whether it
+// surely cuts a fruit. Bombs are looked at only when a fruit would be cut.
+bool WorthThrowing(const KnifeFlight& flight, const std::vector<TargetMotion>& targets,
+                   const Reach& reach, bool riskBombs);
 
 }  // namespace pp

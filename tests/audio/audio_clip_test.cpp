@@ -136,5 +136,60 @@ TEST(AudioClip, FromSamplesDropsAPartialFrameAndRejectsBadFormats) {
   EXPECT_EQ(log.lines.size(), 2u);
 }
 
+// OpenWav must give what LoadWav gives, whether it reads the header alone or the whole file.
+TEST(AudioClip, OpenedFilesMatchLoadedOnes) {
+  test::TempDir dir;
+  std::string oddData = test::Samples16({7, 8, 9});
+  oddData += '\x01';  // a byte short of another frame
+  std::string cut = test::Wav16(8000, 1, {10, 20, 30, 40});
+  cut.resize(cut.size() - 3);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"stereo.wav", test::Wav16(22050, 2, {1, -1, 300, -300})},
+      {"eight.wav", Riff(Chunk("LIST", "abc") + Chunk("fmt ", FmtBody(1, 1, 11025, 8)) +
+                         Chunk("data", std::string("\x80\xFF\x00", 3)))},
+      {"odd.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 16)) + Chunk("data", oddData))},
+      {"float.wav",
+       Riff(Chunk("fmt ", FmtBody(3, 1, 8000, 32)) + Chunk("data", std::string(8, 0)))},
+      {"empty.wav", test::Wav16(8000, 1, {})},
+      {"cut.wav", cut},
+  };
+  for (const auto& f : files) {
+    const auto path = dir.Write(f.name, f.bytes);
+    auto loaded = AudioClip::LoadWav(path);
+    auto opened = AudioClip::OpenWav(path);
+    ASSERT_TRUE(loaded && opened) << f.name;
+    EXPECT_EQ(opened->name(), loaded->name());
+    EXPECT_EQ(opened->sampleRate(), loaded->sampleRate()) << f.name;
+    EXPECT_EQ(opened->channels(), loaded->channels()) << f.name;
+    EXPECT_EQ(opened->frames(), loaded->frames()) << f.name;
+    EXPECT_EQ(opened->Samples(), loaded->Samples()) << f.name;
+  }
+  test::LogCapture log;
+  EXPECT_EQ(AudioClip::OpenWav(dir.Write("bad.wav", Riff(""))), nullptr);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(AudioClip, AnOpenedFileIsDecodedWhenFirstPlayedAndSilentIfGoneByThen) {
+  test::TempDir dir;
+  const auto path = dir.Write("later.wav", test::Wav16(8000, 1, {1, 2, 3}));
+  auto clip = AudioClip::OpenWav(path);
+  ASSERT_TRUE(clip);
+  dir.Write("later.wav", test::Wav16(8000, 1, {4, 5, 6}));
+  EXPECT_EQ(clip->Samples(), (std::vector<int16_t>{4, 5, 6})) << "read at first use";
+
+  auto gone = AudioClip::OpenWav(dir.Write("gone.wav", test::Wav16(8000, 2, {1, 2, 3, 4})));
+  ASSERT_TRUE(gone);
+  std::filesystem::remove(dir.path() / "gone.wav");
+  test::LogCapture log;
+  EXPECT_EQ(gone->frames(), 2);
+  EXPECT_EQ(gone->Samples(), (std::vector<int16_t>{0, 0, 0, 0}));
+  EXPECT_EQ(gone->Samples().size(), 4u);
+  EXPECT_GE(log.lines.size(), 1u);
+  EXPECT_NE(log.lines.back().find("gone.wav' is not what it was"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pp

@@ -1,6 +1,7 @@
-// How HttpClient gets its transport: opened on another thread, the first request waiting for
-// it; when none can be had, one log line and every request ends with the reason; and the
-// network module found beside the program, or a missing module named.
+// How HttpClient gets its transport: opened on another thread from the Poll after the first
+// request, which waits queued for it without holding up its caller; when none can be had, one log
+// line and every request ends with the reason; and the network module found beside the program, or
+// a missing module named.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,30 +52,35 @@ void PollUntilDone(HttpClient& client, const std::shared_ptr<HttpRequest>& r) {
   ASSERT_TRUE(r->isDone()) << r->url();
 }
 
-TEST(HttpTransport, PrepareOpensItOnAnotherThreadAndTheFirstRequestWaitsForIt) {
+TEST(HttpTransport, TheFirstRequestOpensItOnAnotherThreadAndWaitsQueuedInOrder) {
+  int opened = 0;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::promise<std::thread::id> openedOn;
-  HttpClient client({}, [released, &openedOn](const HttpClientSettings&, std::string*) {
+  HttpClient client({}, [&](const HttpClientSettings&, std::string*) {
+    ++opened;
     openedOn.set_value(std::this_thread::get_id());
     released.wait();  // a slow module
     return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
   });
-  client.Prepare();  // returns while the module still loads
-  EXPECT_NE(openedOn.get_future().get(), std::this_thread::get_id());
-  std::thread releaser([&release] {
-    std::this_thread::sleep_for(20ms);
-    release.set_value();
-  });
+  for (int i = 0; i < 3; ++i) client.Poll();
+  EXPECT_EQ(opened, 0) << "nothing asked, nothing opened";
   auto post = client.Post("http://example.invalid/b", {{"k", "v"}});
-  releaser.join();
-  EXPECT_EQ(client.inFlight(), 1u) << "the request started in the call that made it";
   auto get = client.Get("http://example.invalid/a");
+  EXPECT_EQ(opened, 0) << "the frame that asks does not load the module";
+  // Poll returns while the module still loads: a client that waited would hang here.
+  client.Poll();
+  EXPECT_NE(openedOn.get_future().get(), std::this_thread::get_id());
+  client.Poll();
+  EXPECT_FALSE(post->isDone());
+  EXPECT_EQ(client.inFlight(), 2u) << "queued requests count as in flight";
+  release.set_value();
   PollUntilDone(client, post);
   PollUntilDone(client, get);
-  EXPECT_EQ(get->text(), "http://example.invalid/a");
   EXPECT_EQ(post->text(), "http://example.invalid/b+k=v");
+  EXPECT_EQ(get->text(), "http://example.invalid/a");
   EXPECT_EQ(client.inFlight(), 0u);
+  EXPECT_EQ(opened, 1);
 }
 
 TEST(HttpTransport, WithoutOneEveryRequestEndsWithTheReasonAndOneLineIsLogged) {
@@ -85,7 +91,6 @@ TEST(HttpTransport, WithoutOneEveryRequestEndsWithTheReasonAndOneLineIsLogged) {
     *why = "module libpp_net_curl.so not found beside the program";
     return std::unique_ptr<IHttpTransport>();
   });
-  client.Prepare();
   std::vector<std::shared_ptr<HttpRequest>> requests;
   for (int i = 0; i < 3; ++i) {
     requests.push_back(client.Post("http://example.invalid/post", {}));
@@ -102,23 +107,19 @@ TEST(HttpTransport, WithoutOneEveryRequestEndsWithTheReasonAndOneLineIsLogged) {
   EXPECT_EQ(lines, 1);
 }
 
-TEST(HttpTransport, DestroyingTheClientWhileItOpensWaitsAndCancelsWhatIsInFlight) {
+TEST(HttpTransport, DestroyingTheClientWhileItOpensWaitsAndCancelsWhatIsQueued) {
   std::shared_ptr<HttpRequest> r;
   {
     HttpClient client({}, [](const HttpClientSettings&, std::string*) {
       std::this_thread::sleep_for(20ms);
       return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
     });
-    client.Prepare();
-  }
-  {
-    HttpClient client({}, [](const HttpClientSettings&, std::string*) {
-      return std::unique_ptr<IHttpTransport>(std::make_unique<EchoTransport>());
-    });
-    r = client.Get("http://example.invalid/late");
+    r = client.Get("http://example.invalid/queued");
+    client.Poll();  // starts opening it
   }
   ASSERT_TRUE(r->isDone());
   EXPECT_NE(r->error().find("cancelled"), std::string::npos) << r->error();
+  EXPECT_EQ(r->text(), "");
 }
 
 TEST(LoadableModule, TheNetworkModuleIsFoundBesideTheProgramAndAMissingOneIsNamed) {

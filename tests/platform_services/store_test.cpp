@@ -3,12 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "faulty_vfs.h"
 #include "platform/store/memory_prefs_store.h"
+#include "platform/store/opening_prefs_store.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/sqlite_prefs_store.h"
 #include "small_disk.h"
@@ -26,6 +30,9 @@ class PrefsRulesTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     if (GetParam() == "memory") {
       store_ = std::make_unique<MemoryPrefsStore>();
+    } else if (GetParam() == "opening") {
+      store_ = std::make_unique<OpeningPrefsStore>(
+          [file = dir_ / "prefs.db"] { return SqlitePrefsStore::Open(file); });
     } else {
       store_ = SqlitePrefsStore::Open(dir_ / "prefs.db");
     }
@@ -85,7 +92,44 @@ TEST_P(PrefsRulesTest, DeletedKeysReadAsAbsent) {
   EXPECT_EQ(store_->GetInt("Coins", 4), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PrefsRulesTest, ::testing::Values("memory", "sqlite"));
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsRulesTest, ::testing::Values("memory", "sqlite", "opening"));
+
+// The store opened on another thread: the caller goes on at once, its first call waits for the
+// opening, and what it wrote is the opened store's.
+TEST(OpeningPrefsStore, OpensElsewhereAndTheFirstCallWaitsForIt) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<std::thread::id> openedOn;
+  MemoryPrefsStore* kept = nullptr;  // read after the first call, which waited for it
+  OpeningPrefsStore store([&]() -> std::unique_ptr<IPrefsStore> {
+    openedOn.set_value(std::this_thread::get_id());
+    released.wait();  // a slow disk: the constructor has returned meanwhile
+    auto opened = std::make_unique<MemoryPrefsStore>();
+    opened->SetInt("Coins", 5);
+    kept = opened.get();
+    return opened;
+  });
+  EXPECT_NE(openedOn.get_future().get(), std::this_thread::get_id());
+  std::thread releaser([&release] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.set_value();
+  });
+  EXPECT_EQ(store.GetInt("Coins", 0), 5);
+  releaser.join();
+  store.SetString("Name", "Ada");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetString("Name", ""), "Ada");
+  EXPECT_TRUE(store.durable());
+}
+
+TEST(OpeningPrefsStore, NoStoreOpenedKeepsTheRunInMemoryWithALine) {
+  LogCapture log;
+  OpeningPrefsStore store([]() -> std::unique_ptr<IPrefsStore> { return nullptr; });
+  store.SetInt("Coins", 3);
+  EXPECT_EQ(store.GetInt("Coins", 0), 3);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("no store could be opened"), std::string::npos) << log.lines()[0];
+}
 
 class SqlitePrefsStoreTest : public ::testing::Test {
  protected:

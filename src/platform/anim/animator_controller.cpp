@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/json_read.h"
@@ -190,12 +191,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
     const std::filesystem::path& path, const ClipResolver& resolver) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log("animator controller '" + path.string() + "' cannot be opened");
     return nullptr;
   }
-  auto j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  // Parsed from memory: nlohmann reads a stream a character at a time.
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     Log("animator controller '" + path.string() + "' is not valid JSON");
     return nullptr;

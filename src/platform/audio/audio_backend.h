@@ -22,6 +22,9 @@ class IAudioBackend {
   virtual void SetVolume(VoiceId voice, float volume) = 0;
   // True while the voice plays or is paused.
   virtual bool IsVoiceActive(VoiceId voice) const = 0;
+  // Called when the program has started, before its first frame: a backend still opening its
+  // device finishes doing so.
+  virtual void FinishOpening() {}
 };
 
 }  // namespace pp

@@ -1,8 +1,9 @@
 #include "platform/components/asset_database.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
+#include "platform/core/json_file.h"
 #include "platform/log/log.h"
 
 namespace pp {
@@ -13,17 +14,17 @@ AssetDatabase::AssetDatabase(std::filesystem::path assetsDir, std::filesystem::p
 }
 
 void AssetDatabase::LoadManifest() {
-  std::ifstream in(artDir_ / "manifest.json");
-  if (!in) {
-    Log("assets: no art manifest at " + (artDir_ / "manifest.json").string() +
-        "; pictures and sounds are missing");
+  const std::filesystem::path file = artDir_ / "manifest.json";
+  if (std::error_code ec; !std::filesystem::exists(file, ec)) {
+    Log("assets: no art manifest at " + file.string() + "; pictures and sounds are missing");
     return;
   }
   try {
-    nlohmann::json m = nlohmann::json::parse(in);
-    const nlohmann::json sprites = m.value("sprites", nlohmann::json::object());
-    const nlohmann::json sounds = m.value("sounds", nlohmann::json::object());
-    for (auto& [name, e] : sprites.items()) {
+    const nlohmann::json m = ReadJsonFile(file);
+    static const nlohmann::json kNone = nlohmann::json::object();
+    const auto sprites = m.find("sprites");
+    const auto sounds = m.find("sounds");
+    for (auto& [name, e] : (sprites != m.end() ? *sprites : kNone).items()) {
       auto pivot = e.value("pivot", nlohmann::json::array({0.5, 0.5}));
       spriteEntries_[name] = {e.at("file").get<std::string>(),
                               e.at("w").get<int>(),
@@ -31,7 +32,8 @@ void AssetDatabase::LoadManifest() {
                               {pivot.at(0).get<float>(), pivot.at(1).get<float>()},
                               e.value("ppu", 100.0f)};
     }
-    for (auto& [name, e] : sounds.items()) soundFiles_[name] = e.at("file").get<std::string>();
+    for (auto& [name, e] : (sounds != m.end() ? *sounds : kNone).items())
+      soundFiles_[name] = e.at("file").get<std::string>();
   } catch (const std::exception& e) {
     Log(std::string("assets: the art manifest is damaged: ") + e.what());
     spriteEntries_.clear();
@@ -66,7 +68,7 @@ AudioClipPtr AssetDatabase::Sound(std::string_view name) {
   if (auto it = sounds_.find(key); it != sounds_.end()) return it->second;
   AudioClipPtr c;
   if (auto it = soundFiles_.find(key); it != soundFiles_.end())
-    c = AudioClip::LoadWav(artDir_ / it->second);
+    c = AudioClip::OpenWav(artDir_ / it->second);
   else
     Log("assets: no sound named '" + key + "'");
   sounds_[key] = c;

@@ -1,5 +1,6 @@
 #include "platform/net/http_client.h"
 
+#include <chrono>
 #include <future>
 #include <string_view>
 #include <utility>
@@ -34,18 +35,24 @@ struct HttpClient::Impl {
     std::unique_ptr<IHttpTransport> transport;
     std::string error;
   };
+  struct Queued {
+    HttpTransfer transfer;
+    std::shared_ptr<HttpRequest> request;
+  };
 
   Impl(HttpClientSettings s, HttpTransportOpener o) : settings(s), open(std::move(o)) {}
-  // What is still in flight ends with its error, unlogged: nobody waits for it any more. A
-  // transport still being opened is waited for.
+  // What is still queued or in flight ends with its error, unlogged: nobody waits for it any
+  // more. A transport still being opened is waited for.
   ~Impl() {
     closing = true;
     if (opening.valid()) opening.wait();
+    for (Queued& q : queued)
+      q.request->Finish(0, {}, q.request->url() + ": cancelled, client closed");
     transport.reset();
   }
 
-  // Opening the transport loads a module: on another thread, so that it overlaps whatever the
-  // program does until its first request.
+  // Opening the transport loads a module: on another thread, from the Poll after the first
+  // request, so that neither the frame that asks nor the next one waits for it.
   void StartOpening() {
     if (opening.valid() || opened) return;
     opening = std::async(std::launch::async, [open = open, settings = settings] {
@@ -56,40 +63,59 @@ struct HttpClient::Impl {
     });
   }
 
-  // The first request waits for the transport, so a request always starts in the frame that
-  // makes it, however long the module took to load.
-  void TakeTransport() {
-    if (opened) return;
-    StartOpening();
+  // Takes the transport once the opener has answered, without waiting for it; then starts or
+  // fails what was queued meanwhile, in the order it was asked.
+  void TakeTransportIfOpened() {
+    if (opened || !opening.valid() ||
+        opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
     Opened o = opening.get();
     opened = true;
     transport = std::move(o.transport);
     openError = std::move(o.error);
     if (!transport) Log("net: the network cannot be used, playing offline: " + openError);
+    std::vector<Queued> waiting = std::move(queued);
+    queued.clear();
+    for (Queued& q : waiting) Send(std::move(q.transfer), q.request);
   }
 
-  std::shared_ptr<HttpRequest> Start(HttpTransfer transfer) {
-    auto request = std::make_shared<HttpRequest>(transfer.url);
-    TakeTransport();
+  void Send(HttpTransfer transfer, const std::shared_ptr<HttpRequest>& request) {
     if (!transport) {
       request->Finish(0, {}, request->url() + ": " + openError);
-      return request;
+      return;
     }
     transport->Start(std::move(transfer),
                      [this, request](long status, std::string body, std::string error) {
                        if (!error.empty() && !closing) Log("net: " + error);
                        request->Finish(status, std::move(body), std::move(error));
                      });
+  }
+
+  std::shared_ptr<HttpRequest> Start(HttpTransfer transfer) {
+    auto request = std::make_shared<HttpRequest>(transfer.url);
+    if (opened)
+      Send(std::move(transfer), request);
+    else
+      queued.push_back({std::move(transfer), request});
     return request;
   }
+
+  void Poll() {
+    if (!queued.empty()) StartOpening();
+    TakeTransportIfOpened();
+    if (transport && transport->inFlight() > 0) transport->Poll();
+  }
+
+  size_t inFlight() const { return queued.size() + (transport ? transport->inFlight() : 0); }
 
   HttpClientSettings settings;
   HttpTransportOpener open;
   std::future<Opened> opening;
   std::unique_ptr<IHttpTransport> transport;
-  bool opened = false;    // the opener has answered
-  bool closing = false;   // being destroyed
-  std::string openError;  // why there is no transport
+  std::vector<Queued> queued;  // asked before the transport was there
+  bool opened = false;         // the opener has answered
+  bool closing = false;        // being destroyed
+  std::string openError;       // why there is no transport
 };
 
 HttpClient::HttpClient(HttpClientSettings settings)
@@ -124,16 +150,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   return impl_->Start(std::move(t));
 }
 
-void HttpClient::Prepare() {
-  impl_->StartOpening();
-}
-
 void HttpClient::Poll() {
-  if (impl_->transport && impl_->transport->inFlight() > 0) impl_->transport->Poll();
+  impl_->Poll();
 }
 
 size_t HttpClient::inFlight() const {
-  return impl_->transport ? impl_->transport->inFlight() : 0;
+  return impl_->inFlight();
 }
 
 }  // namespace pp

@@ -4,10 +4,11 @@
 // their users; destroying the client cancels what is in flight.
 //
 // The transfers themselves are made by a transport (http_transport.h): by default the network
-// module beside the program, opened on another thread from Prepare (so its libraries load while
-// the program does other work) or else at the first request, which waits for it: a request
-// always starts in the frame that makes it. When it cannot be had, one log line says why and
-// every request ends at once with that error: the game plays on offline.
+// module beside the program, opened on another thread from the first Poll after the first
+// request, so a run that asks nothing never loads it and no frame waits for it. Requests made
+// meanwhile wait in order and start at the first Poll that finds the transport open. When
+// it cannot be had, one log line says why and every request ends with that error: the game
+// plays on offline.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,12 +49,10 @@ class HttpClient {
   // "#" in it are fine).
   std::shared_ptr<HttpRequest> Get(std::string url);
 
-  // Starts opening the transport on another thread, without waiting, for a program that will
-  // soon ask.
-  void Prepare();
   // Advances every transfer without waiting and completes the finished ones. Returns at once
   // when nothing is in flight.
   void Poll();
+  // Requests not yet done, those waiting for the transport included.
   size_t inFlight() const;
 
  private:

@@ -88,9 +88,6 @@ HttpClient::HttpClient(HttpClientSettings settings) : impl_(std::make_unique<Imp
 
 HttpClient::~HttpClient() = default;
 
-// The page's fetch needs nothing opened.
-void HttpClient::Prepare() {}
-
 std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& fields) {
   return impl_->Start(std::move(url), "application/x-www-form-urlencoded", FormUrlEncode(fields),
                       true);
