@@ -6,19 +6,10 @@
 
 namespace pp {
 
-OpeningAudioBackend::OpeningAudioBackend(Opener open)
-    : opening_(std::async(std::launch::async, std::move(open))) {}
-
-OpeningAudioBackend::~OpeningAudioBackend() {
-  if (opening_.valid()) opening_.wait();
-}
+OpeningAudioBackend::OpeningAudioBackend(Opener open) : backend_(std::move(open)) {}
 
 IAudioBackend& OpeningAudioBackend::Opened() const {
-  if (!backend_) {
-    backend_ = opening_.get();
-    if (!backend_) backend_ = std::make_unique<SilentBackend>();
-  }
-  return *backend_;
+  return backend_.Get([] { return std::make_unique<SilentBackend>(); });
 }
 
 VoiceId OpeningAudioBackend::Play(const AudioClip& clip, int startFrame, bool loop, float volume) {

@@ -3,20 +3,16 @@
 // sound module and asking the system for a device can take long (or long to say there is
 // none), and nothing sounds before the scene starts. FinishOpening(), or the first call, waits
 // for it; the opened backend then answers every call.
-#include <functional>
-#include <future>
-#include <memory>
-
 #include "platform/audio/audio_backend.h"
+#include "platform/core/made_on_thread.h"
 
 namespace pp {
 
 class OpeningAudioBackend final : public IAudioBackend {
  public:
-  using Opener = std::function<std::unique_ptr<IAudioBackend>()>;
+  using Opener = MadeOnThread<IAudioBackend>::Maker;
   // `open` gives the backend; null means silence.
   explicit OpeningAudioBackend(Opener open);
-  ~OpeningAudioBackend() override;
 
   VoiceId Play(const AudioClip& clip, int startFrame, bool loop, float volume) override;
   void Pause(VoiceId voice) override;
@@ -29,8 +25,7 @@ class OpeningAudioBackend final : public IAudioBackend {
  private:
   IAudioBackend& Opened() const;
 
-  mutable std::future<std::unique_ptr<IAudioBackend>> opening_;
-  mutable std::unique_ptr<IAudioBackend> backend_;
+  mutable MadeOnThread<IAudioBackend> backend_;
 };
 
 }  // namespace pp

@@ -7,22 +7,13 @@
 
 namespace pp {
 
-OpeningPrefsStore::OpeningPrefsStore(Opener open)
-    : opening_(std::async(std::launch::async, std::move(open))) {}
-
-OpeningPrefsStore::~OpeningPrefsStore() {
-  if (opening_.valid()) opening_.wait();
-}
+OpeningPrefsStore::OpeningPrefsStore(Opener open) : store_(std::move(open)) {}
 
 IPrefsStore& OpeningPrefsStore::Opened() const {
-  if (!store_) {
-    store_ = opening_.get();
-    if (!store_) {
-      Log("Saved keys: no store could be opened; this run's progress is kept in memory only");
-      store_ = std::make_unique<MemoryPrefsStore>();
-    }
-  }
-  return *store_;
+  return store_.Get([] {
+    Log("Saved keys: no store could be opened; this run's progress is kept in memory only");
+    return std::make_unique<MemoryPrefsStore>();
+  });
 }
 
 int OpeningPrefsStore::GetInt(std::string_view key, int def) const {

@@ -3,19 +3,16 @@
 // may wait for the disk (a fresh file is created and synced), and nothing needs the saved keys
 // until the scene starts. The first call waits for the opening; the store it opened then
 // answers every call. Nothing about durability changes: that is the opened store's.
-#include <functional>
-#include <future>
-#include <memory>
 
+#include "platform/core/made_on_thread.h"
 #include "platform/store/prefs_store.h"
 
 namespace pp {
 
 class OpeningPrefsStore final : public IPrefsStore {
  public:
-  using Opener = std::function<std::unique_ptr<IPrefsStore>()>;
+  using Opener = MadeOnThread<IPrefsStore>::Maker;
   explicit OpeningPrefsStore(Opener open);
-  ~OpeningPrefsStore() override;
 
   int GetInt(std::string_view key, int def) const override;
   void SetInt(std::string_view key, int value) override;
@@ -31,8 +28,7 @@ class OpeningPrefsStore final : public IPrefsStore {
  private:
   IPrefsStore& Opened() const;
 
-  mutable std::future<std::unique_ptr<IPrefsStore>> opening_;
-  mutable std::unique_ptr<IPrefsStore> store_;
+  mutable MadeOnThread<IPrefsStore> store_;
 };
 
 }  // namespace pp
