@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "alloc_counter.h"
 #include "autoplay/auto_player.h"
@@ -96,6 +98,17 @@ class FrameAllocations : public HostTest {
     return t;
   }
 
+  // Frames until the title's first post has had its answer. The network module opens on a
+  // thread at the first request, which on a busy machine takes longer than the warm-up's frames.
+  void SettleRequests() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (host->http().inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+      host->Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(host->http().inFlight(), 0) << "a request was still unanswered after 20 s";
+  }
+
   std::string serviceLog_;
 };
 
@@ -103,6 +116,7 @@ class FrameAllocations : public HostTest {
 TEST_F(FrameAllocations, AnIdleFrameOfTheGameSceneAllocatesNothing) {
   Boot(false);
   Frames(120);
+  SettleRequests();
   const Tally t = Measure();
   EXPECT_EQ(t.outsideFrames, 0);
   EXPECT_EQ(t.allocations, 0u) << t.Describe();
