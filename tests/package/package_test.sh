@@ -108,6 +108,11 @@ answer=$(curl -s -d idDevice=package-test -d name=Tester -d score=42 -d weapon=1
 [ "$answer" = Done ] || fail "post answered '$answer'"
 mine=$(curl -s -d idDevice=package-test "$base/Harrowmoor/Kestrelpaw/GetMyScore.php")
 grep -q "Tester" <<<"$mine" || fail "the post is not stored: '$mine'"
+# The access log is written out every 100 ms: give it a few of those.
+for _ in $(seq 30); do
+  grep -q 'PostScore.php" 200' /var/log/pulp-scores/access.log && break
+  sleep 0.1
+done
 grep -q 'PostScore.php" 200' /var/log/pulp-scores/access.log || fail "no access log line"
 ls /var/lib/pulp-scores | grep -q . || fail "no database in /var/lib/pulp-scores"
 kill "$server_pid"
