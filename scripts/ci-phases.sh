@@ -38,7 +38,8 @@ do
   /usr/bin/time -f '%U %S' -o "$work/cpu.txt" taskset -c "$cpus" bash -c "$command" \
     >"$work/$phase.log" 2>&1
   rc=$?
-  read -r user sys <"$work/cpu.txt"
+  # time(1) puts "Command exited with non-zero status N" before the figures of a failed step.
+  read -r user sys < <(tail -n 1 "$work/cpu.txt")
   printf '%-15s %s %6d s wall %8.1f s user %7.1f s sys  load before %s\n' "$phase" \
     "$([ $rc = 0 ] && echo ok || echo FAILED)" $(($(date +%s) - t0)) "$user" "$sys" "$load"
   [ $rc = 0 ] || status=1
