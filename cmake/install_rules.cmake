@@ -12,9 +12,9 @@ set(pp_server_share ${CMAKE_INSTALL_DATADIR}/pulp-scores)
 
 # A game's program lives in games/ (/usr/games), its data in share/pulp-parade.
 install(TARGETS pulp-parade RUNTIME DESTINATION games COMPONENT game)
-# Its sound and network modules, loaded when first needed, where it looks for them from its own
+# Its sound, network and drawing modules, loaded when first needed, where it looks for them from its own
 # place (games/../lib/games/pulp-parade, where a game keeps its private libraries).
-install(TARGETS pp_audio_mixer pp_net_curl LIBRARY DESTINATION lib/games/pulp-parade COMPONENT game
+install(TARGETS pp_audio_mixer pp_net_curl pp_render_sdl_module LIBRARY DESTINATION lib/games/pulp-parade COMPONENT game
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The art recipes are build input, not content the game reads.
 install(DIRECTORY ${PP_ASSETS_DIR}/ DESTINATION ${pp_game_share}/assets COMPONENT game

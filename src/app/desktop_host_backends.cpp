@@ -3,7 +3,7 @@
 #include "platform/audio/opening_audio_backend.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/log/log.h"
-#include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_module.h"
 #include "platform/store/opening_prefs_store.h"
 #include "platform/store/sqlite_prefs_store.h"
 
@@ -28,8 +28,9 @@ std::unique_ptr<IAudioBackend> OpenAudio(bool headless) {
   });
 }
 
+// Through the drawing module, which only a run that draws loads.
 std::unique_ptr<IRenderer> OpenOffscreenRenderer(int width, int height) {
-  return OffscreenRenderer::Create(width, height);
+  return OpenModuleOffscreen(width, height);
 }
 
 GalleryPickerMaker OwnGalleryPicker() {

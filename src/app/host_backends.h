@@ -1,6 +1,6 @@
 #pragma once
 // The backends this build plays with, picked once when the engine host boots: the desktop's
-// (SQLite, SDL_mixer, SDL offscreen drawing) or the browser's.
+// (SQLite, the sound and drawing modules) or the browser's.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "app/script_driver.h"
 #include "app/window_loop.h"
 #include "platform/device/device.h"
-#include "platform/render/sdl_window_renderer.h"
+#include "platform/render/game_window.h"
 
 int main(int argc, char** argv) {
   pp::AppOptions options;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The window first: a display that cannot be opened ends the run before anything loads.
-  std::unique_ptr<pp::SdlWindowRenderer> window;
+  std::unique_ptr<pp::IGameWindow> window;
   if (!options.headless && !(window = pp::OpenGameWindow(options.host.dataDir))) return 2;
   pp::EngineHost host(options.host);
   if (!host.Boot(&error)) {

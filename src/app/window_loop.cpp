@@ -1,10 +1,10 @@
 #include "app/window_loop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/engine_host.h"
 #include "app/focus_pause.h"
@@ -14,15 +14,15 @@
 #include "platform/device/device.h"
 #include "platform/image/image_codec.h"
 #include "platform/log/log.h"
-#include "platform/render/sdl_window_events.h"
-#include "platform/render/sdl_window_renderer.h"
+#include "platform/render/game_window.h"
+#include "platform/render/render_module.h"
 #include "platform/time/time.h"
 
 namespace pp {
 
 namespace {
 
-void ApplyIcon(SdlWindowRenderer& window, const EngineHost& host) {
+void ApplyIcon(IGameWindow& window, const EngineHost& host) {
   const std::filesystem::path file = host.options().artDir / "sprites" / "app_icon_128.png";
   if (TexturePtr icon = DecodeImageFile(file))
     window.SetIcon(*icon);
@@ -32,8 +32,8 @@ void ApplyIcon(SdlWindowRenderer& window, const EngineHost& host) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& dataDir) {
-  auto window = SdlWindowRenderer::Create(LoadWindowPlacement(dataDir / "window.json", {}));
+std::unique_ptr<IGameWindow> OpenGameWindow(const std::filesystem::path& dataDir) {
+  auto window = OpenModuleWindow(LoadWindowPlacement(dataDir / "window.json", {}));
   if (!window) {
     const char* display = std::getenv("DISPLAY");
     Log(std::string("no window could be opened on the display") +
@@ -43,21 +43,20 @@ std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& d
   return window;
 }
 
-int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames) {
+int RunWindowLoop(EngineHost& host, IGameWindow& window, long maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  using Seconds = std::chrono::duration<float>;
   const std::filesystem::path placementFile = host.options().dataDir / "window.json";
-  SdlWindowRenderer* renderer = &window;
+  IGameWindow* renderer = &window;
   ApplyIcon(*renderer, host);
-  SdlWindowEvents events(renderer->window());
-  events.StartTextInput();
-  events.StartGamepads();
   host.SetRenderer(renderer);
   Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
   InputEvents ev;
-  Uint64 last = SDL_GetPerformanceCounter();
+  Clock::time_point last = Clock::now();
   FocusPause focus(host.world());
   for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
     ev.BeginFrame();
-    events.Poll(ev);
+    renderer->Poll(ev);
     if (ev.quit || Device::QuitRequested()) break;
     if (ev.focusLost) focus.SetFocused(false);
     if (ev.minimized) focus.SetMinimized(true);
@@ -71,16 +70,15 @@ int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames) {
     }
     host.SetInput(FrameInput(
         ev, renderer->ScreenToWorld(ev.pointerDown ? ev.pointerDownPosition : ev.pointerPosition)));
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+    const Clock::time_point now = Clock::now();
+    const float dt = Seconds(now - last).count();
     last = now;
     host.Frame(std::clamp(frame == 0 ? 1.0f / 60.0f : dt, 0.0f, 0.1f));
     Device::SetScreenSize(renderer->OutputWidth(), renderer->OutputHeight());
     if (Application::targetFrameRate > 0) {
       float budget = 1.0f / static_cast<float>(Application::targetFrameRate);
-      float spent = static_cast<float>(SDL_GetPerformanceCounter() - now) /
-                    static_cast<float>(SDL_GetPerformanceFrequency());
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+      const float spent = Seconds(Clock::now() - now).count();
+      if (spent < budget) std::this_thread::sleep_for(Seconds(budget - spent));
     }
   }
   WindowOptions placement = renderer->Placement();

@@ -7,12 +7,13 @@
 namespace pp {
 
 class EngineHost;
-class SdlWindowRenderer;
+class IGameWindow;
 
-// The game's window where it was left last time (window.json in `dataDir`); null, with a
-// message saying so, when the display cannot be opened.
-std::unique_ptr<SdlWindowRenderer> OpenGameWindow(const std::filesystem::path& dataDir);
+// The game's window where it was left last time (window.json in `dataDir`), through the
+// drawing module; null, with a message saying so, when the module or the display cannot be
+// opened.
+std::unique_ptr<IGameWindow> OpenGameWindow(const std::filesystem::path& dataDir);
 // Runs until the window closes or the game quits; `maxFrames` < 0 means no limit.
-int RunWindowLoop(EngineHost& host, SdlWindowRenderer& window, long maxFrames);
+int RunWindowLoop(EngineHost& host, IGameWindow& window, long maxFrames);
 
 }  // namespace pp

@@ -2,7 +2,7 @@
 // The window's size, position and fullscreen state, kept in the data folder between runs.
 #include <filesystem>
 
-#include "platform/render/sdl_window_renderer.h"
+#include "platform/render/window_options.h"
 
 namespace pp {
 

@@ -90,7 +90,7 @@ TEST(AudioClip, ACutShortFileKeepsTheFramesItHas) {
   EXPECT_NE(log.lines[0].find("cut.wav' is cut short"), std::string::npos) << log.lines[0];
 }
 
-// The reason is SDL's own; the line names the file and says it was rejected.
+// The line names the file, says it was rejected and why.
 TEST(AudioClip, BadFilesGiveNullAndOneLineWithTheReason) {
   const std::string pcm = Chunk("data", test::Samples16({1, 2}));
   const std::string cases[] = {

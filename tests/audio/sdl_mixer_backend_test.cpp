@@ -1,5 +1,6 @@
 #include "platform/audio/sdl_mixer_backend.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -140,6 +141,22 @@ TEST(QuietStderr, HidesWhatIsWrittenMeanwhileAndRestoresStandardError) {
   }
   std::fputs("after\n", stderr);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "before\nafter\n");
+}
+
+// A device that cannot be opened (the disk driver's file has nowhere to go) is refused with the
+// reason, and SDL audio is left started: stopping it would make the game's start wait for the
+// ALSA driver's device watcher. A later Open still works once a device can be had.
+TEST(SdlMixerBackendNoDevice, IsRefusedWithoutStoppingSdlAudio) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent/folder/sound.raw", 1);
+  std::string why;
+  EXPECT_EQ(SdlMixerBackend::Open(&why), nullptr);
+  EXPECT_NE(why.find("cannot open the audio device"), std::string::npos) << why;
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_NE(SdlMixerBackend::Open(), nullptr);
 }
 
 }  // namespace

@@ -78,6 +78,48 @@ TEST(Program, ACopyFindsItsDataInTheInstallsShareFolderOrWhereTheOptionsSay) {
   EXPECT_NE(run.out.find("LEVEL 1"), std::string::npos) << run.out;
 }
 
+// The libraries the dynamic loader reports loading while the game runs `args` (LD_DEBUG).
+std::string LoadedLibraries(const pp::test::TempDir& dir, const fs::path& binary,
+                            const std::string& args) {
+  const ProgramRun run = RunFromRoot(
+      dir, "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + (dir / "ld").string() + " " + binary.string(), args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string loaded;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
+    loaded += pp::test::ReadFileText(entry.path());
+    fs::remove(entry.path());
+  }
+  return loaded;
+}
+
+TEST(Program, AHeadlessRunLoadsTheDrawingLibrariesOnlyWhenItDraws) {
+  pp::test::TempDir dir;
+  const std::string data = " --data-dir " + (dir / "data").string() + " --seed 1 ";
+  const std::string bare = LoadedLibraries(dir, PP_GAME_BINARY, std::string(kPlay) + data);
+  ASSERT_NE(bare.find("libc.so"), std::string::npos) << "the loader's report was read";
+  for (const char* drawing : {"libpp_render_sdl", "libSDL2", "libfontconfig", "libfreetype"})
+    EXPECT_EQ(bare.find(drawing), std::string::npos) << drawing << " loaded headless";
+
+  std::ofstream(dir / "shot.txt") << "frames 2\nscreenshot " << (dir / "shot.png").string() << "\n";
+  const std::string shot = LoadedLibraries(
+      dir, PP_GAME_BINARY, "--headless --script " + (dir / "shot.txt").string() + data);
+  EXPECT_NE(shot.find("libpp_render_sdl.so"), std::string::npos);
+  EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+
+  // A copy without its modules plays, and a screenshot fails with the reason in the log.
+  fs::create_directories(dir / "alone");
+  fs::copy_file(PP_GAME_BINARY, dir / "alone" / "pulp-parade");
+  const std::string places = std::string(" --assets ") + PP_ASSETS_DIR + " --art " + PP_ART_DIR;
+  ProgramRun run = RunFromRoot(dir, dir / "alone" / "pulp-parade",
+                               "--headless --script " + (dir / "shot.txt").string() + places +
+                                   " --data-dir " + (dir / "alone-data").string());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("no offscreen renderer"), std::string::npos) << run.err;
+  const std::string log = pp::test::ReadFileText(dir / "alone-data" / "pulp-parade.log");
+  EXPECT_NE(log.find("render: module libpp_render_sdl.so not found"), std::string::npos) << log;
+}
+
 TEST(Program, VersionAndWrongOptionsAnswerInAFewLines) {
   pp::test::TempDir dir;
   ProgramRun run = RunFromRoot(dir, PP_GAME_BINARY, "--version");

@@ -79,6 +79,16 @@ echo "== the installed game"
   fail "the installed game misses some of its data"
 [ -s "$work/play/prefs.db" ] || fail "the installed game saved nothing"
 echo "the game played 600 frames headless"
+# The drawing module is installed beside the program: a headless screenshot draws through it,
+# and a headless run that draws nothing loads neither it nor SDL.
+printf 'frames 2\nscreenshot %s\n' "$work/shot.png" >"$work/shot.txt"
+(cd / && /usr/games/pulp-parade --headless --script "$work/shot.txt" --data-dir "$work/shot") \
+  >"$work/shot.log" 2>&1 || fail "headless screenshot: $(cat "$work/shot.log")"
+[ -s "$work/shot.png" ] || fail "the installed game drew no screenshot"
+(cd / && LD_DEBUG=libs /usr/games/pulp-parade --headless --frames 1 --data-dir "$work/bare") \
+  >/dev/null 2>"$work/libs.log" || fail "bare headless run: $(tail -3 "$work/libs.log")"
+! grep -E "libSDL2|libpp_render_sdl" "$work/libs.log" || fail "a headless run loaded SDL"
+echo "the installed game draws through its drawing module, and loads it only to draw"
 # What software centres read: the metainfo must validate (lintian checks the desktop entry).
 appstreamcli validate --no-net /usr/share/metainfo/com.brackenfold.wrenbarrow.metainfo.xml \
   >"$work/appstream.log" 2>&1 || fail "metainfo: $(cat "$work/appstream.log")"

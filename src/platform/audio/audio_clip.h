@@ -10,8 +10,8 @@ namespace pp {
 
 class AudioClip {
  public:
-  // Decodes a WAV file (SDL's reader: integer PCM of 8 to 32 bits, float, ADPCM, A-law and
-  // mu-law) to 16-bit samples. A missing, malformed or unsupported file is logged with its
+  // Decodes a WAV file (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float) to 16-bit
+  // samples. A missing, malformed or unsupported file is logged with its
   // reason and gives null; a file cut short keeps the whole frames present, with a line.
   static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
   // The same for a sound that may never be heard: of a whole plain 8- or 16-bit PCM file only

@@ -41,11 +41,11 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* why) {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
       return refuse(std::string("cannot start SDL audio: ") + SDL_GetError());
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
-      std::string error = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return refuse("cannot open the audio device: " + error);
-    }
+    // Without a device SDL audio stays started: stopping it now would wait (up to 100 ms) for
+    // the ALSA driver's device watcher to wake, and the game's start waits for this answer.
+    // Started with no device it costs nothing, and a later Open starts it once more.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0)
+      return refuse(std::string("cannot open the audio device: ") + Mix_GetError());
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;

@@ -16,17 +16,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/render/font_files.h"
 #include "platform/render/render_types.h"
 #include "platform/render/sdl_font_fallback.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/text_look.h"
 
 namespace pp {
-
-struct FontFiles {
-  std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
 
 // The look's colours are those of outlined text; without an outline they stay zero.
 struct TextKeyView : TextLook {

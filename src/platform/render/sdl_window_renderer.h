@@ -2,23 +2,12 @@
 // The game window: an accelerated renderer with vsync (the software renderer when there is
 // none), resizable and HiDPI-aware. Frames are drawn into a target texture and copied to the
 // window, so the last finished frame can still be read back after it was presented.
-#include <array>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/render/sdl_renderer_core.h"
+#include "platform/render/window_options.h"
 
 namespace pp {
-
-struct WindowOptions {
-  std::string title = "Pulp Parade";
-  int width = 450, height = 800;               // in screen points
-  std::optional<std::array<int, 2>> position;  // top-left corner; centred when unset
-  bool fullscreen = false;                     // the desktop's size, letterboxed
-  bool vsync = true;
-  FontFiles fonts;
-};
 
 class SdlWindowRenderer final : public SdlRendererCore {
  public:

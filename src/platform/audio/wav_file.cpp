@@ -1,5 +1,5 @@
-// WAV files read by a small RIFF reader of the browser build, which has no SDL: integer PCM of
-// 8, 16, 24 or 32 bits and 32-bit float, to 16-bit samples.
+// WAV files read by a small RIFF reader of our own (no SDL, so a headless run loads no sound
+// library): integer PCM of 8, 16, 24 or 32 bits and 32-bit float, to 16-bit samples.
 #include <cmath>
 #include <cstring>
 #include <fstream>
