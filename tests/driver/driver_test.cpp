@@ -39,8 +39,8 @@ class DriverTest : public ::testing::Test {
         " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
     DriverRun r{
-        WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, pp::test::ReadFileText(dir / "err.txt")};
-    std::istringstream out(pp::test::ReadFileText(dir / "out.txt"));
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, pp::test::ReadFile(dir / "err.txt")};
+    std::istringstream out(pp::test::ReadFile(dir / "out.txt"));
     for (std::string line; std::getline(out, line);) r.lines.push_back(nlohmann::json::parse(line));
     return r;
   }
@@ -168,7 +168,7 @@ TEST_F(DriverTest, OptionsPastTheirRangeAreRefusedWithAClearError) {
     std::string cmd = base + " " + c.options + " > /dev/null 2> " + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << c.options;
-    std::string err = pp::test::ReadFileText(dir / "err.txt");
+    std::string err = pp::test::ReadFile(dir / "err.txt");
     EXPECT_NE(err.find(c.error), std::string::npos) << c.options << " -> " << err;
   }
   EXPECT_EQ(
@@ -208,7 +208,7 @@ TEST_F(DriverTest, ABadSceneIsRefusedWithTheFileAndPathOfTheValue) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the game died of a signal on " << c.scene;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.scene;
-    std::string err = pp::test::ReadFileText(dir / "err.txt");
+    std::string err = pp::test::ReadFile(dir / "err.txt");
     EXPECT_NE(err.find(c.error), std::string::npos) << err;
   }
 }
@@ -248,8 +248,8 @@ TEST_F(DriverTest, OfflineRequestsFailAtOnceWithoutTheNetwork) {
   const std::string cmd = std::string(PP_GAME_BINARY) +
                           " --headless --offline --seed 3 --data-dir " + (dir / "data").string() +
                           " --frames 3 > /dev/null 2> " + (dir / "err.txt").string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << pp::test::ReadFileText(dir / "err.txt");
-  const std::string err = pp::test::ReadFileText(dir / "err.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << pp::test::ReadFile(dir / "err.txt");
+  const std::string err = pp::test::ReadFile(dir / "err.txt");
   EXPECT_NE(err.find("no HTTP client to reach http://127.0.0.1:8088/"), std::string::npos) << err;
   EXPECT_EQ(err.find("net: "), std::string::npos) << "a request went out: " << err;
 }

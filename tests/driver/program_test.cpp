@@ -28,8 +28,8 @@ ProgramRun RunFromRoot(const pp::test::TempDir& dir, const fs::path& binary,
   const std::string cmd = "cd / && " + binary.string() + " " + args + " > " +
                           (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
   const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pp::test::ReadFileText(dir / "out.txt"),
-          pp::test::ReadFileText(dir / "err.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pp::test::ReadFile(dir / "out.txt"),
+          pp::test::ReadFile(dir / "err.txt")};
 }
 
 // A copy of the binary in PREFIX/games with its data in PREFIX/share/pulp-parade, as installed.
@@ -59,7 +59,7 @@ TEST(Program, ACopyFindsItsDataInTheInstallsShareFolderOrWhereTheOptionsSay) {
   ProgramRun run = RunFromRoot(dir, installed, "--headless --seed 1" + data + script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("LEVEL 1"), std::string::npos) << run.out;
-  EXPECT_EQ(pp::test::ReadFileText(dir / "data" / "pulp-parade.log").find("no art manifest"),
+  EXPECT_EQ(pp::test::ReadFile(dir / "data" / "pulp-parade.log").find("no art manifest"),
             std::string::npos);
 
   // Alone, a copy says where it looked and how to name the folders.
@@ -87,7 +87,7 @@ std::string LoadedLibraries(const pp::test::TempDir& dir, const fs::path& binary
   std::string loaded;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
-    loaded += pp::test::ReadFileText(entry.path());
+    loaded += pp::test::ReadFile(entry.path());
     fs::remove(entry.path());
   }
   return loaded;
@@ -116,7 +116,7 @@ TEST(Program, AHeadlessRunLoadsTheDrawingLibrariesOnlyWhenItDraws) {
                                    " --data-dir " + (dir / "alone-data").string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("no offscreen renderer"), std::string::npos) << run.err;
-  const std::string log = pp::test::ReadFileText(dir / "alone-data" / "pulp-parade.log");
+  const std::string log = pp::test::ReadFile(dir / "alone-data" / "pulp-parade.log");
   EXPECT_NE(log.find("render: module libpp_render_sdl.so not found"), std::string::npos) << log;
 }
 
@@ -156,7 +156,7 @@ TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
   EXPECT_TRUE(fs::exists(state / "services.jsonl"));
   EXPECT_FALSE(fs::exists(data / "services.jsonl"));
   EXPECT_FALSE(fs::exists(data / "pulp-parade.log"));
-  const std::string log = pp::test::ReadFileText(state / "pulp-parade.log");
+  const std::string log = pp::test::ReadFile(state / "pulp-parade.log");
   EXPECT_NE(log.find((config / "pulp-parade" / "config.json").string()), std::string::npos) << log;
 
   // --data-dir keeps everything in one folder, its own config.json included.
@@ -167,7 +167,7 @@ TEST(Program, FilesGoWhereTheXdgBaseDirectoriesSayOrAllInTheDataFolder) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* file : {"prefs.db", "services.jsonl", "pulp-parade.log"})
     EXPECT_TRUE(fs::exists(one / file)) << file;
-  EXPECT_NE(pp::test::ReadFileText(one / "pulp-parade.log").find((one / "config.json").string()),
+  EXPECT_NE(pp::test::ReadFile(one / "pulp-parade.log").find((one / "config.json").string()),
             std::string::npos);
 }
 
@@ -192,8 +192,8 @@ TEST(Program, UnderXvfbTheWindowOpensWhereItWasLeftAndKeepsItsFullscreenState) {
     const ProgramRun game = RunFromRoot(dir, run, options);
     ASSERT_EQ(game.exitCode, 0) << game.err;
     const nlohmann::json kept =
-        nlohmann::json::parse(pp::test::ReadFileText(data / "window.json"), nullptr, false);
-    ASSERT_TRUE(kept.is_object()) << pp::test::ReadFileText(data / "window.json");
+        nlohmann::json::parse(pp::test::ReadFile(data / "window.json"), nullptr, false);
+    ASSERT_TRUE(kept.is_object()) << pp::test::ReadFile(data / "window.json");
     EXPECT_FALSE(kept.contains("note")) << "written again by the game: " << kept.dump();
     if (!c.fullscreen) {
       EXPECT_TRUE(kept.contains("x")) << "the window's place " << kept.dump();
@@ -201,7 +201,7 @@ TEST(Program, UnderXvfbTheWindowOpensWhereItWasLeftAndKeepsItsFullscreenState) {
     EXPECT_EQ(kept.value("fullscreen", !c.fullscreen), c.fullscreen) << kept.dump();
     EXPECT_EQ(kept.value("width", 0), c.width) << "the windowed size stays " << kept.dump();
     EXPECT_EQ(kept.value("height", 0), c.height) << kept.dump();
-    EXPECT_EQ(pp::test::ReadFileText(data / "pulp-parade.log").find("no icon"), std::string::npos);
+    EXPECT_EQ(pp::test::ReadFile(data / "pulp-parade.log").find("no icon"), std::string::npos);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -92,10 +91,7 @@ int ServerProcess::Wait() {
 }
 
 std::string ServerProcess::ErrorOutput() const {
-  std::ifstream in(stderrPath_);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFile(stderrPath_);
 }
 
 httplib::Result ServerProcess::Post(const std::string& endpoint,
@@ -143,13 +139,6 @@ httplib::Params PostForm(const std::string& id, int score, const std::string& to
                           {"indexAvatar", "0"}};
   if (!token.empty()) form.emplace("token", token);
   return form;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
 }
 
 }  // namespace pp::test

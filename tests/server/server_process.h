@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
+
 namespace pp::test {
 
 // A pulp-scores process on a free loopback port. Its standard error goes to a file beside the
@@ -47,7 +49,5 @@ inline const std::string kApi = "/Harrowmoor/Kestrelpaw/";
 
 // A PostScore form for `id` (name "N", knife and avatar 0), with `token` when one is given.
 httplib::Params PostForm(const std::string& id, int score, const std::string& token = "");
-// The whole of a file, or empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
 
 }  // namespace pp::test

@@ -5,7 +5,7 @@
 
 namespace pp::test {
 
-std::string ReadFileText(const std::filesystem::path& file) {
+std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

@@ -6,7 +6,7 @@
 
 namespace pp::test {
 
-// The bytes of `file`; empty when it cannot be read.
-std::string ReadFileText(const std::filesystem::path& file);
+// The whole of a file, or empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
 
 }  // namespace pp::test
